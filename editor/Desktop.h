@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Everything that waits for a person or leaves the program goes through here, so tests can stand in.
+class Desktop {
+public:
+    enum class Icon { None, Information, Critical };
+
+    virtual ~Desktop() = default;
+
+    // A full path, or an empty one when nothing was chosen.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    virtual void showMessage(QWidget *parent, Icon icon, const QString &text) = 0;
+    // Starts a text editor on the file without waiting for it; false when none could be started.
+    virtual bool openTextFile(const QString &path) = 0;
+    virtual void endProgram() = 0;
+};
+
+class SystemDesktop final : public Desktop {
+public:
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    void showMessage(QWidget *parent, Icon icon, const QString &text) override;
+    bool openTextFile(const QString &path) override;
+    void endProgram() override;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "RomPatcher.h"
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// The input rules of the five start-data boxes and their presets. No widgets here: the window binds these
+// rules to its controls, and the boxes' texts stay the only copy of the values.
+namespace fields {
+
+enum class Field { Bank, Number, X, Y, Money };
+
+struct FieldRule {
+    int typedLength; // how many characters typing may leave in the box
+    unsigned upperLimit;
+};
+
+FieldRule ruleFor(Field field);
+QString captionOf(Field field);
+
+// Digits and Backspace pass; every other typed character, control characters included, is discarded.
+bool passesKeyFilter(QChar typed);
+bool isBackspace(QChar typed);
+
+// Whether a typed character may go in, once it replaces the selection. Binds typing only: text the
+// program puts in may be longer.
+bool typedCharacterFits(Field field, int textLength, int selectionLength);
+
+// The text a box must show instead of text, when the number its leading digits read is over the limit.
+std::optional<QString> limitedText(Field field, const QString &text);
+
+inline const QString kMoneyHint = QStringLiteral("[Enter amount here]");
+
+struct LocationTexts {
+    QString bank, number, x, y;
+};
+inline const LocationTexts kDefaultLocation{"24", "7", "3", "3"};
+
+// A money preset sets the amount and both money check boxes, so they are never checked together.
+struct MoneyPreset {
+    QString amount;
+    bool defaultAmountChecked;
+    bool maximumAmountChecked;
+};
+inline const MoneyPreset kDefaultAmount{"3000", true, false};
+inline const MoneyPreset kMaximumAmount{"65535", false, true};
+
+struct FieldTexts {
+    QString bank, number, x, y, money;
+};
+
+bool passesFillCheck(const FieldTexts &texts);
+
+struct StartValues {
+    rom::StartLocation location;
+    std::uint16_t amount = 0;
+};
+
+// The values to save, or the first field whose text is not a whole number within its limit.
+std::variant<StartValues, Field> convert(const FieldTexts &texts);
+
+} // namespace fields

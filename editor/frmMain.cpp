@@ -1,0 +1,331 @@
+#include "frmMain.h"
+
+#include "Desktop.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+constexpr QSize kClientSize(413, 305);
+const QString kCaption = QStringLiteral("Verindel");
+
+template <typename Widget>
+Widget *makeControl(QWidget *container, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *widget = new Widget(text, container);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QLineEdit *createBox(QWidget *container, const char *name, QLabel *caption, const QRect &geometry)
+{
+    auto *box = makeControl<QLineEdit>(container, name, QString(), geometry);
+    caption->setBuddy(box);
+    box->setAccessibleName(caption->text().trimmed());
+    return box;
+}
+
+// Captions keep their place but grow where this system's fonts need more room than the layout gives.
+void fitCaption(QWidget *caption)
+{
+    caption->resize(caption->size().expandedTo(caption->sizeHint()));
+}
+
+void setTextColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Active, role, colour);
+    palette.setColor(QPalette::Inactive, role, colour);
+    widget->setPalette(palette);
+}
+
+QColor systemColour(QPalette::ColorRole role)
+{
+    return QGuiApplication::palette().color(QPalette::Active, role);
+}
+
+QColor greyText()
+{
+    return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
+}
+
+QFont captionFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    font.setBold(true);
+    return font;
+}
+
+// A key that types a character, as opposed to one that moves, deletes or changes focus.
+bool typesCharacter(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        return !event.text().isEmpty();
+    }
+}
+
+} // namespace
+
+frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    setFont(font);
+
+    createMenus();
+    createControls();
+    bindFieldRules();
+
+    setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmMain::createMenus()
+{
+    const auto addItem = [](QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
+                            bool enabled) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        action->setEnabled(enabled);
+        return action;
+    };
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuOpen = addItem(mnuFile, "mnuOpen", QStringLiteral("Open ROM"), QKeySequence(Qt::CTRL | Qt::Key_O), true);
+    mnuNewROM = addItem(mnuFile, "mnuNewROM", QStringLiteral("Open New ROM"), {}, false);
+    mnuSave = addItem(mnuFile, "mnuSave", QStringLiteral("Save ROM"), QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    mnuSeperate = mnuFile->addSeparator();
+    mnuSeperate->setObjectName(QStringLiteral("mnuSeperate"));
+    mnuExit = addItem(mnuFile, "mnuExit", QStringLiteral("Exit Program"), {}, true);
+
+    mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    mnuCredits = addItem(mnuAbout, "mnuCredits", QStringLiteral("Credits"), {}, true);
+    mnuBugs = addItem(mnuAbout, "mnuBugs", QStringLiteral("Bugs/Oddities"), {}, false);
+    mnuHelp = addItem(mnuAbout, "mnuHelp", QStringLiteral("Help"), QKeySequence(Qt::Key_F1), true);
+    mnuSep = mnuAbout->addSeparator();
+    mnuSep->setObjectName(QStringLiteral("mnuSep"));
+    mnuSend = addItem(mnuAbout, "mnuSend", QStringLiteral("Send Feedback"), {}, false);
+
+    connect(mnuOpen, &QAction::triggered, this, [this] { m_fileCommands.openRom(); });
+    connect(mnuNewROM, &QAction::triggered, this, [this] { m_fileCommands.openNewRom(); });
+    connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
+    connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
+}
+
+void frmMain::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(kClientSize);
+    setCentralWidget(client);
+
+    Frame1 = makeControl<QGroupBox>(client, "Frame1", QStringLiteral("Where would you like to start the game?"),
+                               {8, 16, 401, 137});
+    tBank = makeControl<QLabel>(Frame1, "tBank", QStringLiteral("Map Bank:"), {8, 16, 52, 13});
+    mBank = createBox(Frame1, "mBank", tBank, {8, 32, 65, 19});
+    tNum = makeControl<QLabel>(Frame1, "tNum", QStringLiteral("Map Number:"), {8, 64, 64, 13});
+    mNum = createBox(Frame1, "mNum", tNum, {8, 80, 65, 19});
+    txPos = makeControl<QLabel>(Frame1, "txPos", QStringLiteral("X-position"), {128, 16, 49, 17});
+    xPos = createBox(Frame1, "xPos", txPos, {128, 32, 65, 19});
+    tyPos = makeControl<QLabel>(Frame1, "tyPos", QStringLiteral("Y-position"), {128, 64, 49, 17});
+    yPos = createBox(Frame1, "yPos", tyPos, {128, 80, 65, 19});
+    Check1 = makeControl<QCheckBox>(client, "Check1", QStringLiteral("Default Location"), {288, 120, 105, 17});
+    Check1->raise();
+
+    Frame2 = makeControl<QGroupBox>(client, "Frame2", QString(), {8, 160, 241, 105});
+    lblMoney = makeControl<QLabel>(Frame2, "lblMoney", QStringLiteral("Amount of Money to start off with: "),
+                              {16, 16, 161, 13});
+    Text1 = createBox(Frame2, "Text1", lblMoney, {16, 32, 201, 19});
+    Text1->setText(fields::kMoneyHint);
+    setTextColour(Text1, QPalette::Text, greyText());
+    Label7 = makeControl<QLabel>(Frame2, "Label7", QStringLiteral("0 = Min"), {16, 56, 41, 17});
+    Label8 = makeControl<QLabel>(Frame2, "Label8", QStringLiteral("65535 = Max"), {80, 56, 65, 17});
+    Check2 = makeControl<QCheckBox>(Frame2, "Check2", QStringLiteral("Default Amount"), {16, 80, 105, 17});
+    Check3 = makeControl<QCheckBox>(Frame2, "Check3", QStringLiteral("Maximun Amount"), {128, 80, 105, 17});
+
+    Frame3 = makeControl<QGroupBox>(client, "Frame3", QString(), {256, 160, 153, 105});
+    Romload = makeControl<QLabel>(Frame3, "Romload", QStringLiteral("Loaded ROM:"), {32, 16, 79, 13});
+    Label11 = makeControl<QLabel>(Frame3, "Label11", QString(), {40, 32, 97, 17});
+    lblSize = makeControl<QLabel>(Frame3, "lblSize", QStringLiteral("FileSize:"), {40, 56, 49, 13});
+    // Wide enough for the size of the largest images, e.g. "8388608(bytes)".
+    Label10 = makeControl<QLabel>(Frame3, "Label10", QString(), {40, 72, 105, 17});
+
+    Romload->setFont(captionFont());
+    lblSize->setFont(captionFont());
+    for (QLabel *label : {tBank, tNum, txPos, tyPos, lblMoney, Romload, lblSize})
+        setTextColour(label, QPalette::WindowText, systemColour(QPalette::Highlight));
+    for (QLabel *label : {Label7, Label8})
+        setTextColour(label, QPalette::WindowText, greyText());
+
+    for (QLabel *label : {tBank, tNum, lblMoney, Romload, lblSize})
+        label->adjustSize();
+    for (QWidget *caption : std::initializer_list<QWidget *>{txPos, tyPos, Label7, Label8, Check1, Check2, Check3})
+        fitCaption(caption);
+
+    for (QWidget *control : std::initializer_list<QWidget *>{Frame1, tBank, mBank, tNum, mNum, txPos, xPos, tyPos,
+                                                              yPos, Check1, lblMoney, Text1, Check2, Check3,
+                                                              Romload, lblSize})
+        control->setEnabled(false);
+
+    setTabOrder(Check1, Check2);
+    setTabOrder(Check2, Text1);
+    setTabOrder(Text1, mBank);
+    setTabOrder(mBank, mNum);
+    setTabOrder(mNum, xPos);
+    setTabOrder(xPos, yPos);
+    setTabOrder(yPos, Check3);
+}
+
+void frmMain::bindFieldRules()
+{
+    m_boxes = {Box{mBank, fields::Field::Bank}, Box{mNum, fields::Field::Number}, Box{xPos, fields::Field::X},
+               Box{yPos, fields::Field::Y}, Box{Text1, fields::Field::Money}};
+    for (const Box &box : m_boxes) {
+        box.edit->installEventFilter(this);
+        connect(box.edit, &QLineEdit::textChanged, this, [this, &box] { applyLimit(box); });
+    }
+    connect(Check1, &QCheckBox::clicked, this, &frmMain::Check1Click);
+    connect(Check2, &QCheckBox::clicked, this, &frmMain::Check2Click);
+    connect(Check3, &QCheckBox::clicked, this, &frmMain::Check3Click);
+}
+
+void frmMain::enterRomLoaded()
+{
+    for (QAction *item : {mnuSave, mnuBugs, mnuSend, mnuNewROM})
+        item->setEnabled(true);
+    mnuOpen->setEnabled(false);
+    for (QWidget *control : std::initializer_list<QWidget *>{mBank, mNum, tBank, tNum, txPos, tyPos, xPos, yPos,
+                                                              Check1, Check2, Check3, Text1, lblMoney, Frame1,
+                                                              Romload, lblSize})
+        control->setEnabled(true);
+}
+
+void frmMain::showImagePath(const QString &path)
+{
+    setWindowTitle(QLatin1Char('[') + path + QLatin1Char(']'));
+}
+
+void frmMain::showFileSize(std::uint64_t bytes)
+{
+    Label10->setText(QString::number(bytes) + QStringLiteral("(bytes)"));
+}
+
+void frmMain::showKind(rom::RomKind kind)
+{
+    Label11->setText(kind == rom::RomKind::Gold ? QStringLiteral("Gold ROM") : QStringLiteral("Silver ROM"));
+}
+
+void frmMain::showLocation(const rom::StartLocation &location)
+{
+    mBank->setText(QString::number(location.bank));
+    mNum->setText(QString::number(location.number));
+    xPos->setText(QString::number(location.x));
+    yPos->setText(QString::number(location.y));
+}
+
+fields::FieldTexts frmMain::fieldTexts() const
+{
+    return {mBank->text(), mNum->text(), xPos->text(), yPos->text(), Text1->text()};
+}
+
+const frmMain::Box *frmMain::boxOf(const QObject *object) const
+{
+    for (const Box &box : m_boxes) {
+        if (box.edit == object)
+            return &box;
+    }
+    return nullptr;
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    const Box *box = boxOf(watched);
+    if (box && event->type() == QEvent::KeyPress)
+        return discardsKey(*box, static_cast<const QKeyEvent &>(*event));
+    if (watched == Text1 && event->type() == QEvent::MouseButtonPress)
+        Text1Click();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The one key filter of all five boxes.
+bool frmMain::discardsKey(const Box &box, const QKeyEvent &event) const
+{
+    if (!typesCharacter(event))
+        return false;
+    const QString typed = event.text();
+    if (typed.size() != 1 || !fields::passesKeyFilter(typed.front()))
+        return true;
+    if (fields::isBackspace(typed.front()))
+        return false;
+    return !fields::typedCharacterFits(box.field, box.edit->text().size(), box.edit->selectedText().size());
+}
+
+// Runs on every change, the program's own included; its replacement passes through here again.
+void frmMain::applyLimit(const Box &box)
+{
+    if (const auto limited = fields::limitedText(box.field, box.edit->text())) {
+        box.edit->setText(*limited);
+        box.edit->setCursorPosition(limited->size());
+    }
+}
+
+void frmMain::Text1Click()
+{
+    Text1->clear();
+    setTextColour(Text1, QPalette::Text, systemColour(QPalette::ButtonText));
+}
+
+void frmMain::Check1Click(bool checked)
+{
+    if (!checked)
+        return;
+    mBank->setText(fields::kDefaultLocation.bank);
+    mNum->setText(fields::kDefaultLocation.number);
+    xPos->setText(fields::kDefaultLocation.x);
+    yPos->setText(fields::kDefaultLocation.y);
+}
+
+void frmMain::applyMoneyPreset(const fields::MoneyPreset &preset)
+{
+    setTextColour(Text1, QPalette::Text, systemColour(QPalette::WindowText));
+    Text1->setText(preset.amount);
+    Check2->setChecked(preset.defaultAmountChecked);
+    Check3->setChecked(preset.maximumAmountChecked);
+}
+
+void frmMain::Check2Click(bool checked)
+{
+    if (checked)
+        applyMoneyPreset(fields::kDefaultAmount);
+}
+
+void frmMain::Check3Click(bool checked)
+{
+    if (checked)
+        applyMoneyPreset(fields::kMaximumAmount);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "FieldRules.h"
+#include "FileCommands.h"
+#include "RomPatcher.h"
+
+#include <QMainWindow>
+
+class Desktop;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+// The main window. Its controls carry the names the program's documentation uses, as members and as
+// object names.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMain(Desktop &desktop);
+
+    void enterRomLoaded();
+
+    void showImagePath(const QString &path);
+    void showFileSize(std::uint64_t bytes);
+    void showKind(rom::RomKind kind);
+    void showLocation(const rom::StartLocation &location);
+    fields::FieldTexts fieldTexts() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Box {
+        QLineEdit *edit;
+        fields::Field field;
+    };
+
+    void createMenus();
+    void createControls();
+    void bindFieldRules();
+    const Box *boxOf(const QObject *object) const;
+    bool discardsKey(const Box &box, const QKeyEvent &event) const;
+    void applyLimit(const Box &box);
+    void applyMoneyPreset(const fields::MoneyPreset &preset);
+
+    void Text1Click();
+    void Check1Click(bool checked);
+    void Check2Click(bool checked);
+    void Check3Click(bool checked);
+
+    FileCommands m_fileCommands;
+
+    QMenu *mnuFile;
+    QAction *mnuOpen;
+    QAction *mnuNewROM;
+    QAction *mnuSave;
+    QAction *mnuSeperate;
+    QAction *mnuExit;
+    QMenu *mnuAbout;
+    QAction *mnuCredits;
+    QAction *mnuBugs;
+    QAction *mnuHelp;
+    QAction *mnuSep;
+    QAction *mnuSend;
+
+    QGroupBox *Frame1;
+    QLabel *tBank;
+    QLineEdit *mBank;
+    QLabel *tNum;
+    QLineEdit *mNum;
+    QLabel *txPos;
+    QLineEdit *xPos;
+    QLabel *tyPos;
+    QLineEdit *yPos;
+    QCheckBox *Check1;
+    QGroupBox *Frame2;
+    QLabel *lblMoney;
+    QLineEdit *Text1;
+    QLabel *Label7;
+    QLabel *Label8;
+    QCheckBox *Check2;
+    QCheckBox *Check3;
+    QGroupBox *Frame3;
+    QLabel *Romload;
+    QLabel *Label11;
+    QLabel *lblSize;
+    QLabel *Label10;
+
+    std::array<Box, 5> m_boxes;
+};

@@ -1,0 +1,235 @@
+#include "RomPatcher.h"
+#include "SyntheticImage.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace synthetic;
+using rom::Outcome;
+using rom::StartLocation;
+
+namespace {
+
+std::string local(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+const QList<qsizetype> kFixedWrites = {0x5D01, 0x5D06, 0x1532E, 0x1532F, 0x15330, 0x15331};
+
+} // namespace
+
+Q_DECLARE_METATYPE(rom::Outcome)
+Q_DECLARE_METATYPE(rom::RomKind)
+
+class TestRomPatcher : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString pathOf(const QString &name) const { return m_dir.filePath(name); }
+    QString imageFile(const QByteArray &bytes, const QString &name = QStringLiteral("image.gbc"))
+    {
+        const QString path = pathOf(name);
+        if (!writeFile(path, bytes))
+            qFatal("cannot write the test image");
+        return path;
+    }
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); }
+
+    void tagDecidesTheKind_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<rom::RomKind>("kind");
+        QTest::newRow("GLD") << randomImage("GLD") << Outcome::Ok << rom::RomKind::Gold;
+        QTest::newRow("SLV") << randomImage("SLV") << Outcome::Ok << rom::RomKind::Silver;
+        QTest::newRow("GLD, nothing else set") << QByteArray(0x15332, '\0').replace(0x13C, 3, "GLD") << Outcome::Ok
+                                               << rom::RomKind::Gold;
+        QTest::newRow("gld") << randomImage("gld") << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("Gld") << randomImage("Gld") << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("sLV") << randomImage("sLV") << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("GLx") << randomImage("GLx") << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("GL and a zero byte") << randomImage("GL\0") << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("0x13E bytes, tag cut short") << QByteArray(0x13E, '\0').replace(0x13C, 2, "GL")
+                                                    << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("empty file") << QByteArray() << Outcome::Unsupported << rom::RomKind::Gold;
+    }
+
+    void tagDecidesTheKind()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(Outcome, outcome);
+        QFETCH(rom::RomKind, kind);
+        const QString path = imageFile(image);
+
+        const rom::ReadResult result = rom::readStartData(local(path));
+
+        QCOMPARE(result.outcome, outcome);
+        if (outcome == Outcome::Ok)
+            QCOMPARE(result.kind, kind);
+        else
+            QVERIFY(!result.reason.empty());
+        QCOMPARE(readFile(path), image);
+    }
+
+    void readsTheStartLocation()
+    {
+        QByteArray image = randomImage("SLV");
+        putLocation(image, 0x1532E, {200, 1, 255, 0});
+        const QString path = imageFile(image);
+
+        const rom::ReadResult result = rom::readStartData(local(path));
+
+        QCOMPARE(result.outcome, Outcome::Ok);
+        QCOMPARE(result.romTag, std::string("SLV"));
+        QVERIFY(result.location == (StartLocation{200, 1, 255, 0}));
+        QCOMPARE(result.fileSize, quint64(kImageSize));
+    }
+
+    void saveChangesExactlyTheSixBytes_data()
+    {
+        QTest::addColumn<int>("amount");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("low");
+        QTest::newRow("0") << 0 << 0x00 << 0x00;
+        QTest::newRow("255") << 255 << 0x00 << 0xFF;
+        QTest::newRow("256") << 256 << 0x01 << 0x00;
+        QTest::newRow("3000") << 3000 << 0x0B << 0xB8;
+        QTest::newRow("65535") << 65535 << 0xFF << 0xFF;
+    }
+
+    void saveChangesExactlyTheSixBytes()
+    {
+        QFETCH(int, amount);
+        QFETCH(int, high);
+        QFETCH(int, low);
+        QByteArray before = randomImage("GLD");
+        putLocation(before, 0x1532E, {1, 2, 3, 4});
+        before[0x5D01] = before[0x5D06] = '\x55';
+        const QString path = imageFile(before);
+
+        const rom::WriteResult result = rom::writeStartData(local(path), {24, 7, 3, 3}, quint16(amount));
+
+        QCOMPARE(result.outcome, Outcome::Ok);
+        const QByteArray after = readFile(path);
+        QCOMPARE(after.size(), before.size());
+        for (const qsizetype offset : differences(before, after))
+            QVERIFY2(kFixedWrites.contains(offset), qPrintable(QString::number(offset, 16)));
+        QCOMPARE(byteAt(after, 0x1532E), quint8(24));
+        QCOMPARE(byteAt(after, 0x1532F), quint8(7));
+        QCOMPARE(byteAt(after, 0x15330), quint8(3));
+        QCOMPARE(byteAt(after, 0x15331), quint8(3));
+        QCOMPARE(byteAt(after, 0x5D01), quint8(high));
+        QCOMPARE(byteAt(after, 0x5D06), quint8(low));
+    }
+
+    void splitMoneyIsQuotientAndRemainder()
+    {
+        for (unsigned amount = 0; amount <= 0xFFFF; ++amount) {
+            const rom::MoneyBytes bytes = rom::splitMoney(static_cast<quint16>(amount));
+            if (bytes.high != amount / 256 || bytes.low != amount % 256)
+                QFAIL(qPrintable(QStringLiteral("wrong split of %1").arg(amount)));
+        }
+    }
+
+    void aSecondIdenticalSaveChangesNothing()
+    {
+        const QString path = imageFile(randomImage("GLD"));
+        QCOMPARE(rom::writeStartData(local(path), {5, 6, 7, 8}, 1234).outcome, Outcome::Ok);
+        const QByteArray afterFirst = readFile(path);
+
+        QCOMPARE(rom::writeStartData(local(path), {5, 6, 7, 8}, 1234).outcome, Outcome::Ok);
+
+        QCOMPARE(readFile(path), afterFirst);
+    }
+
+    void savingTheLoadedLocationChangesOnlyTheMoney()
+    {
+        QByteArray before = randomImage("SLV");
+        before[0x5D01] = '\x00';
+        before[0x5D06] = '\x00';
+        const QString path = imageFile(before);
+        const rom::ReadResult loaded = rom::readStartData(local(path));
+        QCOMPARE(loaded.outcome, Outcome::Ok);
+
+        QCOMPARE(rom::writeStartData(local(path), loaded.location, 0x0102).outcome, Outcome::Ok);
+
+        QCOMPARE(differences(before, readFile(path)), (QList<qsizetype>{0x5D01, 0x5D06}));
+    }
+
+    void loadFailuresAreReported_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing.gbc" << "No such file";
+        QTest::newRow("folder") << "folder" << "folder";
+        QTest::newRow("fifo") << "fifo" << "not a regular file";
+        QTest::newRow("device") << "/dev/null" << "not a regular file";
+        QTest::newRow("Gold, too short for the location") << "short.gbc" << "too short";
+    }
+
+    void loadFailuresAreReported()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
+        QVERIFY(::mkfifo(local(pathOf(QStringLiteral("fifo"))).c_str(), 0600) == 0 || errno == EEXIST);
+        imageFile(QByteArray(0x15331, '\0').replace(0x13C, 3, "GLD"), QStringLiteral("short.gbc"));
+
+        const rom::ReadResult result = rom::readStartData(local(name.startsWith('/') ? name : pathOf(name)));
+
+        QCOMPARE(result.outcome, Outcome::Failed);
+        QVERIFY2(QString::fromStdString(result.reason).contains(reason), result.reason.c_str());
+        QVERIFY(result.location == StartLocation{});
+    }
+
+    void saveWritesNothingToAFileItCannotTrust_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only") << randomImage("GLD") << true << "read-only";
+        QTest::newRow("replaced by a shorter Gold image")
+            << randomImage("GLD", 0x15331) << false << "too short";
+        QTest::newRow("replaced by a short file without the tag") << QByteArray(0x100, 'x') << false
+                                                                   << "no longer a Gold/Silver image";
+        QTest::newRow("replaced by another game") << randomImage("RED") << false << "no longer a Gold/Silver image";
+    }
+
+    void saveWritesNothingToAFileItCannotTrust()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        const QString path = imageFile(randomImage("GLD"));
+        QCOMPARE(rom::readStartData(local(path)).outcome, Outcome::Ok);
+        imageFile(image);
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        const rom::WriteResult result = rom::writeStartData(local(path), {1, 2, 3, 4}, 3000);
+
+        QVERIFY(result.outcome != Outcome::Ok);
+        QVERIFY2(QString::fromStdString(result.reason).contains(reason), result.reason.c_str());
+        QCOMPARE(readFile(path), image);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void saveNeverCreatesAFile()
+    {
+        const QString path = pathOf(QStringLiteral("gone.gbc"));
+
+        const rom::WriteResult result = rom::writeStartData(local(path), {1, 2, 3, 4}, 3000);
+
+        QCOMPARE(result.outcome, Outcome::Failed);
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRomPatcher)
+#include "tst_rompatcher.moc"

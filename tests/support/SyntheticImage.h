@@ -1,0 +1,97 @@
+#pragma once
+
+#include "RomLayout.h"
+#include "RomPatcher.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QRandomGenerator>
+#include <QString>
+
+// Small stand-ins for game images: the right length, a tag, and known bytes where the tests look.
+namespace synthetic {
+
+inline constexpr qsizetype kImageSize = 2 * 1024 * 1024;
+
+// Where the US releases keep the start data.
+inline constexpr qsizetype kUsLocation = 0x15319;
+inline constexpr qsizetype kUsMoneyCode = 0x5CE6;
+inline constexpr qsizetype kUsMoneyHigh = 0x5CEA;
+inline constexpr qsizetype kUsMoneyLow = 0x5CEF;
+inline constexpr qsizetype kFixedMoneyCode = 0x5CFD;
+
+inline QByteArray randomImage(const char *tag, qsizetype size = kImageSize, quint32 seed = 1)
+{
+    QByteArray image(size, '\0');
+    QRandomGenerator random(seed);
+    for (char &byte : image)
+        byte = static_cast<char>(random.bounded(256));
+    image.replace(rom::layout::kTagOffset, 3, QByteArray(tag, 3));
+    return image;
+}
+
+inline void putLocation(QByteArray &image, qsizetype offset, rom::StartLocation location)
+{
+    image[offset] = static_cast<char>(location.bank);
+    image[offset + 1] = static_cast<char>(location.number);
+    image[offset + 2] = static_cast<char>(location.x);
+    image[offset + 3] = static_cast<char>(location.y);
+}
+
+// Entry 0 at offset, followed by the spawn entries that identify the table.
+inline void putSpawnTable(QByteArray &image, qsizetype offset, rom::StartLocation location)
+{
+    putLocation(image, offset, location);
+    const auto &tail = rom::layout::kSpawnTail;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        image[offset + 4 + static_cast<qsizetype>(i)] = static_cast<char>(tail[i]);
+}
+
+// The new-game money code at offset, storing to RAM address 0xD573 as the US releases do.
+inline void putMoneyCode(QByteArray &image, qsizetype offset, quint8 high = 0x0B, quint8 low = 0xB8)
+{
+    const quint8 code[] = {0xEA, 0x73, 0xD5, 0x3E, high, 0xEA, 0x74, 0xD5, 0x3E, low,
+                           0xEA, 0x75, 0xD5, 0xAF, 0xEA, 0x10, 0xD2, 0x21, 0x20, 0xD2,
+                           0x36, 0x00, 0x23, 0x36, 0x08, 0x23, 0x36, 0xFC};
+    for (std::size_t i = 0; i < std::size(code); ++i)
+        image[offset + static_cast<qsizetype>(i)] = static_cast<char>(code[i]);
+}
+
+inline QByteArray usImage(const char *tag, rom::StartLocation location = {24, 7, 3, 3})
+{
+    QByteArray image = randomImage(tag);
+    putSpawnTable(image, kUsLocation, location);
+    putMoneyCode(image, kUsMoneyCode);
+    return image;
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Offsets where two images of equal length differ.
+inline QList<qsizetype> differences(const QByteArray &before, const QByteArray &after)
+{
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] != after[i])
+            offsets.append(i);
+    }
+    return offsets;
+}
+
+inline quint8 byteAt(const QByteArray &image, qsizetype offset)
+{
+    return static_cast<quint8>(image[offset]);
+}
+
+} // namespace synthetic

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Verindel (installing what the build needs) and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+install_missing "${build_packages[@]}"
+cmake --preset release
+cmake --build --preset release
+exec build/release/app/verindel
