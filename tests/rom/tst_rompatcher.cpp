@@ -220,6 +220,101 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    void startDataIsFoundWhereTheImageKeepsIt_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<qsizetype>("location");
+        QTest::addColumn<qsizetype>("moneyHigh");
+        QTest::addColumn<qsizetype>("moneyLow");
+
+        QTest::newRow("US layout") << usImage("GLD", {9, 8, 7, 6}) << kUsLocation << kUsMoneyHigh << kUsMoneyLow;
+
+        QByteArray japanese = randomImage("SLV");
+        putSpawnTable(japanese, 0x15286, {9, 8, 7, 6});
+        putMoneyCode(japanese, 0x5CE2);
+        QTest::newRow("Japanese layout") << japanese << qsizetype(0x15286) << qsizetype(0x5CE6) << qsizetype(0x5CEB);
+
+        QByteArray fixed = randomImage("GLD");
+        putSpawnTable(fixed, 0x1532E, {9, 8, 7, 6});
+        putMoneyCode(fixed, kFixedMoneyCode);
+        QTest::newRow("patterns at the fixed places") << fixed << qsizetype(0x1532E) << qsizetype(0x5D01)
+                                                      << qsizetype(0x5D06);
+
+        QByteArray fixedAndElsewhere = fixed;
+        putSpawnTable(fixedAndElsewhere, kUsLocation, {1, 1, 1, 1});
+        putMoneyCode(fixedAndElsewhere, 0x5000);
+        QTest::newRow("patterns twice, once at the fixed places")
+            << fixedAndElsewhere << qsizetype(0x1532E) << qsizetype(0x5D01) << qsizetype(0x5D06);
+
+        QByteArray brokenTail = usImage("GLD");
+        brokenTail[kUsLocation + 4 + 19] = '\x00';
+        putLocation(brokenTail, 0x1532E, {9, 8, 7, 6});
+        QTest::newRow("spawn table broken by one byte") << brokenTail << qsizetype(0x1532E) << kUsMoneyHigh
+                                                        << kUsMoneyLow;
+
+        QByteArray brokenCode = usImage("GLD", {9, 8, 7, 6});
+        brokenCode[kUsMoneyCode + 6] = '\x75'; // the second store no longer follows the first
+        QTest::newRow("money code broken by one byte") << brokenCode << kUsLocation << qsizetype(0x5D01)
+                                                       << qsizetype(0x5D06);
+    }
+
+    void startDataIsFoundWhereTheImageKeepsIt()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(qsizetype, location);
+        QFETCH(qsizetype, moneyHigh);
+        QFETCH(qsizetype, moneyLow);
+        putLocation(image, location, {9, 8, 7, 6});
+        const QString path = imageFile(image);
+
+        const rom::ReadResult loaded = rom::readStartData(local(path));
+        QCOMPARE(loaded.outcome, Outcome::Ok);
+        QVERIFY(loaded.location == (StartLocation{9, 8, 7, 6}));
+
+        QCOMPARE(rom::writeStartData(local(path), {1, 2, 3, 4}, 0xA1B2).outcome, Outcome::Ok);
+
+        const QByteArray after = readFile(path);
+        QCOMPARE(after.size(), image.size());
+        QList<qsizetype> changed{location, location + 1, location + 2, location + 3, moneyHigh, moneyLow};
+        std::ranges::sort(changed);
+        QCOMPARE(differences(image, after), changed);
+        QCOMPARE(after.mid(location, 4), QByteArray("\x01\x02\x03\x04", 4));
+        QCOMPARE(byteAt(after, moneyHigh), quint8(0xA1));
+        QCOMPARE(byteAt(after, moneyLow), quint8(0xB2));
+    }
+
+    void anAmbiguousLayoutIsNeitherReadNorWritten_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QString>("what");
+
+        QByteArray twoTables = usImage("GLD");
+        putSpawnTable(twoTables, 0x15286, {1, 1, 1, 1});
+        QTest::newRow("spawn table twice") << twoTables << "start location";
+
+        QByteArray twoCodes = usImage("SLV");
+        putMoneyCode(twoCodes, 0x5CE2 - 0x100);
+        QTest::newRow("money code twice") << twoCodes << "money";
+    }
+
+    void anAmbiguousLayoutIsNeitherReadNorWritten()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QString, what);
+        const QString path = imageFile(image);
+
+        const rom::ReadResult loaded = rom::readStartData(local(path));
+        const rom::WriteResult written = rom::writeStartData(local(path), {1, 2, 3, 4}, 3000);
+
+        QCOMPARE(loaded.outcome, Outcome::Failed);
+        QCOMPARE(written.outcome, Outcome::Failed);
+        for (const std::string &reason : {loaded.reason, written.reason}) {
+            QVERIFY2(QString::fromStdString(reason).contains(QStringLiteral("ambiguous")), reason.c_str());
+            QVERIFY2(QString::fromStdString(reason).contains(what), reason.c_str());
+        }
+        QCOMPARE(readFile(path), image);
+    }
+
     void saveNeverCreatesAFile()
     {
         const QString path = pathOf(QStringLiteral("gone.gbc"));
