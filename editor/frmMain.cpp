@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <qdrawutil.h>
 #include <QScreen>
 
 namespace {
@@ -58,14 +62,65 @@ QColor greyText()
     return QGuiApplication::palette().color(QPalette::Disabled, QPalette::WindowText);
 }
 
+// The layout is measured for this face; Liberation Sans has nearly its widths where it is missing.
+QFont windowFont(qreal pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
 QFont captionFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(8.25);
+    QFont font = windowFont(8.25);
     font.setBold(true);
     return font;
 }
+
+// Draws a frame as a line with its caption set into the top edge, as the layout's positions expect; the
+// platform style puts the caption above the line, where the controls below it would sit on the line.
+class FrameStyle final : public QProxyStyle {
+public:
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl part,
+                         const QWidget *widget) const override
+    {
+        if (control != CC_GroupBox)
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        const int lineTop = option->fontMetrics.height() / 2;
+        switch (part) {
+        case SC_GroupBoxFrame:
+            return option->rect.adjusted(0, lineTop, 0, 0);
+        case SC_GroupBoxContents:
+            return option->rect.adjusted(kLine, lineTop + kLine, -kLine, -kLine);
+        case SC_GroupBoxLabel:
+            return captionRect(option->fontMetrics, static_cast<const QStyleOptionGroupBox *>(option)->text);
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameGroupBox)
+            return QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->save();
+        if (const auto *frame = qobject_cast<const QGroupBox *>(widget); frame && !frame->title().isEmpty())
+            painter->setClipRegion(QRegion(option->rect) - captionRect(option->fontMetrics, frame->title()));
+        qDrawShadeRect(painter, option->rect, option->palette, true, kLine);
+        painter->restore();
+    }
+
+private:
+    static constexpr int kLine = 1;
+
+    static QRect captionRect(const QFontMetrics &metrics, const QString &caption)
+    {
+        return {6, 0, metrics.horizontalAdvance(caption) + 4, metrics.height()};
+    }
+};
 
 // A key that types a character, as opposed to one that moves, deletes or changes focus.
 bool typesCharacter(const QKeyEvent &event)
@@ -88,10 +143,7 @@ frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop)
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSize(8);
-    setFont(font);
+    setFont(windowFont(8));
 
     createMenus();
     createControls();
@@ -146,6 +198,7 @@ void frmMain::createControls()
 
     Frame1 = makeControl<QGroupBox>(client, "Frame1", QStringLiteral("Where would you like to start the game?"),
                                {8, 16, 401, 137});
+
     tBank = makeControl<QLabel>(Frame1, "tBank", QStringLiteral("Map Bank:"), {8, 16, 52, 13});
     mBank = createBox(Frame1, "mBank", tBank, {8, 32, 65, 19});
     tNum = makeControl<QLabel>(Frame1, "tNum", QStringLiteral("Map Number:"), {8, 64, 64, 13});
@@ -174,6 +227,11 @@ void frmMain::createControls()
     lblSize = makeControl<QLabel>(Frame3, "lblSize", QStringLiteral("FileSize:"), {40, 56, 49, 13});
     // Wide enough for the size of the largest images, e.g. "8388608(bytes)".
     Label10 = makeControl<QLabel>(Frame3, "Label10", QString(), {40, 72, 105, 17});
+
+    auto *frameStyle = new FrameStyle;
+    frameStyle->setParent(this);
+    for (QGroupBox *frame : {Frame1, Frame2, Frame3})
+        frame->setStyle(frameStyle);
 
     Romload->setFont(captionFont());
     lblSize->setFont(captionFont());

@@ -1,6 +1,6 @@
 # Sourced by run.sh and test.sh: installs the Debian packages they need, only those still missing.
 
-build_packages=(g++ cmake ninja-build qt6-base-dev)
+build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2)
 test_packages=(xvfb xauth xdotool x11-apps imagemagick desktop-file-utils appstream dpkg-dev file)
 
 install_missing() {

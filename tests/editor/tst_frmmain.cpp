@@ -1,0 +1,752 @@
+#include "FakeDesktop.h"
+#include "SyntheticImage.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace synthetic;
+
+namespace {
+
+const QString kUnsupported = QStringLiteral("You are using a ROM that is unsupported by this program.\r\nPlease "
+                                            "Open a new Gold/Silver ROM, once you open the program again.");
+
+QByteArray goldImage(rom::StartLocation location = {1, 2, 3, 4})
+{
+    QByteArray image = randomImage("GLD");
+    putLocation(image, 0x1532E, location);
+    return image;
+}
+
+// Pastes through the box's own context menu, the way a user does with the mouse.
+void pasteFromContextMenu(QLineEdit *box, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    const QPoint centre = box->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, centre, box->mapToGlobal(centre));
+    QApplication::sendEvent(box, &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    for (QAction *action : menu->actions()) {
+        if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Paste")))
+            action->trigger();
+    }
+    menu->close();
+}
+
+} // namespace
+
+class TestFrmMain : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<frmMain> m_window;
+
+    template <typename Widget>
+    Widget *control(const char *name) const
+    {
+        auto *widget = m_window->findChild<Widget *>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no control named %s", name);
+        return widget;
+    }
+    QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
+    QCheckBox *check(const char *name) const { return control<QCheckBox>(name); }
+    QAction *item(const char *name) const { return control<QAction>(name); }
+
+    QString imageFile(const QByteArray &bytes, const QString &name = QStringLiteral("gold.gbc"))
+    {
+        const QString path = m_dir.filePath(name);
+        if (!writeFile(path, bytes))
+            qFatal("cannot write the test image");
+        return path;
+    }
+
+    void choose(const QString &path, const char *command = "mnuOpen")
+    {
+        m_desktop->fileNamesToChoose.append(path);
+        item(command)->trigger();
+    }
+
+    void typeInto(const char *name, const QString &keys)
+    {
+        QLineEdit *edit = box(name);
+        edit->setFocus();
+        QTest::keyClicks(edit, keys);
+    }
+
+    void fillAllBoxes()
+    {
+        for (const char *name : {"mBank", "mNum", "xPos", "yPos"}) {
+            box(name)->clear();
+            typeInto(name, QStringLiteral("9"));
+        }
+        QTest::mouseClick(box("Text1"), Qt::LeftButton);
+        typeInto("Text1", QStringLiteral("4660"));
+    }
+
+    QString lastMessage() const { return m_desktop->messages.isEmpty() ? QString() : m_desktop->messages.last().text; }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_desktop = std::make_unique<FakeDesktop>();
+        m_window = std::make_unique<frmMain>(*m_desktop);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_desktop.reset();
+    }
+
+    void menusFollowTheState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<bool>("enabledAtStart");
+        QTest::addColumn<bool>("enabledAfterLoad");
+        QTest::newRow("mnuOpen") << "mnuOpen" << "Open ROM" << QKeySequence(QStringLiteral("Ctrl+O")) << true << false;
+        QTest::newRow("mnuNewROM") << "mnuNewROM" << "Open New ROM" << QKeySequence() << false << true;
+        QTest::newRow("mnuSave") << "mnuSave" << "Save ROM" << QKeySequence(QStringLiteral("Ctrl+S")) << false << true;
+        QTest::newRow("mnuExit") << "mnuExit" << "Exit Program" << QKeySequence() << true << true;
+        QTest::newRow("mnuCredits") << "mnuCredits" << "Credits" << QKeySequence() << true << true;
+        QTest::newRow("mnuBugs") << "mnuBugs" << "Bugs/Oddities" << QKeySequence() << false << true;
+        QTest::newRow("mnuHelp") << "mnuHelp" << "Help" << QKeySequence(QStringLiteral("F1")) << true << true;
+        QTest::newRow("mnuSend") << "mnuSend" << "Send Feedback" << QKeySequence() << false << true;
+    }
+
+    void menusFollowTheState()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(bool, enabledAtStart);
+        QFETCH(bool, enabledAfterLoad);
+        QAction *action = item(qPrintable(name));
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut(), shortcut);
+        QCOMPARE(action->isEnabled(), enabledAtStart);
+
+        choose(imageFile(goldImage()));
+
+        QCOMPARE(action->isEnabled(), enabledAfterLoad);
+    }
+
+    void menuBarAndSeparators()
+    {
+        QCOMPARE(control<QMenu>("mnuFile")->title(), QStringLiteral("&File"));
+        QCOMPARE(control<QMenu>("mnuAbout")->title(), QStringLiteral("&About"));
+        QVERIFY(item("mnuSeperate")->isSeparator());
+        QVERIFY(item("mnuSep")->isSeparator());
+        const auto names = [](QMenu *menu) {
+            QStringList list;
+            for (QAction *action : menu->actions())
+                list << action->objectName();
+            return list;
+        };
+        QCOMPARE(names(control<QMenu>("mnuFile")),
+                 QStringList({"mnuOpen", "mnuNewROM", "mnuSave", "mnuSeperate", "mnuExit"}));
+        QCOMPARE(names(control<QMenu>("mnuAbout")),
+                 QStringList({"mnuCredits", "mnuBugs", "mnuHelp", "mnuSep", "mnuSend"}));
+    }
+
+    void controlsFollowTheState_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("enabledAtStart");
+        for (const char *name : {"Frame1", "tBank", "mBank", "tNum", "mNum", "txPos", "xPos", "tyPos", "yPos",
+                                 "Check1", "lblMoney", "Text1", "Check2", "Check3", "Romload", "lblSize"})
+            QTest::newRow(name) << name << false;
+        for (const char *name : {"Frame2", "Label7", "Label8", "Frame3", "Label11", "Label10"})
+            QTest::newRow(name) << name << true;
+    }
+
+    void controlsFollowTheState()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, enabledAtStart);
+        QWidget *widget = control<QWidget>(qPrintable(name));
+        QCOMPARE(widget->isEnabled(), enabledAtStart);
+
+        choose(imageFile(goldImage()));
+
+        QVERIFY(widget->isEnabled());
+    }
+
+    void windowAtStart()
+    {
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Verindel"));
+        QCOMPARE(m_window->centralWidget()->size(), QSize(413, 305));
+        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+        const Qt::WindowFlags flags = m_window->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(box("Text1")->text(), QStringLiteral("[Enter amount here]"));
+        for (const char *name : {"mBank", "mNum", "xPos", "yPos"})
+            QVERIFY(box(name)->text().isEmpty());
+        for (const char *name : {"Check1", "Check2", "Check3"})
+            QVERIFY(!check(name)->isChecked());
+    }
+
+    void controlsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("Frame1") << "Frame1" << "client" << "Where would you like to start the game?" << QPoint(8, 16);
+        QTest::newRow("tBank") << "tBank" << "Frame1" << "Map Bank:" << QPoint(8, 16);
+        QTest::newRow("mBank") << "mBank" << "Frame1" << "" << QPoint(8, 32);
+        QTest::newRow("tNum") << "tNum" << "Frame1" << "Map Number:" << QPoint(8, 64);
+        QTest::newRow("mNum") << "mNum" << "Frame1" << "" << QPoint(8, 80);
+        QTest::newRow("txPos") << "txPos" << "Frame1" << "X-position" << QPoint(128, 16);
+        QTest::newRow("xPos") << "xPos" << "Frame1" << "" << QPoint(128, 32);
+        QTest::newRow("tyPos") << "tyPos" << "Frame1" << "Y-position" << QPoint(128, 64);
+        QTest::newRow("yPos") << "yPos" << "Frame1" << "" << QPoint(128, 80);
+        QTest::newRow("Check1") << "Check1" << "client" << "Default Location" << QPoint(288, 120);
+        QTest::newRow("Frame2") << "Frame2" << "client" << "" << QPoint(8, 160);
+        QTest::newRow("lblMoney") << "lblMoney" << "Frame2" << "Amount of Money to start off with: " << QPoint(16, 16);
+        QTest::newRow("Text1") << "Text1" << "Frame2" << "[Enter amount here]" << QPoint(16, 32);
+        QTest::newRow("Label7") << "Label7" << "Frame2" << "0 = Min" << QPoint(16, 56);
+        QTest::newRow("Label8") << "Label8" << "Frame2" << "65535 = Max" << QPoint(80, 56);
+        QTest::newRow("Check2") << "Check2" << "Frame2" << "Default Amount" << QPoint(16, 80);
+        QTest::newRow("Check3") << "Check3" << "Frame2" << "Maximun Amount" << QPoint(128, 80);
+        QTest::newRow("Frame3") << "Frame3" << "client" << "" << QPoint(256, 160);
+        QTest::newRow("Romload") << "Romload" << "Frame3" << "Loaded ROM:" << QPoint(32, 16);
+        QTest::newRow("Label11") << "Label11" << "Frame3" << "" << QPoint(40, 32);
+        QTest::newRow("lblSize") << "lblSize" << "Frame3" << "FileSize:" << QPoint(40, 56);
+        QTest::newRow("Label10") << "Label10" << "Frame3" << "" << QPoint(40, 72);
+    }
+
+    void controlsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QString, caption);
+        QFETCH(QPoint, position);
+        QWidget *widget = control<QWidget>(qPrintable(name));
+        QCOMPARE(widget->parentWidget()->objectName(), container);
+        QCOMPARE(widget->pos(), position);
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (auto *button = qobject_cast<QCheckBox *>(widget))
+            text = button->text();
+        else if (auto *frame = qobject_cast<QGroupBox *>(widget))
+            text = frame->title();
+        else if (auto *edit = qobject_cast<QLineEdit *>(widget))
+            text = edit->text();
+        QCOMPARE(text, caption);
+    }
+
+    // With the fonts this system has, no caption may be cut off by its own size or by its container.
+    void captionsAreNotCutOff()
+    {
+        choose(imageFile(goldImage()));
+        QList<QWidget *> captions;
+        for (QLabel *label : m_window->findChildren<QLabel *>())
+            captions << label;
+        for (QCheckBox *checkBox : m_window->findChildren<QCheckBox *>())
+            captions << checkBox;
+        for (QGroupBox *frame : m_window->findChildren<QGroupBox *>())
+            captions << frame;
+        QCOMPARE(captions.size(), 17);
+        for (QWidget *caption : captions) {
+            const QString name = caption->objectName();
+            const QSize needed = qobject_cast<QGroupBox *>(caption) ? caption->minimumSizeHint() : caption->sizeHint();
+            QVERIFY2(needed.width() <= caption->width() && needed.height() <= caption->height(),
+                     qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
+                                    .arg(name)
+                                    .arg(needed.width())
+                                    .arg(needed.height())
+                                    .arg(caption->width())
+                                    .arg(caption->height())));
+            QVERIFY2(caption->parentWidget()->contentsRect().contains(caption->geometry()),
+                     qPrintable(name + QStringLiteral(" reaches outside its container: %1 %2").arg(QDebug::toString(caption->geometry()), QDebug::toString(caption->parentWidget()->contentsRect()))));
+        }
+    }
+
+    void boxesAndCheckBoxesAreAnnounced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        QTest::newRow("mBank") << "mBank" << "Map Bank:";
+        QTest::newRow("mNum") << "mNum" << "Map Number:";
+        QTest::newRow("xPos") << "xPos" << "X-position";
+        QTest::newRow("yPos") << "yPos" << "Y-position";
+        QTest::newRow("Text1") << "Text1" << "Amount of Money to start off with:";
+        QTest::newRow("Check1") << "Check1" << "Default Location";
+        QTest::newRow("Check2") << "Check2" << "Default Amount";
+        QTest::newRow("Check3") << "Check3" << "Maximun Amount";
+    }
+
+    void boxesAndCheckBoxesAreAnnounced()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        QWidget *widget = control<QWidget>(qPrintable(name));
+        const QString announced = widget->accessibleName().isEmpty() ? qobject_cast<QCheckBox *>(widget)->text()
+                                                                     : widget->accessibleName();
+        QCOMPARE(announced, accessibleName);
+    }
+
+    void tabOrder()
+    {
+        choose(imageFile(goldImage()));
+        const QStringList expected = {"Check1", "Check2", "Text1", "mBank", "mNum", "xPos", "yPos", "Check3"};
+        QWidget *widget = check("Check1");
+        QStringList order;
+        for (int i = 0; i < expected.size(); ++i) {
+            order << widget->objectName();
+            widget = widget->nextInFocusChain();
+            while (widget->focusPolicy() == Qt::NoFocus || !widget->isEnabled())
+                widget = widget->nextInFocusChain();
+        }
+        QCOMPARE(order, expected);
+    }
+
+    void coloursComeFromThePalette()
+    {
+        const QPalette system = QGuiApplication::palette();
+        for (const char *name : {"tBank", "tNum", "txPos", "tyPos", "lblMoney", "Romload", "lblSize"})
+            QCOMPARE(control<QLabel>(name)->palette().color(QPalette::Active, QPalette::WindowText),
+                     system.color(QPalette::Highlight));
+        const QColor grey = system.color(QPalette::Disabled, QPalette::WindowText);
+        for (const char *name : {"Label7", "Label8"})
+            QCOMPARE(control<QLabel>(name)->palette().color(QPalette::Active, QPalette::WindowText), grey);
+        QCOMPARE(box("Text1")->palette().color(QPalette::Active, QPalette::Text), grey);
+        QVERIFY(control<QLabel>("Romload")->font().bold());
+        QVERIFY(control<QLabel>("lblSize")->font().bold());
+    }
+
+    void typingRules_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("99 in mBank") << "mBank" << "99" << "26";
+        QTest::newRow("99 in mNum") << "mNum" << "99" << "82";
+        QTest::newRow("300 in xPos") << "xPos" << "300" << "255";
+        QTest::newRow("256 in yPos") << "yPos" << "256" << "255";
+        QTest::newRow("99999 in Text1") << "Text1" << "99999" << "65535";
+        QTest::newRow("26 in mBank stays") << "mBank" << "26" << "26";
+        QTest::newRow("82 in mNum stays") << "mNum" << "82" << "82";
+        QTest::newRow("65535 in Text1 stays") << "Text1" << "65535" << "65535";
+        QTest::newRow("third digit in mBank") << "mBank" << "123" << "12";
+        QTest::newRow("sixth digit in Text1") << "Text1" << "123456" << "12345";
+        QTest::newRow("backspace") << "xPos" << "12\b" << "1";
+        QTest::newRow("backspace, then type again") << "mNum" << "8\b7" << "7";
+        for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"}) {
+            for (const char *refused : {"a", "Z", "-", ".", " ", "+", "\r", "²"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 refuses '%2'").arg(name, refused)))
+                    << name << QStringLiteral("1%1").arg(QString::fromUtf8(refused)) << "1";
+        }
+    }
+
+    void typingRules()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        choose(imageFile(goldImage()));
+        QLineEdit *edit = box(qPrintable(name));
+        QTest::mouseClick(box("Text1"), Qt::LeftButton);
+        edit->clear();
+
+        typeInto(qPrintable(name), keys);
+
+        QCOMPARE(edit->text(), expected);
+        QCOMPARE(edit->cursorPosition(), expected.size());
+    }
+
+    void typedDigitReplacesTheSelection()
+    {
+        choose(imageFile(goldImage({12, 0, 0, 0})));
+        QLineEdit *edit = box("mBank");
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+        edit->selectAll();
+
+        typeInto("mBank", QStringLiteral("5"));
+
+        QCOMPARE(edit->text(), QStringLiteral("5"));
+    }
+
+    void keysThatTypeNothingKeepTheirEffect()
+    {
+        choose(imageFile(goldImage({12, 0, 0, 0})));
+        QLineEdit *edit = box("mBank");
+        edit->setFocus();
+        edit->setCursorPosition(2);
+
+        QTest::keyClick(edit, Qt::Key_Left);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QCOMPARE(edit->text(), QStringLiteral("1"));
+        QTest::keyClick(edit, Qt::Key_Home);
+        QCOMPARE(edit->cursorPosition(), 0);
+        QTest::keyClick(edit, Qt::Key_End);
+        QCOMPARE(edit->cursorPosition(), 1);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box("mNum"));
+    }
+
+    void ctrlVDoesNotPaste()
+    {
+        choose(imageFile(goldImage({12, 0, 0, 0})));
+        QGuiApplication::clipboard()->setText(QStringLiteral("3"));
+        QLineEdit *edit = box("mBank");
+        edit->setFocus();
+        edit->setCursorPosition(0);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+
+        QCOMPARE(edit->text(), QStringLiteral("12"));
+    }
+
+    void pastedTextPassesTheLimitOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("999 into mBank") << "mBank" << "999" << "26";
+        QTest::newRow("1a into mNum") << "mNum" << "1a" << "1a";
+        QTest::newRow("70000 into Text1") << "Text1" << "70000" << "65535";
+    }
+
+    void pastedTextPassesTheLimitOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        choose(imageFile(goldImage()));
+        QLineEdit *edit = box(qPrintable(name));
+        edit->selectAll();
+
+        pasteFromContextMenu(edit, pasted);
+
+        QCOMPARE(edit->text(), expected);
+    }
+
+    void moneyHint()
+    {
+        choose(imageFile(goldImage()));
+        QLineEdit *money = box("Text1");
+        typeInto("Text1", QStringLiteral("12"));
+        QCOMPARE(money->text(), QStringLiteral("[Enter amount here]"));
+
+        QTest::mouseClick(money, Qt::LeftButton);
+        QVERIFY(money->text().isEmpty());
+        QCOMPARE(money->palette().color(QPalette::Active, QPalette::Text),
+                 QGuiApplication::palette().color(QPalette::ButtonText));
+
+        typeInto("Text1", QStringLiteral("1234"));
+        QTest::mouseClick(money, Qt::RightButton);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QVERIFY(money->text().isEmpty());
+    }
+
+    void locationPreset()
+    {
+        choose(imageFile(goldImage()));
+        QCheckBox *preset = check("Check1");
+
+        QTest::mouseClick(preset, Qt::LeftButton);
+        const QStringList defaults = {"24", "7", "3", "3"};
+        const auto texts = [this] {
+            return QStringList{box("mBank")->text(), box("mNum")->text(), box("xPos")->text(), box("yPos")->text()};
+        };
+        QCOMPARE(texts(), defaults);
+
+        box("mBank")->clear();
+        typeInto("mBank", QStringLiteral("5"));
+        QVERIFY(preset->isChecked());
+        QTest::mouseClick(preset, Qt::LeftButton);
+        QVERIFY(!preset->isChecked());
+        QCOMPARE(texts(), QStringList({"5", "7", "3", "3"}));
+
+        preset->setFocus();
+        QTest::keyClick(preset, Qt::Key_Space);
+        QCOMPARE(texts(), defaults);
+    }
+
+    void moneyPresetsExcludeEachOther()
+    {
+        choose(imageFile(goldImage()));
+        QCheckBox *defaultAmount = check("Check2");
+        QCheckBox *maximumAmount = check("Check3");
+        QLineEdit *money = box("Text1");
+
+        QTest::mouseClick(defaultAmount, Qt::LeftButton);
+        QCOMPARE(money->text(), QStringLiteral("3000"));
+        QCOMPARE(money->palette().color(QPalette::Active, QPalette::Text),
+                 QGuiApplication::palette().color(QPalette::WindowText));
+
+        QTest::mouseClick(maximumAmount, Qt::LeftButton);
+        QCOMPARE(money->text(), QStringLiteral("65535"));
+        QVERIFY(maximumAmount->isChecked());
+        QVERIFY(!defaultAmount->isChecked());
+
+        defaultAmount->setFocus();
+        QTest::keyClick(defaultAmount, Qt::Key_Space);
+        QCOMPARE(money->text(), QStringLiteral("3000"));
+        QVERIFY(defaultAmount->isChecked());
+        QVERIFY(!maximumAmount->isChecked());
+
+        QTest::mouseClick(money, Qt::LeftButton);
+        QVERIFY(defaultAmount->isChecked());
+        typeInto("Text1", QStringLiteral("77"));
+        QTest::mouseClick(defaultAmount, Qt::LeftButton);
+        QVERIFY(!defaultAmount->isChecked());
+        QCOMPARE(money->text(), QStringLiteral("77"));
+    }
+
+    void openShowsTheImage()
+    {
+        const QString path = imageFile(goldImage({200, 99, 255, 0}));
+        typeInto("Text1", QStringLiteral("1"));
+
+        choose(path);
+
+        QCOMPARE(m_desktop->dialogTitles, QStringList{"Open your favorite Pokemon ROM"});
+        QCOMPARE(m_desktop->dialogFilters, QStringList{"GBC ROMs(*.gbc);;All Files (*.*)"});
+        QCOMPARE(m_window->windowTitle(), QLatin1Char('[') + path + QLatin1Char(']'));
+        QCOMPARE(control<QLabel>("Label10")->text(), QStringLiteral("2097152(bytes)"));
+        QVERIFY(control<QLabel>("Label10")->sizeHint().width() <= control<QLabel>("Label10")->width());
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Gold ROM"));
+        QCOMPARE(box("mBank")->text(), QStringLiteral("26"));
+        QCOMPARE(box("mNum")->text(), QStringLiteral("82"));
+        QCOMPARE(box("xPos")->text(), QStringLiteral("255"));
+        QCOMPARE(box("yPos")->text(), QStringLiteral("0"));
+        QCOMPARE(box("Text1")->text(), QStringLiteral("[Enter amount here]"));
+        QVERIFY(m_desktop->messages.isEmpty());
+    }
+
+    void shortcutsOpenAndSave()
+    {
+        const QString path = imageFile(goldImage());
+        m_desktop->fileNamesToChoose.append(path);
+
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_window->windowTitle(), QLatin1Char('[') + path + QLatin1Char(']'));
+
+        box("mBank")->clear();
+        QTest::keyClick(box("mBank"), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(lastMessage(), QStringLiteral("Please fill all textboxes in."));
+    }
+
+    void cancelChangesNothing()
+    {
+        item("mnuOpen")->trigger();
+
+        QCOMPARE(m_desktop->dialogTitles.size(), 1);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Verindel"));
+        QVERIFY(item("mnuOpen")->isEnabled());
+        QVERIFY(!box("mBank")->isEnabled());
+        QVERIFY(m_desktop->messages.isEmpty());
+    }
+
+    void unsupportedImageEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("Open ROM") << "mnuOpen";
+        QTest::newRow("Open New ROM") << "mnuNewROM";
+    }
+
+    void unsupportedImageEndsTheProgram()
+    {
+        QFETCH(QString, command);
+        const QByteArray gold = goldImage();
+        const QString goldPath = imageFile(gold);
+        if (command == QStringLiteral("mnuNewROM")) {
+            choose(goldPath);
+            fillAllBoxes();
+        }
+        const QString caption = m_window->windowTitle();
+        const QByteArray other = randomImage("RED");
+        const QString otherPath = imageFile(other, QStringLiteral("red.gbc"));
+
+        choose(otherPath, qPrintable(command));
+
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages.first().icon, Desktop::Icon::Critical);
+        QCOMPARE(m_desktop->messages.first().text, kUnsupported);
+        QCOMPARE(m_desktop->endRequests, 1);
+        QCOMPARE(m_window->windowTitle(), caption);
+        QCOMPARE(readFile(otherPath), other);
+        QCOMPARE(readFile(goldPath), gold);
+    }
+
+    void loadFailureIsShownAndChangesNothing()
+    {
+        const QString path = imageFile(QByteArray(0x1000, '\0').replace(0x13C, 3, "GLD"));
+
+        choose(path);
+
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages.first().icon, Desktop::Icon::Critical);
+        QVERIFY(lastMessage().contains(path));
+        QVERIFY(lastMessage().contains(QStringLiteral("too short")));
+        QCOMPARE(m_desktop->endRequests, 0);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Verindel"));
+        QVERIFY(item("mnuOpen")->isEnabled());
+        QVERIFY(control<QLabel>("Label10")->text().isEmpty());
+    }
+
+    void saveWritesExactlySixBytes()
+    {
+        const QByteArray before = goldImage();
+        const QString path = imageFile(before);
+        choose(path);
+        fillAllBoxes();
+
+        item("mnuSave")->trigger();
+
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages.first().icon, Desktop::Icon::Information);
+        QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
+        const QByteArray after = readFile(path);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(differences(before, after), (QList<qsizetype>{0x5D01, 0x5D06, 0x1532E, 0x1532F, 0x15330, 0x15331}));
+        QCOMPARE(after.mid(0x1532E, 4), QByteArray("\x09\x09\x09\x09", 4));
+        QCOMPARE(byteAt(after, 0x5D01), quint8(0x12));
+        QCOMPARE(byteAt(after, 0x5D06), quint8(0x34));
+    }
+
+    void saveWritesTheLimitedBank()
+    {
+        const QByteArray before = goldImage({200, 7, 3, 3});
+        const QString path = imageFile(before);
+        choose(path);
+        QTest::mouseClick(check("Check2"), Qt::LeftButton);
+
+        item("mnuSave")->trigger();
+
+        const QByteArray after = readFile(path);
+        QCOMPARE(differences(before, after), (QList<qsizetype>{0x5D01, 0x5D06, 0x1532E}));
+        QCOMPARE(byteAt(after, 0x1532E), quint8(26));
+    }
+
+    void saveAfterOpenNewRomWritesTheNewImageOnly()
+    {
+        const QByteArray gold = goldImage();
+        const QString goldPath = imageFile(gold);
+        QByteArray silver = randomImage("SLV");
+        putLocation(silver, 0x1532E, {5, 6, 7, 8});
+        const QString silverPath = imageFile(silver, QStringLiteral("silver.gbc"));
+        choose(goldPath);
+
+        choose(silverPath, "mnuNewROM");
+        QCOMPARE(m_window->windowTitle(), QLatin1Char('[') + silverPath + QLatin1Char(']'));
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Silver ROM"));
+        QCOMPARE(box("mBank")->text(), QStringLiteral("5"));
+        QTest::mouseClick(check("Check3"), Qt::LeftButton);
+        item("mnuSave")->trigger();
+
+        QCOMPARE(readFile(goldPath), gold);
+        const QByteArray after = readFile(silverPath);
+        QCOMPARE(differences(silver, after), (QList<qsizetype>{0x5D01, 0x5D06}));
+        QCOMPARE(byteAt(after, 0x5D01), quint8(0xFF));
+        QCOMPARE(byteAt(after, 0x5D06), quint8(0xFF));
+    }
+
+    void saveRefusesEmptyOrUnreadableBoxes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString fill = QStringLiteral("Please fill all textboxes in.");
+        for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 empty").arg(name))) << name << "" << fill;
+        QTest::newRow("1a pasted into mNum") << "mNum" << "1a" << "Map Number";
+        QTest::newRow("Text1 still shows the hint") << "Text1" << "[Enter amount here]" << "Amount of Money";
+    }
+
+    void saveRefusesEmptyOrUnreadableBoxes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        const QByteArray before = goldImage();
+        const QString path = imageFile(before);
+        choose(path);
+        fillAllBoxes();
+        box(qPrintable(name))->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box(qPrintable(name)), Qt::Key_Delete);
+        else
+            pasteFromContextMenu(box(qPrintable(name)), text);
+
+        item("mnuSave")->trigger();
+
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QVERIFY2(lastMessage().contains(message), qPrintable(lastMessage()));
+        QCOMPARE(readFile(path), before);
+    }
+
+    void saveFailureIsShownAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("replacement");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only") << goldImage() << true << "read-only";
+        QTest::newRow("now too short") << randomImage("GLD", 0x8000) << false << "too short";
+        QTest::newRow("now another game") << randomImage("RED") << false << "no longer a Gold/Silver image";
+    }
+
+    void saveFailureIsShownAndChangesNothing()
+    {
+        QFETCH(QByteArray, replacement);
+        QFETCH(bool, readOnly);
+        QFETCH(QString, reason);
+        const QString path = imageFile(goldImage());
+        choose(path);
+        fillAllBoxes();
+        imageFile(replacement);
+        if (readOnly)
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        const QString caption = m_window->windowTitle();
+
+        item("mnuSave")->trigger();
+
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages.first().icon, Desktop::Icon::Critical);
+        QVERIFY(lastMessage().contains(path));
+        QVERIFY2(lastMessage().contains(reason), qPrintable(lastMessage()));
+        QCOMPARE(readFile(path), replacement);
+        QCOMPARE(m_window->windowTitle(), caption);
+        QCOMPARE(box("mBank")->text(), QStringLiteral("9"));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void exitEndsTheProgram()
+    {
+        item("mnuExit")->trigger();
+
+        QCOMPARE(m_desktop->endRequests, 1);
+        QVERIFY(m_desktop->messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Desktop.h"
+
+#include <QList>
+#include <QStringList>
+
+// Stands in for the person at the desktop: answers the file dialog from a list and records the rest.
+class FakeDesktop final : public Desktop {
+public:
+    struct Message {
+        Icon icon;
+        QString text;
+    };
+
+    QStringList fileNamesToChoose; // taken one per dialog; none left means the dialog is cancelled
+    QStringList dialogTitles;
+    QStringList dialogFilters;
+    QList<Message> messages;
+    QStringList openedTextFiles;
+    bool textEditorStarts = true;
+    int endRequests = 0;
+
+    QString openFileName(QWidget *, const QString &title, const QString &filter) override
+    {
+        dialogTitles.append(title);
+        dialogFilters.append(filter);
+        return fileNamesToChoose.isEmpty() ? QString() : fileNamesToChoose.takeFirst();
+    }
+
+    void showMessage(QWidget *, Icon icon, const QString &text) override { messages.append({icon, text}); }
+
+    bool openTextFile(const QString &path) override
+    {
+        openedTextFiles.append(path);
+        return textEditorStarts;
+    }
+
+    void endProgram() override { ++endRequests; }
+};
