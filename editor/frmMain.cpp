@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,10 +138,11 @@ bool typesCharacter(const QKeyEvent &event)
 
 } // namespace
 
-frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop)
+frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop), m_aboutCommands(*this, desktop)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
+    setWindowIcon(QIcon(QStringLiteral(":/verindel.ico")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(windowFont(8));
@@ -187,6 +189,9 @@ void frmMain::createMenus()
     connect(mnuNewROM, &QAction::triggered, this, [this] { m_fileCommands.openNewRom(); });
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
+    connect(mnuCredits, &QAction::triggered, this, [this] { m_aboutCommands.showCredits(); });
+    connect(mnuBugs, &QAction::triggered, this, [this] { m_aboutCommands.showBugs(); });
+    connect(mnuHelp, &QAction::triggered, this, [this] { m_aboutCommands.showHelp(); });
 }
 
 void frmMain::createControls()

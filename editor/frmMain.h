@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AboutCommands.h"
 #include "FieldRules.h"
 #include "FileCommands.h"
 #include "RomPatcher.h"
@@ -53,6 +54,7 @@ private:
     void Check3Click(bool checked);
 
     FileCommands m_fileCommands;
+    AboutCommands m_aboutCommands;
 
     QMenu *mnuFile;
     QAction *mnuOpen;

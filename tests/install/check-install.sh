@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs into a staging folder and builds the .deb, then checks that both hold every file a desktop looks
+# for, and that the desktop entry and the metainfo validate.
+set -euo pipefail
+build=$1
+app_id=org.verindel.Verindel
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+files=(
+    bin/verindel
+    share/verindel/Readme.txt
+    share/applications/$app_id.desktop
+    share/metainfo/$app_id.metainfo.xml
+)
+for size in 16 32 48 64 128 256; do
+    files+=(share/icons/hicolor/${size}x${size}/apps/$app_id.png)
+done
+
+cmake --install "$build" --prefix "$stage/usr" >/dev/null
+for file in "${files[@]}"; do
+    [ -f "$stage/usr/$file" ] || fail "the install lacks $file"
+done
+[ -x "$stage/usr/bin/verindel" ] || fail "the program is not executable"
+
+desktop_file="$stage/usr/share/applications/$app_id.desktop"
+desktop-file-validate "$desktop_file" || fail "the desktop entry does not validate"
+grep -qx 'Exec=verindel' "$desktop_file" || fail "the desktop entry does not start the installed program"
+grep -qx "Icon=$app_id" "$desktop_file" || fail "the desktop entry does not name the installed icon"
+appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo does not validate"
+grep -q "<id>$app_id</id>" "$stage/usr/share/metainfo/$app_id.metainfo.xml" || fail "the metainfo has another id"
+
+(cd "$build" && cpack -G DEB -B "$stage/package" >/dev/null) || fail "cpack could not build the package"
+package=$(ls "$stage"/package/verindel_*.deb)
+listing=$(dpkg-deb -c "$package")
+for file in "${files[@]}"; do
+    grep -q " \./usr/$file\$" <<<"$listing" || fail "the package lacks /usr/$file"
+done
+depends=$(dpkg-deb -f "$package" Depends)
+for dependency in libqt6widgets6 fonts-liberation2; do
+    grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
+done
+echo "installed and packaged files are all there: ${#files[@]} files"
