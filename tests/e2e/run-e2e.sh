@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Drives the built program the way a person does: its own Xvfb display, the real file dialog, real keys and
+# clicks. Usage: run-e2e.sh PROGRAM SCREENSHOT_FOLDER
+set -euo pipefail
+program=$(realpath "$1")
+shots=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/verindel e2e.XXXXXX")
+xvfb_pid=
+program_pid=
+
+stop_all() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap stop_all EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+# wait_for SECONDS COMMAND...: retries the command until it succeeds, for at most SECONDS.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+
+# make_image FILE TAG: 2 MiB of random bytes with the tag, start location 1 2 3 4 and money bytes 0.
+make_image() {
+    head -c $((2 * 1024 * 1024)) /dev/urandom >"$1"
+    put_bytes "$1" $((0x13C)) "$2"
+    put_bytes "$1" $((0x1532E)) $'\x01\x02\x03\x04'
+    put_bytes "$1" $((0x5D01)) $'\x00'
+    put_bytes "$1" $((0x5D06)) $'\x00'
+}
+
+put_bytes() {
+    printf '%s' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+}
+
+# changed_bytes BEFORE AFTER: "offset:value" in hex for every byte that differs.
+changed_bytes() {
+    { cmp -l "$1" "$2" || true; } | while read -r position _ after; do
+        printf '%X:%02X\n' $((position - 1)) $((8#$after))
+    done | tr '\n' ' '
+}
+
+window_named() {
+    xdotool search --onlyvisible --name "^$(sed 's/[][\.*^$]/\\&/g' <<<"$1")\$" | head -n 1
+}
+
+focus() {
+    xdotool windowfocus --sync "$1"
+}
+
+# Clicks at a point of the main window's client area (below the menu bar), then clears what the box holds.
+click_box() {
+    xdotool mousemove --window "$main" "$1" $((menu_height + $2)) click 1
+    xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace BackSpace
+}
+
+open_image() {
+    local dialog
+    wait_for 10 window_named "Open your favorite Pokemon ROM" || fail "no file dialog"
+    dialog=$(window_named "Open your favorite Pokemon ROM")
+    focus "$dialog"
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+    # A completion list may take the first Return.
+    if ! wait_for 3 test -z "$(window_named "Open your favorite Pokemon ROM")"; then
+        focus "$dialog"
+        xdotool key Return
+    fi
+}
+
+# Accepts the message box that the program shows with its own name as the title.
+dismiss_message() {
+    local box
+    wait_for 10 window_named "Verindel" || fail "no message box"
+    box=$(window_named "Verindel")
+    focus "$box"
+    xdotool key Return
+    wait_for 10 test -z "$(window_named "Verindel")" || fail "the message box stays"
+}
+
+choose_open_new_rom() {
+    focus "$main"
+    # The menu opens on its first enabled item, which after a load is Open New ROM.
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key Return
+}
+
+gold="$work/gold image.gbc"
+silver="$work/silver image.gbc"
+other="$work/other game.gbc"
+make_image "$gold" GLD
+make_image "$silver" SLV
+make_image "$other" RED
+cp "$gold" "$work/gold.before"
+cp "$silver" "$work/silver.before"
+cp "$other" "$work/other.before"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+wait_for 20 window_named "Verindel" || fail "no window captioned Verindel"
+main=$(window_named "Verindel")
+height=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p')
+menu_height=$((height - 305))
+
+echo "Open ROM with the Gold image"
+focus "$main"
+xdotool key ctrl+o
+open_image "$gold"
+wait_for 10 window_named "[$gold]" || fail "the caption does not show the Gold image's path"
+sleep 0.5
+mkdir -p "$shots"
+import -window "$main" "$shots/e2e-after-load.png"
+
+echo "Edit and save"
+focus "$main"
+click_box 48 57
+xdotool type --delay 20 "9a9"
+click_box 48 105
+xdotool type --delay 20 "7"
+click_box 168 57
+xdotool type --delay 20 "300"
+click_box 168 105
+xdotool type --delay 20 "12"
+click_box 124 201
+xdotool type --delay 20 "12345x"
+xdotool key ctrl+s
+dismiss_message
+changed=$(changed_bytes "$work/gold.before" "$gold")
+[ "$changed" = "5D01:30 5D06:39 1532E:1A 1532F:07 15330:FF 15331:0C " ] || fail "Gold image changed: $changed"
+cp "$gold" "$work/gold.saved"
+
+echo "Open New ROM with the Silver image, and save"
+choose_open_new_rom
+open_image "$silver"
+wait_for 10 window_named "[$silver]" || fail "the caption does not show the Silver image's path"
+focus "$main"
+xdotool key ctrl+s
+dismiss_message
+changed=$(changed_bytes "$work/silver.before" "$silver")
+[ "$changed" = "5D01:30 5D06:39 " ] || fail "Silver image changed: $changed"
+cmp -s "$gold" "$work/gold.saved" || fail "saving the Silver image changed the Gold image"
+
+echo "Open New ROM with an unsupported image"
+choose_open_new_rom
+open_image "$other"
+dismiss_message
+wait_for 10 bash -c "! kill -0 $program_pid" || fail "the program did not end"
+program_pid=
+cmp -s "$other" "$work/other.before" || fail "the unsupported image was written"
+cmp -s "$gold" "$work/gold.saved" || fail "the Gold image changed after its save"
+cmp -s "$silver" "$work/silver.before" && fail "the Silver image lost its save"
+echo "the program did its whole job under a real X server"
