@@ -103,9 +103,9 @@ private:
 };
 
 struct Places {
-    std::uint64_t location = layout::kLocationOffset;
-    std::uint64_t moneyHigh = layout::kMoneyHighOffset;
-    std::uint64_t moneyLow = layout::kMoneyLowOffset;
+    std::uint64_t location = 0;
+    std::uint64_t moneyHigh = 0;
+    std::uint64_t moneyLow = 0;
 
     std::uint64_t end() const { return std::max({location + layout::kLocationSize, moneyHigh + 1, moneyLow + 1}); }
 };
@@ -167,6 +167,7 @@ std::string ambiguity(const char *what, std::size_t count)
          + " times, so this program cannot tell which one a new game uses";
 }
 
+// Where this image keeps its start data, checked to lie inside the file.
 std::string findPlaces(const ImageFile &file, Places &places)
 {
     Bytes bank;
@@ -185,6 +186,8 @@ std::string findPlaces(const ImageFile &file, Places &places)
         return ambiguity("the code that sets the starting money", moneyCodes.size());
 
     places = {*location, *moneyCode + layout::kMoneyHighInCode, *moneyCode + layout::kMoneyLowInCode};
+    if (file.size() < places.end())
+        return "the file is too short to hold the start data (" + std::to_string(file.size()) + " bytes)";
     return {};
 }
 
@@ -204,11 +207,6 @@ std::string readTag(const ImageFile &file, Tag &tag)
     else if (tag.text == layout::kSilverTag)
         tag.kind = RomKind::Silver;
     return {};
-}
-
-std::string tooShort(const ImageFile &file)
-{
-    return "the file is too short to hold the start data (" + std::to_string(file.size()) + " bytes)";
 }
 
 } // namespace
@@ -235,10 +233,6 @@ ReadResult readStartData(const std::string &path)
     Places places;
     if (!(result.reason = findPlaces(file, places)).empty())
         return result;
-    if (file.size() < places.end()) {
-        result.reason = tooShort(file);
-        return result;
-    }
     Bytes bytes;
     if (!(result.reason = file.read(places.location, layout::kLocationSize, bytes)).empty())
         return result;
@@ -270,10 +264,6 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
     Places places;
     if (!(result.reason = findPlaces(file, places)).empty())
         return result;
-    if (file.size() < places.end()) {
-        result.reason = tooShort(file);
-        return result;
-    }
 
     const MoneyBytes money = splitMoney(amount);
     const std::pair<std::uint64_t, std::uint8_t> writes[] = {
