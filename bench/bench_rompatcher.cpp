@@ -58,8 +58,8 @@ Cost measure(const std::function<void()> &work, int rounds)
 
 void report(const char *name, const Cost &cost, const Cost &baseline)
 {
-    std::printf("%-28s time %6.3f  bytes read %6.4f  heap peak %6.4f   (%.1f us, %.0f bytes, %.0f bytes)\n", name,
-                cost.microseconds / baseline.microseconds, cost.bytesRead / baseline.bytesRead,
+    std::printf("%-28s time %6.3f  bytes read %6.4f  heap peak %6.4f   (%.1f us, %.0f bytes, %.0f bytes)\n",
+                name, cost.microseconds / baseline.microseconds, cost.bytesRead / baseline.bytesRead,
                 cost.heapPeak / baseline.heapPeak, cost.microseconds, cost.bytesRead, cost.heapPeak);
 }
 
@@ -92,8 +92,9 @@ void operator delete(void *pointer, std::size_t) noexcept
 
 int main(int argc, char *argv[])
 {
-    QTemporaryDir scratch(argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("bench-XXXXXX"))
-                                   : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
+    QTemporaryDir scratch(argc > 1
+                              ? QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("bench-XXXXXX"))
+                              : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     const QString fixedPath = scratch.filePath(QStringLiteral("fixed.gbc"));
     const QString usPath = scratch.filePath(QStringLiteral("us.gbc"));
     if (!synthetic::writeFile(fixedPath, synthetic::randomImage("GLD"))
@@ -115,7 +116,12 @@ int main(int argc, char *argv[])
     std::printf("baseline: reading the whole 2 MiB image once; ratios are cost / baseline\n");
     report("load, fixed layout", measure([&] { rom::readStartData(fixed); }, rounds), baseline);
     report("load, US layout", measure([&] { rom::readStartData(us); }, rounds), baseline);
-    report("save, US layout (fsync)", measure([&] { rom::writeStartData(us, {24, 7, 3, 3}, 3000); }, 20),
+    report("save, US layout (fsync)",
+           measure(
+               [&] {
+                   rom::writeStartData(us, {24, 7, 3, 3}, 3000);
+               },
+               20),
            baseline);
     return 0;
 }

@@ -96,7 +96,7 @@ std::optional<QString> limitedText(Field field, const QString &text)
 bool passesFillCheck(const FieldTexts &texts)
 {
     return !texts.bank.isEmpty() && !texts.number.isEmpty() && !texts.x.isEmpty() && !texts.y.isEmpty()
-        && !texts.money.isEmpty();
+           && !texts.money.isEmpty();
 }
 
 std::variant<StartValues, Field> convert(const FieldTexts &texts)

@@ -11,9 +11,10 @@ namespace {
 
 const QString kDialogTitle = QStringLiteral("Open your favorite Pokemon ROM");
 const QString kDialogFilter = QStringLiteral("GBC ROMs(*.gbc);;All Files (*.*)");
-const QString kUnsupportedMessage = QStringLiteral("You are using a ROM that is unsupported by this program.\r\n"
-                                                   "Please Open a new Gold/Silver ROM, once you open the program "
-                                                   "again.");
+const QString kUnsupportedMessage =
+    QStringLiteral("You are using a ROM that is unsupported by this program.\r\n"
+                   "Please Open a new Gold/Silver ROM, once you open the program "
+                   "again.");
 const QString kFillMessage = QStringLiteral("Please fill all textboxes in.");
 const QString kSavedMessage = QStringLiteral("Changes were successfully made");
 
@@ -79,11 +80,12 @@ void FileCommands::saveRom()
     }
     const auto converted = fields::convert(texts);
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
-        m_desktop.showMessage(&m_window, Desktop::Icon::None,
-                              QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing "
-                                             "was saved.")
-                                  .arg(fields::captionOf(*invalid))
-                                  .arg(fields::ruleFor(*invalid).upperLimit));
+        m_desktop.showMessage(
+            &m_window, Desktop::Icon::None,
+            QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing "
+                           "was saved.")
+                .arg(fields::captionOf(*invalid))
+                .arg(fields::ruleFor(*invalid).upperLimit));
         return;
     }
     const auto &values = std::get<fields::StartValues>(converted);

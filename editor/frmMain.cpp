@@ -13,9 +13,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleOption>
 #include <qdrawutil.h>
-#include <QScreen>
 
 namespace {
 
@@ -31,7 +31,7 @@ Widget *makeControl(QWidget *container, const char *name, const QString &text, c
     return widget;
 }
 
-QLineEdit *createBox(QWidget *container, const char *name, QLabel *caption, const QRect &geometry)
+QLineEdit *makeBox(QWidget *container, const char *name, QLabel *caption, const QRect &geometry)
 {
     auto *box = makeControl<QLineEdit>(container, name, QString(), geometry);
     caption->setBuddy(box);
@@ -158,8 +158,8 @@ frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop), m_aboutComm
 
 void frmMain::createMenus()
 {
-    const auto addItem = [](QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
-                            bool enabled) {
+    const auto addItem = [](QMenu *menu, const char *name, const QString &caption,
+                            const QKeySequence &shortcut, bool enabled) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(shortcut);
@@ -169,9 +169,11 @@ void frmMain::createMenus()
 
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuOpen = addItem(mnuFile, "mnuOpen", QStringLiteral("Open ROM"), QKeySequence(Qt::CTRL | Qt::Key_O), true);
+    mnuOpen =
+        addItem(mnuFile, "mnuOpen", QStringLiteral("Open ROM"), QKeySequence(Qt::CTRL | Qt::Key_O), true);
     mnuNewROM = addItem(mnuFile, "mnuNewROM", QStringLiteral("Open New ROM"), {}, false);
-    mnuSave = addItem(mnuFile, "mnuSave", QStringLiteral("Save ROM"), QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    mnuSave =
+        addItem(mnuFile, "mnuSave", QStringLiteral("Save ROM"), QKeySequence(Qt::CTRL | Qt::Key_S), false);
     mnuSeperate = mnuFile->addSeparator();
     mnuSeperate->setObjectName(QStringLiteral("mnuSeperate"));
     mnuExit = addItem(mnuFile, "mnuExit", QStringLiteral("Exit Program"), {}, true);
@@ -201,24 +203,25 @@ void frmMain::createControls()
     client->setFixedSize(kClientSize);
     setCentralWidget(client);
 
-    Frame1 = makeControl<QGroupBox>(client, "Frame1", QStringLiteral("Where would you like to start the game?"),
-                               {8, 16, 401, 137});
+    Frame1 = makeControl<QGroupBox>(
+        client, "Frame1", QStringLiteral("Where would you like to start the game?"), {8, 16, 401, 137});
 
     tBank = makeControl<QLabel>(Frame1, "tBank", QStringLiteral("Map Bank:"), {8, 16, 52, 13});
-    mBank = createBox(Frame1, "mBank", tBank, {8, 32, 65, 19});
+    mBank = makeBox(Frame1, "mBank", tBank, {8, 32, 65, 19});
     tNum = makeControl<QLabel>(Frame1, "tNum", QStringLiteral("Map Number:"), {8, 64, 64, 13});
-    mNum = createBox(Frame1, "mNum", tNum, {8, 80, 65, 19});
+    mNum = makeBox(Frame1, "mNum", tNum, {8, 80, 65, 19});
     txPos = makeControl<QLabel>(Frame1, "txPos", QStringLiteral("X-position"), {128, 16, 49, 17});
-    xPos = createBox(Frame1, "xPos", txPos, {128, 32, 65, 19});
+    xPos = makeBox(Frame1, "xPos", txPos, {128, 32, 65, 19});
     tyPos = makeControl<QLabel>(Frame1, "tyPos", QStringLiteral("Y-position"), {128, 64, 49, 17});
-    yPos = createBox(Frame1, "yPos", tyPos, {128, 80, 65, 19});
-    Check1 = makeControl<QCheckBox>(client, "Check1", QStringLiteral("Default Location"), {288, 120, 105, 17});
+    yPos = makeBox(Frame1, "yPos", tyPos, {128, 80, 65, 19});
+    Check1 =
+        makeControl<QCheckBox>(client, "Check1", QStringLiteral("Default Location"), {288, 120, 105, 17});
     Check1->raise();
 
     Frame2 = makeControl<QGroupBox>(client, "Frame2", QString(), {8, 160, 241, 105});
     lblMoney = makeControl<QLabel>(Frame2, "lblMoney", QStringLiteral("Amount of Money to start off with: "),
-                              {16, 16, 161, 13});
-    Text1 = createBox(Frame2, "Text1", lblMoney, {16, 32, 201, 19});
+                                   {16, 16, 161, 13});
+    Text1 = makeBox(Frame2, "Text1", lblMoney, {16, 32, 201, 19});
     Text1->setText(fields::kMoneyHint);
     setTextColour(Text1, QPalette::Text, greyText());
     Label7 = makeControl<QLabel>(Frame2, "Label7", QStringLiteral("0 = Min"), {16, 56, 41, 17});
@@ -247,12 +250,13 @@ void frmMain::createControls()
 
     for (QLabel *label : {tBank, tNum, lblMoney, Romload, lblSize})
         label->adjustSize();
-    for (QWidget *caption : std::initializer_list<QWidget *>{txPos, tyPos, Label7, Label8, Check1, Check2, Check3})
+    for (QWidget *caption :
+         std::initializer_list<QWidget *>{txPos, tyPos, Label7, Label8, Check1, Check2, Check3})
         fitCaption(caption);
 
-    for (QWidget *control : std::initializer_list<QWidget *>{Frame1, tBank, mBank, tNum, mNum, txPos, xPos, tyPos,
-                                                              yPos, Check1, lblMoney, Text1, Check2, Check3,
-                                                              Romload, lblSize})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{Frame1, tBank, mBank, tNum, mNum, txPos, xPos, tyPos, yPos, Check1,
+                                          lblMoney, Text1, Check2, Check3, Romload, lblSize})
         control->setEnabled(false);
 
     setTabOrder(Check1, Check2);
@@ -282,9 +286,9 @@ void frmMain::enterRomLoaded()
     for (QAction *item : {mnuSave, mnuBugs, mnuSend, mnuNewROM})
         item->setEnabled(true);
     mnuOpen->setEnabled(false);
-    for (QWidget *control : std::initializer_list<QWidget *>{mBank, mNum, tBank, tNum, txPos, tyPos, xPos, yPos,
-                                                              Check1, Check2, Check3, Text1, lblMoney, Frame1,
-                                                              Romload, lblSize})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{mBank, mNum, tBank, tNum, txPos, tyPos, xPos, yPos, Check1, Check2,
+                                          Check3, Text1, lblMoney, Frame1, Romload, lblSize})
         control->setEnabled(true);
 }
 

@@ -7,10 +7,13 @@
 
 #include <QMainWindow>
 
+#include <array>
+
 class Desktop;
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;

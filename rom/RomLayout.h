@@ -27,22 +27,21 @@ inline constexpr std::uint64_t kMoneyCodeBankOffset = 1 * kBankSize;
 
 // Entries 1 to 5 of the spawn table, which this program never changes; entry 0 ends where they begin.
 inline constexpr std::array<std::uint8_t, 20> kSpawnTail = {0x17, 0x09, 0x05, 0x03, 0x0D, 0x02, 0x05,
-                                                             0x06, 0x17, 0x03, 0x17, 0x1A, 0x0E, 0x02,
-                                                             0x0D, 0x1A, 0x07, 0x11, 0x13, 0x16};
+                                                            0x06, 0x17, 0x03, 0x17, 0x1A, 0x0E, 0x02,
+                                                            0x0D, 0x1A, 0x07, 0x11, 0x13, 0x16};
 
 // The new-game code storing three money bytes at consecutive addresses, then setting up mother's savings.
 // kAny marks operands that differ between releases; the store addresses are checked apart.
 inline constexpr int kAny = -1;
-inline constexpr std::array<int, 28> kMoneyCode = {
-    0xEA, kAny, kAny,        // ld [money], a
-    0x3E, kAny,              // ld a, high
-    0xEA, kAny, kAny,        // ld [money+1], a
-    0x3E, kAny,              // ld a, low
-    0xEA, kAny, kAny,        // ld [money+2], a
-    0xAF,                    // xor a
-    0xEA, kAny, kAny,        // ld [...], a
-    0x21, kAny, kAny,        // ld hl, ...
-    0x36, kAny, 0x23, 0x36, kAny, 0x23, 0x36, kAny};
+inline constexpr std::array<int, 28> kMoneyCode = {0xEA, kAny, kAny, // ld [money], a
+                                                   0x3E, kAny,       // ld a, high
+                                                   0xEA, kAny, kAny, // ld [money+1], a
+                                                   0x3E, kAny,       // ld a, low
+                                                   0xEA, kAny, kAny, // ld [money+2], a
+                                                   0xAF,             // xor a
+                                                   0xEA, kAny, kAny, // ld [...], a
+                                                   0x21, kAny, kAny, // ld hl, ...
+                                                   0x36, kAny, 0x23, 0x36, kAny, 0x23, 0x36, kAny};
 inline constexpr std::array<std::size_t, 3> kMoneyStoreAddresses = {1, 6, 11};
 inline constexpr std::uint64_t kMoneyHighInCode = 4;
 inline constexpr std::uint64_t kMoneyLowInCode = 9;

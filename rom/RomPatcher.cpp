@@ -60,8 +60,8 @@ public:
         bytes.resize(static_cast<std::size_t>(std::min(count, m_size - offset)));
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t got = ::pread(m_fd, bytes.data() + done, bytes.size() - done,
-                                        static_cast<off_t>(offset + done));
+            const ssize_t got =
+                ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -107,14 +107,18 @@ struct Places {
     std::uint64_t moneyHigh = 0;
     std::uint64_t moneyLow = 0;
 
-    std::uint64_t end() const { return std::max({location + layout::kLocationSize, moneyHigh + 1, moneyLow + 1}); }
+    std::uint64_t end() const
+    {
+        return std::max({location + layout::kLocationSize, moneyHigh + 1, moneyLow + 1});
+    }
 };
 
 std::vector<std::uint64_t> findSpawnTables(const Bytes &bank, std::uint64_t bankOffset)
 {
     std::vector<std::uint64_t> found;
     const auto &tail = layout::kSpawnTail;
-    for (auto at = bank.begin(); (at = std::search(at, bank.end(), tail.begin(), tail.end())) != bank.end(); ++at) {
+    for (auto at = bank.begin(); (at = std::search(at, bank.end(), tail.begin(), tail.end())) != bank.end();
+         ++at) {
         const std::uint64_t tailOffset = bankOffset + static_cast<std::uint64_t>(at - bank.begin());
         if (tailOffset >= layout::kLocationSize)
             found.push_back(tailOffset - layout::kLocationSize);
@@ -137,7 +141,7 @@ bool isMoneyCode(const std::uint8_t *bytes)
     const auto &stores = layout::kMoneyStoreAddresses;
     const std::uint16_t money = wordAt(bytes + stores[0]);
     return wordAt(bytes + stores[1]) == static_cast<std::uint16_t>(money + 1)
-        && wordAt(bytes + stores[2]) == static_cast<std::uint16_t>(money + 2);
+           && wordAt(bytes + stores[2]) == static_cast<std::uint16_t>(money + 2);
 }
 
 std::vector<std::uint64_t> findMoneyCode(const Bytes &bank, std::uint64_t bankOffset)
@@ -164,7 +168,7 @@ std::optional<std::uint64_t> choosePlace(const std::vector<std::uint64_t> &found
 std::string ambiguity(const char *what, std::size_t count)
 {
     return "the image's layout is ambiguous: " + std::string(what) + " appears " + std::to_string(count)
-         + " times, so this program cannot tell which one a new game uses";
+           + " times, so this program cannot tell which one a new game uses";
 }
 
 // Where this image keeps its start data, checked to lie inside the file.

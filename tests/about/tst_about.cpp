@@ -10,9 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <memory>
 
@@ -23,7 +23,10 @@ private:
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<frmMain> m_window;
 
-    QAction *item(const char *name) const { return m_window->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *item(const char *name) const
+    {
+        return m_window->findChild<QAction *>(QString::fromLatin1(name));
+    }
 
     QList<Form1 *> creditsWindows() const { return m_window->findChildren<Form1 *>(); }
 
@@ -32,7 +35,8 @@ private:
     {
         QStringList state{m_window->windowTitle()};
         for (QLineEdit *box : m_window->findChildren<QLineEdit *>())
-            state << box->objectName() + QLatin1Char('=') + box->text() + (box->isEnabled() ? "" : " (disabled)");
+            state << box->objectName() + QLatin1Char('=') + box->text()
+                         + (box->isEnabled() ? "" : " (disabled)");
         for (QAction *action : m_window->findChildren<QAction *>())
             state << action->objectName() + (action->isEnabled() ? "" : " (disabled)");
         return state;
@@ -120,8 +124,9 @@ private slots:
 
         item("mnuHelp")->trigger();
 
-        QCOMPARE(m_desktop->openedTextFiles,
-                 QStringList{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Readme.txt"))});
+        QCOMPARE(
+            m_desktop->openedTextFiles,
+            QStringList{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Readme.txt"))});
         QVERIFY(m_desktop->messages.isEmpty());
     }
 
@@ -168,8 +173,9 @@ private slots:
         QCOMPARE(m_desktop->messages.size(), 1);
         QCOMPARE(m_desktop->messages.first().icon, Desktop::Icon::Information);
         QCOMPARE(m_desktop->messages.first().text,
-                 QStringLiteral("Like every program, this one has a bug.\r\n1. No decompiling money amount feature "
-                                "available"));
+                 QStringLiteral(
+                     "Like every program, this one has a bug.\r\n1. No decompiling money amount feature "
+                     "available"));
     }
 
     void sendFeedbackDoesNothing()

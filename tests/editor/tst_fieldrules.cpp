@@ -25,7 +25,8 @@ private slots:
         for (char16_t c = 0; c < 0x3000; ++c) {
             const bool passes = c == u'\b' || (c >= u'0' && c <= u'9');
             if (fields::passesKeyFilter(QChar(c)) != passes)
-                QFAIL(qPrintable(QStringLiteral("wrong answer for U+%1").arg(int(c), 4, 16, QLatin1Char('0'))));
+                QFAIL(
+                    qPrintable(QStringLiteral("wrong answer for U+%1").arg(int(c), 4, 16, QLatin1Char('0'))));
         }
     }
 
@@ -58,18 +59,30 @@ private slots:
         QTest::addColumn<Field>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("bank 27") << Field::Bank << "27" << "26";
-        QTest::newRow("bank 26") << Field::Bank << "26" << "26";
-        QTest::newRow("bank 200") << Field::Bank << "200" << "26";
-        QTest::newRow("number 83") << Field::Number << "83" << "82";
-        QTest::newRow("y 256") << Field::Y << "256" << "255";
-        QTest::newRow("money 65536") << Field::Money << "65536" << "65535";
-        QTest::newRow("money, many digits") << Field::Money << "99999999999999999999" << "65535";
-        QTest::newRow("leading zeros") << Field::Bank << "0000000000026" << "0000000000026";
-        QTest::newRow("digits then a letter") << Field::Number << "99a" << "82";
-        QTest::newRow("digits then a letter, within") << Field::Number << "1a" << "1a";
-        QTest::newRow("the hint") << Field::Money << "[Enter amount here]" << "[Enter amount here]";
-        QTest::newRow("empty") << Field::X << "" << "";
+        QTest::newRow("bank 27") << Field::Bank << "27"
+                                 << "26";
+        QTest::newRow("bank 26") << Field::Bank << "26"
+                                 << "26";
+        QTest::newRow("bank 200") << Field::Bank << "200"
+                                  << "26";
+        QTest::newRow("number 83") << Field::Number << "83"
+                                   << "82";
+        QTest::newRow("y 256") << Field::Y << "256"
+                               << "255";
+        QTest::newRow("money 65536") << Field::Money << "65536"
+                                     << "65535";
+        QTest::newRow("money, many digits") << Field::Money << "99999999999999999999"
+                                            << "65535";
+        QTest::newRow("leading zeros") << Field::Bank << "0000000000026"
+                                       << "0000000000026";
+        QTest::newRow("digits then a letter") << Field::Number << "99a"
+                                              << "82";
+        QTest::newRow("digits then a letter, within") << Field::Number << "1a"
+                                                      << "1a";
+        QTest::newRow("the hint") << Field::Money << "[Enter amount here]"
+                                  << "[Enter amount here]";
+        QTest::newRow("empty") << Field::X << ""
+                               << "";
     }
 
     void limitReadsTheLeadingDigits()
@@ -86,9 +99,9 @@ private slots:
         fields::FieldTexts withHint = filled();
         withHint.money = fields::kMoneyHint;
         QVERIFY(fields::passesFillCheck(withHint));
-        for (QString fields::FieldTexts::*member : {&fields::FieldTexts::bank, &fields::FieldTexts::number,
-                                                   &fields::FieldTexts::x, &fields::FieldTexts::y,
-                                                   &fields::FieldTexts::money}) {
+        for (QString fields::FieldTexts::*member :
+             {&fields::FieldTexts::bank, &fields::FieldTexts::number, &fields::FieldTexts::x,
+              &fields::FieldTexts::y, &fields::FieldTexts::money}) {
             fields::FieldTexts texts = filled();
             (texts.*member).clear();
             QVERIFY(!fields::passesFillCheck(texts));
@@ -97,7 +110,8 @@ private slots:
 
     void conversion()
     {
-        const auto values = std::get<fields::StartValues>(fields::convert({"026", "82", "255", "0", "65535"}));
+        const auto values =
+            std::get<fields::StartValues>(fields::convert({"026", "82", "255", "0", "65535"}));
         QVERIFY(values.location == (rom::StartLocation{26, 82, 255, 0}));
         QCOMPARE(values.amount, quint16(65535));
     }
@@ -107,7 +121,8 @@ private slots:
         QTest::addColumn<fields::FieldTexts>("texts");
         QTest::addColumn<Field>("field");
         QTest::newRow("pasted 1a") << fields::FieldTexts{"1", "1a", "3", "3", "3000"} << Field::Number;
-        QTest::newRow("the hint") << fields::FieldTexts{"1", "1", "3", "3", fields::kMoneyHint} << Field::Money;
+        QTest::newRow("the hint") << fields::FieldTexts{"1", "1", "3", "3", fields::kMoneyHint}
+                                  << Field::Money;
         QTest::newRow("over the limit") << fields::FieldTexts{"27", "1", "3", "3", "3000"} << Field::Bank;
         QTest::newRow("a space") << fields::FieldTexts{"1", "1", " 3", "3", "3000"} << Field::X;
         QTest::newRow("a sign") << fields::FieldTexts{"1", "1", "3", "-3", "3000"} << Field::Y;

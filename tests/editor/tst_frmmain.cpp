@@ -20,8 +20,9 @@ using namespace synthetic;
 
 namespace {
 
-const QString kUnsupported = QStringLiteral("You are using a ROM that is unsupported by this program.\r\nPlease "
-                                            "Open a new Gold/Silver ROM, once you open the program again.");
+const QString kUnsupported =
+    QStringLiteral("You are using a ROM that is unsupported by this program.\r\nPlease "
+                   "Open a new Gold/Silver ROM, once you open the program again.");
 
 QByteArray goldImage(rom::StartLocation location = {1, 2, 3, 4})
 {
@@ -56,8 +57,7 @@ private:
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<frmMain> m_window;
 
-    template <typename Widget>
-    Widget *control(const char *name) const
+    template <typename Widget> Widget *control(const char *name) const
     {
         auto *widget = m_window->findChild<Widget *>(QString::fromLatin1(name));
         if (!widget)
@@ -99,7 +99,10 @@ private:
         typeInto("Text1", QStringLiteral("4660"));
     }
 
-    QString lastMessage() const { return m_desktop->messages.isEmpty() ? QString() : m_desktop->messages.last().text; }
+    QString lastMessage() const
+    {
+        return m_desktop->messages.isEmpty() ? QString() : m_desktop->messages.last().text;
+    }
 
 private slots:
     void init()
@@ -125,14 +128,22 @@ private slots:
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<bool>("enabledAtStart");
         QTest::addColumn<bool>("enabledAfterLoad");
-        QTest::newRow("mnuOpen") << "mnuOpen" << "Open ROM" << QKeySequence(QStringLiteral("Ctrl+O")) << true << false;
-        QTest::newRow("mnuNewROM") << "mnuNewROM" << "Open New ROM" << QKeySequence() << false << true;
-        QTest::newRow("mnuSave") << "mnuSave" << "Save ROM" << QKeySequence(QStringLiteral("Ctrl+S")) << false << true;
-        QTest::newRow("mnuExit") << "mnuExit" << "Exit Program" << QKeySequence() << true << true;
-        QTest::newRow("mnuCredits") << "mnuCredits" << "Credits" << QKeySequence() << true << true;
-        QTest::newRow("mnuBugs") << "mnuBugs" << "Bugs/Oddities" << QKeySequence() << false << true;
-        QTest::newRow("mnuHelp") << "mnuHelp" << "Help" << QKeySequence(QStringLiteral("F1")) << true << true;
-        QTest::newRow("mnuSend") << "mnuSend" << "Send Feedback" << QKeySequence() << false << true;
+        QTest::newRow("mnuOpen") << "mnuOpen"
+                                 << "Open ROM" << QKeySequence(QStringLiteral("Ctrl+O")) << true << false;
+        QTest::newRow("mnuNewROM") << "mnuNewROM"
+                                   << "Open New ROM" << QKeySequence() << false << true;
+        QTest::newRow("mnuSave") << "mnuSave"
+                                 << "Save ROM" << QKeySequence(QStringLiteral("Ctrl+S")) << false << true;
+        QTest::newRow("mnuExit") << "mnuExit"
+                                 << "Exit Program" << QKeySequence() << true << true;
+        QTest::newRow("mnuCredits") << "mnuCredits"
+                                    << "Credits" << QKeySequence() << true << true;
+        QTest::newRow("mnuBugs") << "mnuBugs"
+                                 << "Bugs/Oddities" << QKeySequence() << false << true;
+        QTest::newRow("mnuHelp") << "mnuHelp"
+                                 << "Help" << QKeySequence(QStringLiteral("F1")) << true << true;
+        QTest::newRow("mnuSend") << "mnuSend"
+                                 << "Send Feedback" << QKeySequence() << false << true;
     }
 
     void menusFollowTheState()
@@ -215,28 +226,72 @@ private slots:
         QTest::addColumn<QString>("container");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPoint>("position");
-        QTest::newRow("Frame1") << "Frame1" << "client" << "Where would you like to start the game?" << QPoint(8, 16);
-        QTest::newRow("tBank") << "tBank" << "Frame1" << "Map Bank:" << QPoint(8, 16);
-        QTest::newRow("mBank") << "mBank" << "Frame1" << "" << QPoint(8, 32);
-        QTest::newRow("tNum") << "tNum" << "Frame1" << "Map Number:" << QPoint(8, 64);
-        QTest::newRow("mNum") << "mNum" << "Frame1" << "" << QPoint(8, 80);
-        QTest::newRow("txPos") << "txPos" << "Frame1" << "X-position" << QPoint(128, 16);
-        QTest::newRow("xPos") << "xPos" << "Frame1" << "" << QPoint(128, 32);
-        QTest::newRow("tyPos") << "tyPos" << "Frame1" << "Y-position" << QPoint(128, 64);
-        QTest::newRow("yPos") << "yPos" << "Frame1" << "" << QPoint(128, 80);
-        QTest::newRow("Check1") << "Check1" << "client" << "Default Location" << QPoint(288, 120);
-        QTest::newRow("Frame2") << "Frame2" << "client" << "" << QPoint(8, 160);
-        QTest::newRow("lblMoney") << "lblMoney" << "Frame2" << "Amount of Money to start off with: " << QPoint(16, 16);
-        QTest::newRow("Text1") << "Text1" << "Frame2" << "[Enter amount here]" << QPoint(16, 32);
-        QTest::newRow("Label7") << "Label7" << "Frame2" << "0 = Min" << QPoint(16, 56);
-        QTest::newRow("Label8") << "Label8" << "Frame2" << "65535 = Max" << QPoint(80, 56);
-        QTest::newRow("Check2") << "Check2" << "Frame2" << "Default Amount" << QPoint(16, 80);
-        QTest::newRow("Check3") << "Check3" << "Frame2" << "Maximun Amount" << QPoint(128, 80);
-        QTest::newRow("Frame3") << "Frame3" << "client" << "" << QPoint(256, 160);
-        QTest::newRow("Romload") << "Romload" << "Frame3" << "Loaded ROM:" << QPoint(32, 16);
-        QTest::newRow("Label11") << "Label11" << "Frame3" << "" << QPoint(40, 32);
-        QTest::newRow("lblSize") << "lblSize" << "Frame3" << "FileSize:" << QPoint(40, 56);
-        QTest::newRow("Label10") << "Label10" << "Frame3" << "" << QPoint(40, 72);
+        QTest::newRow("Frame1") << "Frame1"
+                                << "client"
+                                << "Where would you like to start the game?" << QPoint(8, 16);
+        QTest::newRow("tBank") << "tBank"
+                               << "Frame1"
+                               << "Map Bank:" << QPoint(8, 16);
+        QTest::newRow("mBank") << "mBank"
+                               << "Frame1"
+                               << "" << QPoint(8, 32);
+        QTest::newRow("tNum") << "tNum"
+                              << "Frame1"
+                              << "Map Number:" << QPoint(8, 64);
+        QTest::newRow("mNum") << "mNum"
+                              << "Frame1"
+                              << "" << QPoint(8, 80);
+        QTest::newRow("txPos") << "txPos"
+                               << "Frame1"
+                               << "X-position" << QPoint(128, 16);
+        QTest::newRow("xPos") << "xPos"
+                              << "Frame1"
+                              << "" << QPoint(128, 32);
+        QTest::newRow("tyPos") << "tyPos"
+                               << "Frame1"
+                               << "Y-position" << QPoint(128, 64);
+        QTest::newRow("yPos") << "yPos"
+                              << "Frame1"
+                              << "" << QPoint(128, 80);
+        QTest::newRow("Check1") << "Check1"
+                                << "client"
+                                << "Default Location" << QPoint(288, 120);
+        QTest::newRow("Frame2") << "Frame2"
+                                << "client"
+                                << "" << QPoint(8, 160);
+        QTest::newRow("lblMoney") << "lblMoney"
+                                  << "Frame2"
+                                  << "Amount of Money to start off with: " << QPoint(16, 16);
+        QTest::newRow("Text1") << "Text1"
+                               << "Frame2"
+                               << "[Enter amount here]" << QPoint(16, 32);
+        QTest::newRow("Label7") << "Label7"
+                                << "Frame2"
+                                << "0 = Min" << QPoint(16, 56);
+        QTest::newRow("Label8") << "Label8"
+                                << "Frame2"
+                                << "65535 = Max" << QPoint(80, 56);
+        QTest::newRow("Check2") << "Check2"
+                                << "Frame2"
+                                << "Default Amount" << QPoint(16, 80);
+        QTest::newRow("Check3") << "Check3"
+                                << "Frame2"
+                                << "Maximun Amount" << QPoint(128, 80);
+        QTest::newRow("Frame3") << "Frame3"
+                                << "client"
+                                << "" << QPoint(256, 160);
+        QTest::newRow("Romload") << "Romload"
+                                 << "Frame3"
+                                 << "Loaded ROM:" << QPoint(32, 16);
+        QTest::newRow("Label11") << "Label11"
+                                 << "Frame3"
+                                 << "" << QPoint(40, 32);
+        QTest::newRow("lblSize") << "lblSize"
+                                 << "Frame3"
+                                 << "FileSize:" << QPoint(40, 56);
+        QTest::newRow("Label10") << "Label10"
+                                 << "Frame3"
+                                 << "" << QPoint(40, 72);
     }
 
     void controlsStandWhereTheLayoutPutsThem()
@@ -274,7 +329,8 @@ private slots:
         QCOMPARE(captions.size(), 17);
         for (QWidget *caption : captions) {
             const QString name = caption->objectName();
-            const QSize needed = qobject_cast<QGroupBox *>(caption) ? caption->minimumSizeHint() : caption->sizeHint();
+            const QSize needed =
+                qobject_cast<QGroupBox *>(caption) ? caption->minimumSizeHint() : caption->sizeHint();
             QVERIFY2(needed.width() <= caption->width() && needed.height() <= caption->height(),
                      qPrintable(QStringLiteral("%1 needs %2x%3, has %4x%5")
                                     .arg(name)
@@ -283,7 +339,10 @@ private slots:
                                     .arg(caption->width())
                                     .arg(caption->height())));
             QVERIFY2(caption->parentWidget()->contentsRect().contains(caption->geometry()),
-                     qPrintable(name + QStringLiteral(" reaches outside its container: %1 %2").arg(QDebug::toString(caption->geometry()), QDebug::toString(caption->parentWidget()->contentsRect()))));
+                     qPrintable(name
+                                + QStringLiteral(" reaches outside its container: %1 %2")
+                                      .arg(QDebug::toString(caption->geometry()),
+                                           QDebug::toString(caption->parentWidget()->contentsRect()))));
         }
     }
 
@@ -291,14 +350,22 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
-        QTest::newRow("mBank") << "mBank" << "Map Bank:";
-        QTest::newRow("mNum") << "mNum" << "Map Number:";
-        QTest::newRow("xPos") << "xPos" << "X-position";
-        QTest::newRow("yPos") << "yPos" << "Y-position";
-        QTest::newRow("Text1") << "Text1" << "Amount of Money to start off with:";
-        QTest::newRow("Check1") << "Check1" << "Default Location";
-        QTest::newRow("Check2") << "Check2" << "Default Amount";
-        QTest::newRow("Check3") << "Check3" << "Maximun Amount";
+        QTest::newRow("mBank") << "mBank"
+                               << "Map Bank:";
+        QTest::newRow("mNum") << "mNum"
+                              << "Map Number:";
+        QTest::newRow("xPos") << "xPos"
+                              << "X-position";
+        QTest::newRow("yPos") << "yPos"
+                              << "Y-position";
+        QTest::newRow("Text1") << "Text1"
+                               << "Amount of Money to start off with:";
+        QTest::newRow("Check1") << "Check1"
+                                << "Default Location";
+        QTest::newRow("Check2") << "Check2"
+                                << "Default Amount";
+        QTest::newRow("Check3") << "Check3"
+                                << "Maximun Amount";
     }
 
     void boxesAndCheckBoxesAreAnnounced()
@@ -306,8 +373,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
         QWidget *widget = control<QWidget>(qPrintable(name));
-        const QString announced = widget->accessibleName().isEmpty() ? qobject_cast<QCheckBox *>(widget)->text()
-                                                                     : widget->accessibleName();
+        const QString announced = widget->accessibleName().isEmpty()
+                                      ? qobject_cast<QCheckBox *>(widget)->text()
+                                      : widget->accessibleName();
         QCOMPARE(announced, accessibleName);
     }
 
@@ -345,18 +413,42 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("99 in mBank") << "mBank" << "99" << "26";
-        QTest::newRow("99 in mNum") << "mNum" << "99" << "82";
-        QTest::newRow("300 in xPos") << "xPos" << "300" << "255";
-        QTest::newRow("256 in yPos") << "yPos" << "256" << "255";
-        QTest::newRow("99999 in Text1") << "Text1" << "99999" << "65535";
-        QTest::newRow("26 in mBank stays") << "mBank" << "26" << "26";
-        QTest::newRow("82 in mNum stays") << "mNum" << "82" << "82";
-        QTest::newRow("65535 in Text1 stays") << "Text1" << "65535" << "65535";
-        QTest::newRow("third digit in mBank") << "mBank" << "123" << "12";
-        QTest::newRow("sixth digit in Text1") << "Text1" << "123456" << "12345";
-        QTest::newRow("backspace") << "xPos" << "12\b" << "1";
-        QTest::newRow("backspace, then type again") << "mNum" << "8\b7" << "7";
+        QTest::newRow("99 in mBank") << "mBank"
+                                     << "99"
+                                     << "26";
+        QTest::newRow("99 in mNum") << "mNum"
+                                    << "99"
+                                    << "82";
+        QTest::newRow("300 in xPos") << "xPos"
+                                     << "300"
+                                     << "255";
+        QTest::newRow("256 in yPos") << "yPos"
+                                     << "256"
+                                     << "255";
+        QTest::newRow("99999 in Text1") << "Text1"
+                                        << "99999"
+                                        << "65535";
+        QTest::newRow("26 in mBank stays") << "mBank"
+                                           << "26"
+                                           << "26";
+        QTest::newRow("82 in mNum stays") << "mNum"
+                                          << "82"
+                                          << "82";
+        QTest::newRow("65535 in Text1 stays") << "Text1"
+                                              << "65535"
+                                              << "65535";
+        QTest::newRow("third digit in mBank") << "mBank"
+                                              << "123"
+                                              << "12";
+        QTest::newRow("sixth digit in Text1") << "Text1"
+                                              << "123456"
+                                              << "12345";
+        QTest::newRow("backspace") << "xPos"
+                                   << "12\b"
+                                   << "1";
+        QTest::newRow("backspace, then type again") << "mNum"
+                                                    << "8\b7"
+                                                    << "7";
         for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"}) {
             for (const char *refused : {"a", "Z", "-", ".", " ", "+", "\r", "²"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 refuses '%2'").arg(name, refused)))
@@ -429,9 +521,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("999 into mBank") << "mBank" << "999" << "26";
-        QTest::newRow("1a into mNum") << "mNum" << "1a" << "1a";
-        QTest::newRow("70000 into Text1") << "Text1" << "70000" << "65535";
+        QTest::newRow("999 into mBank") << "mBank"
+                                        << "999"
+                                        << "26";
+        QTest::newRow("1a into mNum") << "mNum"
+                                      << "1a"
+                                      << "1a";
+        QTest::newRow("70000 into Text1") << "Text1"
+                                          << "70000"
+                                          << "65535";
     }
 
     void pastedTextPassesTheLimitOnly()
@@ -474,7 +572,8 @@ private slots:
         QTest::mouseClick(preset, Qt::LeftButton);
         const QStringList defaults = {"24", "7", "3", "3"};
         const auto texts = [this] {
-            return QStringList{box("mBank")->text(), box("mNum")->text(), box("xPos")->text(), box("yPos")->text()};
+            return QStringList{box("mBank")->text(), box("mNum")->text(), box("xPos")->text(),
+                               box("yPos")->text()};
         };
         QCOMPARE(texts(), defaults);
 
@@ -627,7 +726,8 @@ private slots:
         QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
         const QByteArray after = readFile(path);
         QCOMPARE(after.size(), before.size());
-        QCOMPARE(differences(before, after), (QList<qsizetype>{0x5D01, 0x5D06, 0x1532E, 0x1532F, 0x15330, 0x15331}));
+        QCOMPARE(differences(before, after),
+                 (QList<qsizetype>{0x5D01, 0x5D06, 0x1532E, 0x1532F, 0x15330, 0x15331}));
         QCOMPARE(after.mid(0x1532E, 4), QByteArray("\x09\x09\x09\x09", 4));
         QCOMPARE(byteAt(after, 0x5D01), quint8(0x12));
         QCOMPARE(byteAt(after, 0x5D06), quint8(0x34));
@@ -678,8 +778,12 @@ private slots:
         const QString fill = QStringLiteral("Please fill all textboxes in.");
         for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"})
             QTest::newRow(qPrintable(QStringLiteral("%1 empty").arg(name))) << name << "" << fill;
-        QTest::newRow("1a pasted into mNum") << "mNum" << "1a" << "Map Number";
-        QTest::newRow("Text1 still shows the hint") << "Text1" << "[Enter amount here]" << "Amount of Money";
+        QTest::newRow("1a pasted into mNum") << "mNum"
+                                             << "1a"
+                                             << "Map Number";
+        QTest::newRow("Text1 still shows the hint") << "Text1"
+                                                    << "[Enter amount here]"
+                                                    << "Amount of Money";
     }
 
     void saveRefusesEmptyOrUnreadableBoxes()

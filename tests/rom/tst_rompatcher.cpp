@@ -48,15 +48,16 @@ private slots:
         QTest::addColumn<rom::RomKind>("kind");
         QTest::newRow("GLD") << randomImage("GLD") << Outcome::Ok << rom::RomKind::Gold;
         QTest::newRow("SLV") << randomImage("SLV") << Outcome::Ok << rom::RomKind::Silver;
-        QTest::newRow("GLD, nothing else set") << QByteArray(0x15332, '\0').replace(0x13C, 3, "GLD") << Outcome::Ok
-                                               << rom::RomKind::Gold;
+        QTest::newRow("GLD, nothing else set")
+            << QByteArray(0x15332, '\0').replace(0x13C, 3, "GLD") << Outcome::Ok << rom::RomKind::Gold;
         QTest::newRow("gld") << randomImage("gld") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("Gld") << randomImage("Gld") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("sLV") << randomImage("sLV") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("GLx") << randomImage("GLx") << Outcome::Unsupported << rom::RomKind::Gold;
-        QTest::newRow("GL and a zero byte") << randomImage("GL\0") << Outcome::Unsupported << rom::RomKind::Gold;
-        QTest::newRow("0x13E bytes, tag cut short") << QByteArray(0x13E, '\0').replace(0x13C, 2, "GL")
-                                                    << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("GL and a zero byte")
+            << randomImage("GL\0") << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("0x13E bytes, tag cut short")
+            << QByteArray(0x13E, '\0').replace(0x13C, 2, "GL") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("empty file") << QByteArray() << Outcome::Unsupported << rom::RomKind::Gold;
     }
 
@@ -166,11 +167,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.gbc" << "No such file";
-        QTest::newRow("folder") << "folder" << "folder";
-        QTest::newRow("fifo") << "fifo" << "not a regular file";
-        QTest::newRow("device") << "/dev/null" << "not a regular file";
-        QTest::newRow("Gold, too short for the location") << "short.gbc" << "too short";
+        QTest::newRow("missing") << "missing.gbc"
+                                 << "No such file";
+        QTest::newRow("folder") << "folder"
+                                << "folder";
+        QTest::newRow("fifo") << "fifo"
+                              << "not a regular file";
+        QTest::newRow("device") << "/dev/null"
+                                << "not a regular file";
+        QTest::newRow("Gold, too short for the location") << "short.gbc"
+                                                          << "too short";
     }
 
     void loadFailuresAreReported()
@@ -196,9 +202,10 @@ private slots:
         QTest::newRow("read-only") << randomImage("GLD") << true << "read-only";
         QTest::newRow("replaced by a shorter Gold image")
             << randomImage("GLD", 0x15331) << false << "too short";
-        QTest::newRow("replaced by a short file without the tag") << QByteArray(0x100, 'x') << false
-                                                                   << "no longer a Gold/Silver image";
-        QTest::newRow("replaced by another game") << randomImage("RED") << false << "no longer a Gold/Silver image";
+        QTest::newRow("replaced by a short file without the tag")
+            << QByteArray(0x100, 'x') << false << "no longer a Gold/Silver image";
+        QTest::newRow("replaced by another game")
+            << randomImage("RED") << false << "no longer a Gold/Silver image";
     }
 
     void saveWritesNothingToAFileItCannotTrust()
@@ -227,18 +234,20 @@ private slots:
         QTest::addColumn<qsizetype>("moneyHigh");
         QTest::addColumn<qsizetype>("moneyLow");
 
-        QTest::newRow("US layout") << usImage("GLD", {9, 8, 7, 6}) << kUsLocation << kUsMoneyHigh << kUsMoneyLow;
+        QTest::newRow("US layout") << usImage("GLD", {9, 8, 7, 6}) << kUsLocation << kUsMoneyHigh
+                                   << kUsMoneyLow;
 
         QByteArray japanese = randomImage("SLV");
         putSpawnTable(japanese, 0x15286, {9, 8, 7, 6});
         putMoneyCode(japanese, 0x5CE2);
-        QTest::newRow("Japanese layout") << japanese << qsizetype(0x15286) << qsizetype(0x5CE6) << qsizetype(0x5CEB);
+        QTest::newRow("Japanese layout")
+            << japanese << qsizetype(0x15286) << qsizetype(0x5CE6) << qsizetype(0x5CEB);
 
         QByteArray fixed = randomImage("GLD");
         putSpawnTable(fixed, 0x1532E, {9, 8, 7, 6});
         putMoneyCode(fixed, kFixedMoneyCode);
-        QTest::newRow("patterns at the fixed places") << fixed << qsizetype(0x1532E) << qsizetype(0x5D01)
-                                                      << qsizetype(0x5D06);
+        QTest::newRow("patterns at the fixed places")
+            << fixed << qsizetype(0x1532E) << qsizetype(0x5D01) << qsizetype(0x5D06);
 
         QByteArray fixedAndElsewhere = fixed;
         putSpawnTable(fixedAndElsewhere, kUsLocation, {1, 1, 1, 1});
@@ -249,13 +258,13 @@ private slots:
         QByteArray brokenTail = usImage("GLD");
         brokenTail[kUsLocation + 4 + 19] = '\x00';
         putLocation(brokenTail, 0x1532E, {9, 8, 7, 6});
-        QTest::newRow("spawn table broken by one byte") << brokenTail << qsizetype(0x1532E) << kUsMoneyHigh
-                                                        << kUsMoneyLow;
+        QTest::newRow("spawn table broken by one byte")
+            << brokenTail << qsizetype(0x1532E) << kUsMoneyHigh << kUsMoneyLow;
 
         QByteArray brokenCode = usImage("GLD", {9, 8, 7, 6});
         brokenCode[kUsMoneyCode + 6] = '\x75'; // the second store no longer follows the first
-        QTest::newRow("money code broken by one byte") << brokenCode << kUsLocation << qsizetype(0x5D01)
-                                                       << qsizetype(0x5D06);
+        QTest::newRow("money code broken by one byte")
+            << brokenCode << kUsLocation << qsizetype(0x5D01) << qsizetype(0x5D06);
     }
 
     void startDataIsFoundWhereTheImageKeepsIt()

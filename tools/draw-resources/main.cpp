@@ -56,8 +56,7 @@ const std::array<QRgb, 16> kVgaColours = {
     0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
 const std::array<QRgb, 2> kMonoColours = {0xFF000000, 0xFFFFFFFF};
 
-template <std::size_t N>
-int nearest(const std::array<QRgb, N> &palette, QRgb colour)
+template <std::size_t N> int nearest(const std::array<QRgb, N> &palette, QRgb colour)
 {
     int best = 0;
     int bestDistance = INT_MAX;
@@ -86,8 +85,7 @@ void putLe32(QByteArray &bytes, quint32 value)
 }
 
 // One icon image as a bottom-up DIB: header, palette, colour indices, then the transparency mask.
-template <std::size_t N>
-QByteArray iconDib(const QImage &image, const std::array<QRgb, N> &palette)
+template <std::size_t N> QByteArray iconDib(const QImage &image, const std::array<QRgb, N> &palette)
 {
     const int bits = N == 2 ? 1 : 4;
     const int size = image.width();
@@ -205,7 +203,8 @@ QImage creditsPicture()
     painter.setFont(creditsFont(12, false));
     painter.drawText(QRect(0, 176, 433, 20), Qt::AlignCenter,
                      QStringLiteral("Keep a copy of your image before you save."));
-    painter.drawText(QRect(0, 198, 433, 20), Qt::AlignCenter, QStringLiteral("Have fun starting somewhere new!"));
+    painter.drawText(QRect(0, 198, 433, 20), Qt::AlignCenter,
+                     QStringLiteral("Have fun starting somewhere new!"));
     return image;
 }
 
@@ -230,8 +229,9 @@ int main(int argc, char *argv[])
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
         ok = out.mkpath(folder) && ok;
-        ok = iconImage(size, true).save(out.filePath(folder + QLatin1Char('/') + kAppId + QStringLiteral(".png")))
-          && ok;
+        ok = iconImage(size, true)
+                 .save(out.filePath(folder + QLatin1Char('/') + kAppId + QStringLiteral(".png")))
+             && ok;
     }
     if (!ok)
         std::fprintf(stderr, "draw-resources: could not write every file\n");
