@@ -747,6 +747,30 @@ private slots:
         QCOMPARE(byteAt(after, 0x1532E), quint8(26));
     }
 
+    void usImageIsShownAndSavedWhereItKeepsTheStartData()
+    {
+        const QByteArray before = usImage("SLV", {9, 8, 7, 6});
+        const QString path = imageFile(before, QStringLiteral("us silver.gbc"));
+
+        choose(path);
+        QCOMPARE(box("mBank")->text(), QStringLiteral("9"));
+        QCOMPARE(box("mNum")->text(), QStringLiteral("8"));
+        QCOMPARE(box("xPos")->text(), QStringLiteral("7"));
+        QCOMPARE(box("yPos")->text(), QStringLiteral("6"));
+        QTest::mouseClick(check("Check1"), Qt::LeftButton);
+        QTest::mouseClick(check("Check3"), Qt::LeftButton);
+        item("mnuSave")->trigger();
+
+        QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
+        const QByteArray after = readFile(path);
+        QCOMPARE(differences(before, after),
+                 (QList<qsizetype>{kUsMoneyHigh, kUsMoneyLow, kUsLocation, kUsLocation + 1, kUsLocation + 2,
+                                   kUsLocation + 3}));
+        QCOMPARE(after.mid(kUsLocation, 4), QByteArray("\x18\x07\x03\x03", 4));
+        QCOMPARE(byteAt(after, kUsMoneyHigh), quint8(0xFF));
+        QCOMPARE(byteAt(after, kUsMoneyLow), quint8(0xFF));
+    }
+
     void saveAfterOpenNewRomWritesTheNewImageOnly()
     {
         const QByteArray gold = goldImage();
