@@ -20,12 +20,24 @@ class TestAbout : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir m_dir;
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<frmMain> m_window;
 
     QAction *item(const char *name) const
     {
         return m_window->findChild<QAction *>(QString::fromLatin1(name));
+    }
+
+    // Opens the image through File > Open ROM, as a user does; returns its path.
+    QString openImage(const QByteArray &image)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("image.gbc"));
+        if (!synthetic::writeFile(path, image))
+            qFatal("cannot write the test image");
+        m_desktop->fileNamesToChoose << path;
+        item("mnuOpen")->trigger();
+        return path;
     }
 
     QList<Form1 *> creditsWindows() const { return m_window->findChildren<Form1 *>(); }
@@ -90,11 +102,7 @@ private slots:
 
     void closingCreditsLeavesTheMainWindowAlone()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("gold.gbc"));
-        QVERIFY(synthetic::writeFile(path, synthetic::randomImage("GLD")));
-        m_desktop->fileNamesToChoose << path;
-        item("mnuOpen")->trigger();
+        openImage(synthetic::randomImage("GLD"));
         const QStringList before = mainWindowState();
         item("mnuCredits")->trigger();
 
@@ -162,11 +170,7 @@ private slots:
 
     void bugsShowsItsNote()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("silver.gbc"));
-        QVERIFY(synthetic::writeFile(path, synthetic::randomImage("SLV")));
-        m_desktop->fileNamesToChoose << path;
-        item("mnuOpen")->trigger();
+        openImage(synthetic::randomImage("SLV"));
 
         item("mnuBugs")->trigger();
 
@@ -180,12 +184,8 @@ private slots:
 
     void sendFeedbackDoesNothing()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("gold.gbc"));
         const QByteArray image = synthetic::randomImage("GLD");
-        QVERIFY(synthetic::writeFile(path, image));
-        m_desktop->fileNamesToChoose << path;
-        item("mnuOpen")->trigger();
+        const QString path = openImage(image);
         const QStringList before = mainWindowState();
         const QWidgetList windows = QApplication::topLevelWidgets();
 

@@ -30,6 +30,7 @@ private slots:
         }
     }
 
+    // clang-format off
     void typingLengthCountsTheReplacedSelection_data()
     {
         QTest::addColumn<Field>("field");
@@ -44,6 +45,7 @@ private slots:
         QTest::newRow("money replacing the whole hint") << Field::Money << 19 << 19 << true;
         QTest::newRow("x, third digit") << Field::X << 2 << 0 << true;
     }
+    // clang-format on
 
     void typingLengthCountsTheReplacedSelection()
     {
@@ -54,36 +56,26 @@ private slots:
         QCOMPARE(fields::typedCharacterFits(field, textLength, selectionLength), fits);
     }
 
+    // clang-format off
     void limitReadsTheLeadingDigits_data()
     {
         QTest::addColumn<Field>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("bank 27") << Field::Bank << "27"
-                                 << "26";
-        QTest::newRow("bank 26") << Field::Bank << "26"
-                                 << "26";
-        QTest::newRow("bank 200") << Field::Bank << "200"
-                                  << "26";
-        QTest::newRow("number 83") << Field::Number << "83"
-                                   << "82";
-        QTest::newRow("y 256") << Field::Y << "256"
-                               << "255";
-        QTest::newRow("money 65536") << Field::Money << "65536"
-                                     << "65535";
-        QTest::newRow("money, many digits") << Field::Money << "99999999999999999999"
-                                            << "65535";
-        QTest::newRow("leading zeros") << Field::Bank << "0000000000026"
-                                       << "0000000000026";
-        QTest::newRow("digits then a letter") << Field::Number << "99a"
-                                              << "82";
-        QTest::newRow("digits then a letter, within") << Field::Number << "1a"
-                                                      << "1a";
-        QTest::newRow("the hint") << Field::Money << "[Enter amount here]"
-                                  << "[Enter amount here]";
-        QTest::newRow("empty") << Field::X << ""
-                               << "";
+        QTest::newRow("bank 27") << Field::Bank << "27" << "26";
+        QTest::newRow("bank 26") << Field::Bank << "26" << "26";
+        QTest::newRow("bank 200") << Field::Bank << "200" << "26";
+        QTest::newRow("number 83") << Field::Number << "83" << "82";
+        QTest::newRow("y 256") << Field::Y << "256" << "255";
+        QTest::newRow("money 65536") << Field::Money << "65536" << "65535";
+        QTest::newRow("money, many digits") << Field::Money << "99999999999999999999" << "65535";
+        QTest::newRow("leading zeros") << Field::Bank << "0000000000026" << "0000000000026";
+        QTest::newRow("digits then a letter") << Field::Number << "99a" << "82";
+        QTest::newRow("digits then a letter, within") << Field::Number << "1a" << "1a";
+        QTest::newRow("the hint") << Field::Money << "[Enter amount here]" << "[Enter amount here]";
+        QTest::newRow("empty") << Field::X << "" << "";
     }
+    // clang-format on
 
     void limitReadsTheLeadingDigits()
     {
@@ -116,17 +108,18 @@ private slots:
         QCOMPARE(values.amount, quint16(65535));
     }
 
+    // clang-format off
     void conversionNamesTheFirstTextToFix_data()
     {
         QTest::addColumn<fields::FieldTexts>("texts");
         QTest::addColumn<Field>("field");
         QTest::newRow("pasted 1a") << fields::FieldTexts{"1", "1a", "3", "3", "3000"} << Field::Number;
-        QTest::newRow("the hint") << fields::FieldTexts{"1", "1", "3", "3", fields::kMoneyHint}
-                                  << Field::Money;
+        QTest::newRow("the hint") << fields::FieldTexts{"1", "1", "3", "3", fields::kMoneyHint} << Field::Money;
         QTest::newRow("over the limit") << fields::FieldTexts{"27", "1", "3", "3", "3000"} << Field::Bank;
         QTest::newRow("a space") << fields::FieldTexts{"1", "1", " 3", "3", "3000"} << Field::X;
         QTest::newRow("a sign") << fields::FieldTexts{"1", "1", "3", "-3", "3000"} << Field::Y;
     }
+    // clang-format on
 
     void conversionNamesTheFirstTextToFix()
     {

@@ -121,6 +121,7 @@ private slots:
         m_desktop.reset();
     }
 
+    // clang-format off
     void menusFollowTheState_data()
     {
         QTest::addColumn<QString>("name");
@@ -130,21 +131,16 @@ private slots:
         QTest::addColumn<bool>("enabledAfterLoad");
         QTest::newRow("mnuOpen") << "mnuOpen"
                                  << "Open ROM" << QKeySequence(QStringLiteral("Ctrl+O")) << true << false;
-        QTest::newRow("mnuNewROM") << "mnuNewROM"
-                                   << "Open New ROM" << QKeySequence() << false << true;
+        QTest::newRow("mnuNewROM") << "mnuNewROM" << "Open New ROM" << QKeySequence() << false << true;
         QTest::newRow("mnuSave") << "mnuSave"
                                  << "Save ROM" << QKeySequence(QStringLiteral("Ctrl+S")) << false << true;
-        QTest::newRow("mnuExit") << "mnuExit"
-                                 << "Exit Program" << QKeySequence() << true << true;
-        QTest::newRow("mnuCredits") << "mnuCredits"
-                                    << "Credits" << QKeySequence() << true << true;
-        QTest::newRow("mnuBugs") << "mnuBugs"
-                                 << "Bugs/Oddities" << QKeySequence() << false << true;
-        QTest::newRow("mnuHelp") << "mnuHelp"
-                                 << "Help" << QKeySequence(QStringLiteral("F1")) << true << true;
-        QTest::newRow("mnuSend") << "mnuSend"
-                                 << "Send Feedback" << QKeySequence() << false << true;
+        QTest::newRow("mnuExit") << "mnuExit" << "Exit Program" << QKeySequence() << true << true;
+        QTest::newRow("mnuCredits") << "mnuCredits" << "Credits" << QKeySequence() << true << true;
+        QTest::newRow("mnuBugs") << "mnuBugs" << "Bugs/Oddities" << QKeySequence() << false << true;
+        QTest::newRow("mnuHelp") << "mnuHelp" << "Help" << QKeySequence(QStringLiteral("F1")) << true << true;
+        QTest::newRow("mnuSend") << "mnuSend" << "Send Feedback" << QKeySequence() << false << true;
     }
+    // clang-format on
 
     void menusFollowTheState()
     {
@@ -181,6 +177,7 @@ private slots:
                  QStringList({"mnuCredits", "mnuBugs", "mnuHelp", "mnuSep", "mnuSend"}));
     }
 
+    // clang-format off
     void controlsFollowTheState_data()
     {
         QTest::addColumn<QString>("name");
@@ -191,6 +188,7 @@ private slots:
         for (const char *name : {"Frame2", "Label7", "Label8", "Frame3", "Label11", "Label10"})
             QTest::newRow(name) << name << true;
     }
+    // clang-format on
 
     void controlsFollowTheState()
     {
@@ -220,79 +218,38 @@ private slots:
             QVERIFY(!check(name)->isChecked());
     }
 
+    // clang-format off
     void controlsStandWhereTheLayoutPutsThem_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("container");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QPoint>("position");
-        QTest::newRow("Frame1") << "Frame1"
-                                << "client"
-                                << "Where would you like to start the game?" << QPoint(8, 16);
-        QTest::newRow("tBank") << "tBank"
-                               << "Frame1"
-                               << "Map Bank:" << QPoint(8, 16);
-        QTest::newRow("mBank") << "mBank"
-                               << "Frame1"
-                               << "" << QPoint(8, 32);
-        QTest::newRow("tNum") << "tNum"
-                              << "Frame1"
-                              << "Map Number:" << QPoint(8, 64);
-        QTest::newRow("mNum") << "mNum"
-                              << "Frame1"
-                              << "" << QPoint(8, 80);
-        QTest::newRow("txPos") << "txPos"
-                               << "Frame1"
-                               << "X-position" << QPoint(128, 16);
-        QTest::newRow("xPos") << "xPos"
-                              << "Frame1"
-                              << "" << QPoint(128, 32);
-        QTest::newRow("tyPos") << "tyPos"
-                               << "Frame1"
-                               << "Y-position" << QPoint(128, 64);
-        QTest::newRow("yPos") << "yPos"
-                              << "Frame1"
-                              << "" << QPoint(128, 80);
-        QTest::newRow("Check1") << "Check1"
-                                << "client"
-                                << "Default Location" << QPoint(288, 120);
-        QTest::newRow("Frame2") << "Frame2"
-                                << "client"
-                                << "" << QPoint(8, 160);
-        QTest::newRow("lblMoney") << "lblMoney"
-                                  << "Frame2"
+        QTest::newRow("Frame1") << "Frame1" << "client" << "Where would you like to start the game?" << QPoint(8, 16);
+        QTest::newRow("tBank") << "tBank" << "Frame1" << "Map Bank:" << QPoint(8, 16);
+        QTest::newRow("mBank") << "mBank" << "Frame1" << "" << QPoint(8, 32);
+        QTest::newRow("tNum") << "tNum" << "Frame1" << "Map Number:" << QPoint(8, 64);
+        QTest::newRow("mNum") << "mNum" << "Frame1" << "" << QPoint(8, 80);
+        QTest::newRow("txPos") << "txPos" << "Frame1" << "X-position" << QPoint(128, 16);
+        QTest::newRow("xPos") << "xPos" << "Frame1" << "" << QPoint(128, 32);
+        QTest::newRow("tyPos") << "tyPos" << "Frame1" << "Y-position" << QPoint(128, 64);
+        QTest::newRow("yPos") << "yPos" << "Frame1" << "" << QPoint(128, 80);
+        QTest::newRow("Check1") << "Check1" << "client" << "Default Location" << QPoint(288, 120);
+        QTest::newRow("Frame2") << "Frame2" << "client" << "" << QPoint(8, 160);
+        QTest::newRow("lblMoney") << "lblMoney" << "Frame2"
                                   << "Amount of Money to start off with: " << QPoint(16, 16);
-        QTest::newRow("Text1") << "Text1"
-                               << "Frame2"
-                               << "[Enter amount here]" << QPoint(16, 32);
-        QTest::newRow("Label7") << "Label7"
-                                << "Frame2"
-                                << "0 = Min" << QPoint(16, 56);
-        QTest::newRow("Label8") << "Label8"
-                                << "Frame2"
-                                << "65535 = Max" << QPoint(80, 56);
-        QTest::newRow("Check2") << "Check2"
-                                << "Frame2"
-                                << "Default Amount" << QPoint(16, 80);
-        QTest::newRow("Check3") << "Check3"
-                                << "Frame2"
-                                << "Maximun Amount" << QPoint(128, 80);
-        QTest::newRow("Frame3") << "Frame3"
-                                << "client"
-                                << "" << QPoint(256, 160);
-        QTest::newRow("Romload") << "Romload"
-                                 << "Frame3"
-                                 << "Loaded ROM:" << QPoint(32, 16);
-        QTest::newRow("Label11") << "Label11"
-                                 << "Frame3"
-                                 << "" << QPoint(40, 32);
-        QTest::newRow("lblSize") << "lblSize"
-                                 << "Frame3"
-                                 << "FileSize:" << QPoint(40, 56);
-        QTest::newRow("Label10") << "Label10"
-                                 << "Frame3"
-                                 << "" << QPoint(40, 72);
+        QTest::newRow("Text1") << "Text1" << "Frame2" << "[Enter amount here]" << QPoint(16, 32);
+        QTest::newRow("Label7") << "Label7" << "Frame2" << "0 = Min" << QPoint(16, 56);
+        QTest::newRow("Label8") << "Label8" << "Frame2" << "65535 = Max" << QPoint(80, 56);
+        QTest::newRow("Check2") << "Check2" << "Frame2" << "Default Amount" << QPoint(16, 80);
+        QTest::newRow("Check3") << "Check3" << "Frame2" << "Maximun Amount" << QPoint(128, 80);
+        QTest::newRow("Frame3") << "Frame3" << "client" << "" << QPoint(256, 160);
+        QTest::newRow("Romload") << "Romload" << "Frame3" << "Loaded ROM:" << QPoint(32, 16);
+        QTest::newRow("Label11") << "Label11" << "Frame3" << "" << QPoint(40, 32);
+        QTest::newRow("lblSize") << "lblSize" << "Frame3" << "FileSize:" << QPoint(40, 56);
+        QTest::newRow("Label10") << "Label10" << "Frame3" << "" << QPoint(40, 72);
     }
+    // clang-format on
 
     void controlsStandWhereTheLayoutPutsThem()
     {
@@ -346,27 +303,21 @@ private slots:
         }
     }
 
+    // clang-format off
     void boxesAndCheckBoxesAreAnnounced_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
-        QTest::newRow("mBank") << "mBank"
-                               << "Map Bank:";
-        QTest::newRow("mNum") << "mNum"
-                              << "Map Number:";
-        QTest::newRow("xPos") << "xPos"
-                              << "X-position";
-        QTest::newRow("yPos") << "yPos"
-                              << "Y-position";
-        QTest::newRow("Text1") << "Text1"
-                               << "Amount of Money to start off with:";
-        QTest::newRow("Check1") << "Check1"
-                                << "Default Location";
-        QTest::newRow("Check2") << "Check2"
-                                << "Default Amount";
-        QTest::newRow("Check3") << "Check3"
-                                << "Maximun Amount";
+        QTest::newRow("mBank") << "mBank" << "Map Bank:";
+        QTest::newRow("mNum") << "mNum" << "Map Number:";
+        QTest::newRow("xPos") << "xPos" << "X-position";
+        QTest::newRow("yPos") << "yPos" << "Y-position";
+        QTest::newRow("Text1") << "Text1" << "Amount of Money to start off with:";
+        QTest::newRow("Check1") << "Check1" << "Default Location";
+        QTest::newRow("Check2") << "Check2" << "Default Amount";
+        QTest::newRow("Check3") << "Check3" << "Maximun Amount";
     }
+    // clang-format on
 
     void boxesAndCheckBoxesAreAnnounced()
     {
@@ -408,53 +359,31 @@ private slots:
         QVERIFY(control<QLabel>("lblSize")->font().bold());
     }
 
+    // clang-format off
     void typingRules_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("99 in mBank") << "mBank"
-                                     << "99"
-                                     << "26";
-        QTest::newRow("99 in mNum") << "mNum"
-                                    << "99"
-                                    << "82";
-        QTest::newRow("300 in xPos") << "xPos"
-                                     << "300"
-                                     << "255";
-        QTest::newRow("256 in yPos") << "yPos"
-                                     << "256"
-                                     << "255";
-        QTest::newRow("99999 in Text1") << "Text1"
-                                        << "99999"
-                                        << "65535";
-        QTest::newRow("26 in mBank stays") << "mBank"
-                                           << "26"
-                                           << "26";
-        QTest::newRow("82 in mNum stays") << "mNum"
-                                          << "82"
-                                          << "82";
-        QTest::newRow("65535 in Text1 stays") << "Text1"
-                                              << "65535"
-                                              << "65535";
-        QTest::newRow("third digit in mBank") << "mBank"
-                                              << "123"
-                                              << "12";
-        QTest::newRow("sixth digit in Text1") << "Text1"
-                                              << "123456"
-                                              << "12345";
-        QTest::newRow("backspace") << "xPos"
-                                   << "12\b"
-                                   << "1";
-        QTest::newRow("backspace, then type again") << "mNum"
-                                                    << "8\b7"
-                                                    << "7";
+        QTest::newRow("99 in mBank") << "mBank" << "99" << "26";
+        QTest::newRow("99 in mNum") << "mNum" << "99" << "82";
+        QTest::newRow("300 in xPos") << "xPos" << "300" << "255";
+        QTest::newRow("256 in yPos") << "yPos" << "256" << "255";
+        QTest::newRow("99999 in Text1") << "Text1" << "99999" << "65535";
+        QTest::newRow("26 in mBank stays") << "mBank" << "26" << "26";
+        QTest::newRow("82 in mNum stays") << "mNum" << "82" << "82";
+        QTest::newRow("65535 in Text1 stays") << "Text1" << "65535" << "65535";
+        QTest::newRow("third digit in mBank") << "mBank" << "123" << "12";
+        QTest::newRow("sixth digit in Text1") << "Text1" << "123456" << "12345";
+        QTest::newRow("backspace") << "xPos" << "12\b" << "1";
+        QTest::newRow("backspace, then type again") << "mNum" << "8\b7" << "7";
         for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"}) {
             for (const char *refused : {"a", "Z", "-", ".", " ", "+", "\r", "²"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 refuses '%2'").arg(name, refused)))
                     << name << QStringLiteral("1%1").arg(QString::fromUtf8(refused)) << "1";
         }
     }
+    // clang-format on
 
     void typingRules()
     {
@@ -516,21 +445,17 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("12"));
     }
 
+    // clang-format off
     void pastedTextPassesTheLimitOnly_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("999 into mBank") << "mBank"
-                                        << "999"
-                                        << "26";
-        QTest::newRow("1a into mNum") << "mNum"
-                                      << "1a"
-                                      << "1a";
-        QTest::newRow("70000 into Text1") << "Text1"
-                                          << "70000"
-                                          << "65535";
+        QTest::newRow("999 into mBank") << "mBank" << "999" << "26";
+        QTest::newRow("1a into mNum") << "mNum" << "1a" << "1a";
+        QTest::newRow("70000 into Text1") << "Text1" << "70000" << "65535";
     }
+    // clang-format on
 
     void pastedTextPassesTheLimitOnly()
     {
@@ -665,12 +590,14 @@ private slots:
         QVERIFY(m_desktop->messages.isEmpty());
     }
 
+    // clang-format off
     void unsupportedImageEndsTheProgram_data()
     {
         QTest::addColumn<QString>("command");
         QTest::newRow("Open ROM") << "mnuOpen";
         QTest::newRow("Open New ROM") << "mnuNewROM";
     }
+    // clang-format on
 
     void unsupportedImageEndsTheProgram()
     {
@@ -794,6 +721,7 @@ private slots:
         QCOMPARE(byteAt(after, 0x5D06), quint8(0xFF));
     }
 
+    // clang-format off
     void saveRefusesEmptyOrUnreadableBoxes_data()
     {
         QTest::addColumn<QString>("name");
@@ -802,13 +730,10 @@ private slots:
         const QString fill = QStringLiteral("Please fill all textboxes in.");
         for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"})
             QTest::newRow(qPrintable(QStringLiteral("%1 empty").arg(name))) << name << "" << fill;
-        QTest::newRow("1a pasted into mNum") << "mNum"
-                                             << "1a"
-                                             << "Map Number";
-        QTest::newRow("Text1 still shows the hint") << "Text1"
-                                                    << "[Enter amount here]"
-                                                    << "Amount of Money";
+        QTest::newRow("1a pasted into mNum") << "mNum" << "1a" << "Map Number";
+        QTest::newRow("Text1 still shows the hint") << "Text1" << "[Enter amount here]" << "Amount of Money";
     }
+    // clang-format on
 
     void saveRefusesEmptyOrUnreadableBoxes()
     {
@@ -832,6 +757,7 @@ private slots:
         QCOMPARE(readFile(path), before);
     }
 
+    // clang-format off
     void saveFailureIsShownAndChangesNothing_data()
     {
         QTest::addColumn<QByteArray>("replacement");
@@ -841,6 +767,7 @@ private slots:
         QTest::newRow("now too short") << randomImage("GLD", 0x8000) << false << "too short";
         QTest::newRow("now another game") << randomImage("RED") << false << "no longer a Gold/Silver image";
     }
+    // clang-format on
 
     void saveFailureIsShownAndChangesNothing()
     {

@@ -41,6 +41,7 @@ private:
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
 
+    // clang-format off
     void tagDecidesTheKind_data()
     {
         QTest::addColumn<QByteArray>("image");
@@ -54,12 +55,12 @@ private slots:
         QTest::newRow("Gld") << randomImage("Gld") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("sLV") << randomImage("sLV") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("GLx") << randomImage("GLx") << Outcome::Unsupported << rom::RomKind::Gold;
-        QTest::newRow("GL and a zero byte")
-            << randomImage("GL\0") << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("GL and a zero byte") << randomImage("GL\0") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("0x13E bytes, tag cut short")
             << QByteArray(0x13E, '\0').replace(0x13C, 2, "GL") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("empty file") << QByteArray() << Outcome::Unsupported << rom::RomKind::Gold;
     }
+    // clang-format on
 
     void tagDecidesTheKind()
     {
@@ -92,6 +93,7 @@ private slots:
         QCOMPARE(result.fileSize, quint64(kImageSize));
     }
 
+    // clang-format off
     void saveChangesExactlyTheSixBytes_data()
     {
         QTest::addColumn<int>("amount");
@@ -103,6 +105,7 @@ private slots:
         QTest::newRow("3000") << 3000 << 0x0B << 0xB8;
         QTest::newRow("65535") << 65535 << 0xFF << 0xFF;
     }
+    // clang-format on
 
     void saveChangesExactlyTheSixBytes()
     {
@@ -163,21 +166,18 @@ private slots:
         QCOMPARE(differences(before, readFile(path)), (QList<qsizetype>{0x5D01, 0x5D06}));
     }
 
+    // clang-format off
     void loadFailuresAreReported_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.gbc"
-                                 << "No such file";
-        QTest::newRow("folder") << "folder"
-                                << "folder";
-        QTest::newRow("fifo") << "fifo"
-                              << "not a regular file";
-        QTest::newRow("device") << "/dev/null"
-                                << "not a regular file";
-        QTest::newRow("Gold, too short for the location") << "short.gbc"
-                                                          << "too short";
+        QTest::newRow("missing") << "missing.gbc" << "No such file";
+        QTest::newRow("folder") << "folder" << "folder";
+        QTest::newRow("fifo") << "fifo" << "not a regular file";
+        QTest::newRow("device") << "/dev/null" << "not a regular file";
+        QTest::newRow("Gold, too short for the location") << "short.gbc" << "too short";
     }
+    // clang-format on
 
     void loadFailuresAreReported()
     {
@@ -194,19 +194,19 @@ private slots:
         QVERIFY(result.location == StartLocation{});
     }
 
+    // clang-format off
     void saveWritesNothingToAFileItCannotTrust_data()
     {
         QTest::addColumn<QByteArray>("image");
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("reason");
         QTest::newRow("read-only") << randomImage("GLD") << true << "read-only";
-        QTest::newRow("replaced by a shorter Gold image")
-            << randomImage("GLD", 0x15331) << false << "too short";
+        QTest::newRow("replaced by a shorter Gold image") << randomImage("GLD", 0x15331) << false << "too short";
         QTest::newRow("replaced by a short file without the tag")
             << QByteArray(0x100, 'x') << false << "no longer a Gold/Silver image";
-        QTest::newRow("replaced by another game")
-            << randomImage("RED") << false << "no longer a Gold/Silver image";
+        QTest::newRow("replaced by another game") << randomImage("RED") << false << "no longer a Gold/Silver image";
     }
+    // clang-format on
 
     void saveWritesNothingToAFileItCannotTrust()
     {
@@ -227,6 +227,7 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
 
+    // clang-format off
     void startDataIsFoundWhereTheImageKeepsIt_data()
     {
         QTest::addColumn<QByteArray>("image");
@@ -234,14 +235,12 @@ private slots:
         QTest::addColumn<qsizetype>("moneyHigh");
         QTest::addColumn<qsizetype>("moneyLow");
 
-        QTest::newRow("US layout") << usImage("GLD", {9, 8, 7, 6}) << kUsLocation << kUsMoneyHigh
-                                   << kUsMoneyLow;
+        QTest::newRow("US layout") << usImage("GLD", {9, 8, 7, 6}) << kUsLocation << kUsMoneyHigh << kUsMoneyLow;
 
         QByteArray japanese = randomImage("SLV");
         putSpawnTable(japanese, 0x15286, {9, 8, 7, 6});
         putMoneyCode(japanese, 0x5CE2);
-        QTest::newRow("Japanese layout")
-            << japanese << qsizetype(0x15286) << qsizetype(0x5CE6) << qsizetype(0x5CEB);
+        QTest::newRow("Japanese layout") << japanese << qsizetype(0x15286) << qsizetype(0x5CE6) << qsizetype(0x5CEB);
 
         QByteArray fixed = randomImage("GLD");
         putSpawnTable(fixed, 0x1532E, {9, 8, 7, 6});
@@ -266,6 +265,7 @@ private slots:
         QTest::newRow("money code broken by one byte")
             << brokenCode << kUsLocation << qsizetype(0x5D01) << qsizetype(0x5D06);
     }
+    // clang-format on
 
     void startDataIsFoundWhereTheImageKeepsIt()
     {
@@ -292,6 +292,7 @@ private slots:
         QCOMPARE(byteAt(after, moneyLow), quint8(0xB2));
     }
 
+    // clang-format off
     void anAmbiguousLayoutIsNeitherReadNorWritten_data()
     {
         QTest::addColumn<QByteArray>("image");
@@ -305,6 +306,7 @@ private slots:
         putMoneyCode(twoCodes, 0x5CE2 - 0x100);
         QTest::newRow("money code twice") << twoCodes << "money";
     }
+    // clang-format on
 
     void anAmbiguousLayoutIsNeitherReadNorWritten()
     {
