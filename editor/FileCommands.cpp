@@ -3,7 +3,7 @@
 #include "Desktop.h"
 #include "FieldRules.h"
 #include "RomPatcher.h"
-#include "frmMain.h"
+#include "RomView.h"
 
 #include <QFile>
 
@@ -30,7 +30,10 @@ QString failureMessage(const QString &action, const QString &path, const std::st
 
 } // namespace
 
-FileCommands::FileCommands(frmMain &window, Desktop &desktop) : m_window(window), m_desktop(desktop) {}
+FileCommands::FileCommands(RomView &view, Desktop &desktop, QWidget *dialogParent)
+    : m_view(view), m_desktop(desktop), m_dialogParent(dialogParent)
+{
+}
 
 void FileCommands::openRom()
 {
@@ -44,18 +47,18 @@ void FileCommands::openNewRom()
 
 void FileCommands::open(bool firstLoad)
 {
-    const QString path = m_desktop.openFileName(&m_window, kDialogTitle, kDialogFilter);
+    const QString path = m_desktop.openFileName(m_dialogParent, kDialogTitle, kDialogFilter);
     if (path.isEmpty())
         return;
 
     const rom::ReadResult image = rom::readStartData(localPath(path));
     switch (image.outcome) {
     case rom::Outcome::Unsupported:
-        m_desktop.showMessage(&m_window, Desktop::Icon::Critical, kUnsupportedMessage);
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, kUnsupportedMessage);
         m_desktop.endProgram();
         return;
     case rom::Outcome::Failed:
-        m_desktop.showMessage(&m_window, Desktop::Icon::Critical,
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
                               failureMessage(QStringLiteral("Could not load"), path, image.reason));
         return;
     case rom::Outcome::Ok:
@@ -63,25 +66,25 @@ void FileCommands::open(bool firstLoad)
     }
 
     m_path = path;
-    m_window.showFileSize(image.fileSize);
-    m_window.showImagePath(path);
+    m_view.showFileSize(image.fileSize);
+    m_view.showImagePath(path);
     if (firstLoad)
-        m_window.enterRomLoaded();
-    m_window.showLocation(image.location);
-    m_window.showKind(image.kind);
+        m_view.enterRomLoaded();
+    m_view.showLocation(image.location);
+    m_view.showKind(image.kind);
 }
 
 void FileCommands::saveRom()
 {
-    const fields::FieldTexts texts = m_window.fieldTexts();
+    const fields::FieldTexts texts = m_view.fieldTexts();
     if (!fields::passesFillCheck(texts)) {
-        m_desktop.showMessage(&m_window, Desktop::Icon::None, kFillMessage);
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, kFillMessage);
         return;
     }
     const auto converted = fields::convert(texts);
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
         m_desktop.showMessage(
-            &m_window, Desktop::Icon::None,
+            m_dialogParent, Desktop::Icon::None,
             QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing "
                            "was saved.")
                 .arg(fields::captionOf(*invalid))
@@ -91,11 +94,11 @@ void FileCommands::saveRom()
     const auto &values = std::get<fields::StartValues>(converted);
     const rom::WriteResult written = rom::writeStartData(localPath(m_path), values.location, values.amount);
     if (written.outcome != rom::Outcome::Ok) {
-        m_desktop.showMessage(&m_window, Desktop::Icon::Critical,
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
                               failureMessage(QStringLiteral("Could not save"), m_path, written.reason));
         return;
     }
-    m_desktop.showMessage(&m_window, Desktop::Icon::Information, kSavedMessage);
+    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, kSavedMessage);
 }
 
 void FileCommands::exitProgram()

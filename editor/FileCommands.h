@@ -3,12 +3,14 @@
 #include <QString>
 
 class Desktop;
-class frmMain;
+class QWidget;
+class RomView;
 
 // The File menu: loading an image into the window and saving the window's values into it.
 class FileCommands {
 public:
-    FileCommands(frmMain &window, Desktop &desktop);
+    // Dialogs and messages are shown over dialogParent, which may be null.
+    FileCommands(RomView &view, Desktop &desktop, QWidget *dialogParent);
 
     void openRom();
     void openNewRom();
@@ -18,7 +20,8 @@ public:
 private:
     void open(bool firstLoad);
 
-    frmMain &m_window;
+    RomView &m_view;
     Desktop &m_desktop;
+    QWidget *m_dialogParent;
     QString m_path; // of the image loaded last, as the dialog returned it
 };

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
@@ -22,6 +23,15 @@ namespace {
 constexpr QSize kClientSize(413, 305);
 const QString kCaption = QStringLiteral("Verindel");
 
+// The drawn icon, and the desktop's sharper pictures of it for large and HiDPI screens.
+QIcon applicationIcon()
+{
+    QIcon icon(QStringLiteral(":/verindel.ico"));
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/org.verindel.Verindel.png").arg(size));
+    return icon;
+}
+
 template <typename Widget>
 Widget *makeControl(QWidget *container, const char *name, const QString &text, const QRect &geometry)
 {
@@ -31,9 +41,22 @@ Widget *makeControl(QWidget *container, const char *name, const QString &text, c
     return widget;
 }
 
+// A box that refuses input methods: their text would bypass the key filter and the typed-length limit.
+class FieldBox final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        return query == Qt::ImEnabled ? QVariant(false) : QLineEdit::inputMethodQuery(query);
+    }
+};
+
 QLineEdit *makeBox(QWidget *container, const char *name, QLabel *caption, const QRect &geometry)
 {
-    auto *box = makeControl<QLineEdit>(container, name, QString(), geometry);
+    auto *box = makeControl<FieldBox>(container, name, QString(), geometry);
+    // Drops would bypass the key filter and the limit as well.
+    box->setAcceptDrops(false);
     caption->setBuddy(box);
     box->setAccessibleName(caption->text().trimmed());
     return box;
@@ -138,11 +161,11 @@ bool typesCharacter(const QKeyEvent &event)
 
 } // namespace
 
-frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop), m_aboutCommands(*this, desktop)
+frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
-    setWindowIcon(QIcon(QStringLiteral(":/verindel.ico")));
+    setWindowIcon(applicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(windowFont(8));
@@ -235,6 +258,8 @@ void frmMain::createControls()
     lblSize = makeControl<QLabel>(Frame3, "lblSize", QStringLiteral("FileSize:"), {40, 56, 49, 13});
     // Wide enough for the size of the largest images, e.g. "8388608(bytes)".
     Label10 = makeControl<QLabel>(Frame3, "Label10", QString(), {40, 72, 105, 17});
+    Label11->setAccessibleName(Romload->text());
+    Label10->setAccessibleName(lblSize->text());
 
     auto *frameStyle = new FrameStyle;
     frameStyle->setParent(this);
@@ -334,7 +359,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     const Box *box = boxOf(watched);
     if (box && event->type() == QEvent::KeyPress)
         return discardsKey(*box, static_cast<const QKeyEvent &>(*event));
-    if (watched == Text1 && event->type() == QEvent::MouseButtonPress)
+    // Only the primary button: a right click opens the menu with something to copy, a middle click pastes.
+    if (watched == Text1 && event->type() == QEvent::MouseButtonPress
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
         Text1Click();
     return QMainWindow::eventFilter(watched, event);
 }

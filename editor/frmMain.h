@@ -3,7 +3,7 @@
 #include "AboutCommands.h"
 #include "FieldRules.h"
 #include "FileCommands.h"
-#include "RomPatcher.h"
+#include "RomView.h"
 
 #include <QMainWindow>
 
@@ -20,19 +20,19 @@ class QMenu;
 
 // The main window. Its controls carry the names the program's documentation uses, as members and as
 // object names.
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public RomView {
     Q_OBJECT
 
 public:
     explicit frmMain(Desktop &desktop);
 
-    void enterRomLoaded();
+    void enterRomLoaded() override;
 
-    void showImagePath(const QString &path);
-    void showFileSize(std::uint64_t bytes);
-    void showKind(rom::RomKind kind);
-    void showLocation(const rom::StartLocation &location);
-    fields::FieldTexts fieldTexts() const;
+    void showImagePath(const QString &path) override;
+    void showFileSize(std::uint64_t bytes) override;
+    void showKind(rom::RomKind kind) override;
+    void showLocation(const rom::StartLocation &location) override;
+    fields::FieldTexts fieldTexts() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,7 +1,10 @@
-# Sourced by run.sh and test.sh: installs the Debian packages they need, only those still missing.
+# Sourced by the scripts in tools/: installs the Debian packages they need, only those still missing.
+# As root it calls apt-get itself; as a normal user, through sudo.
 
 build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2)
-test_packages=(xvfb xauth xdotool x11-apps imagemagick desktop-file-utils appstream dpkg-dev file)
+test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox imagemagick desktop-file-utils appstream dpkg-dev
+    file lintian man-db clang libclang-rt-14-dev)
+package_packages=(dpkg-dev file)
 
 install_missing() {
     local missing=() package
@@ -10,7 +13,8 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y "${missing[@]}"
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }

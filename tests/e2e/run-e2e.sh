@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Drives the built program the way a person does: its own Xvfb display, the real file dialog, real keys and
-# clicks. Usage: run-e2e.sh PROGRAM SCREENSHOT_FOLDER
+# Drives the built program the way a person does: its own Xvfb display with a window manager, the real file
+# dialog, real keys and clicks. Usage: run-e2e.sh PROGRAM SCREENSHOT_FOLDER
 set -euo pipefail
 program=$(realpath "$1")
 shots=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/verindel e2e.XXXXXX")
 xvfb_pid=
+wm_pid=
 program_pid=
 
 stop_all() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -57,6 +59,17 @@ window_named() {
 
 focus() {
     xdotool windowfocus --sync "$1"
+}
+
+# The caption as the window manager reads it, which is what title bars and task lists show.
+caption_of() {
+    xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+expect_caption() {
+    local caption
+    caption=$(caption_of "$1")
+    [ "$caption" = "$2" ] || fail "the window manager reads the caption \"$caption\", not \"$2\""
 }
 
 # Clicks at a point of the main window's client area (below the menu bar), then clears what the box holds.
@@ -111,6 +124,9 @@ Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/nu
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for 10 xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
 
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -118,12 +134,27 @@ wait_for 20 window_named "Verindel" || fail "no window captioned Verindel"
 main=$(window_named "Verindel")
 height=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p')
 menu_height=$((height - 305))
+expect_caption "$main" "Verindel"
+xprop -id "$main" WM_CLASS | grep -q '"Verindel"' || fail "the window class does not match the desktop entry"
+
+echo "Credits"
+focus "$main"
+xdotool key alt+a
+sleep 0.3
+xdotool key Return
+wait_for 10 window_named "Credits" || fail "no Credits window"
+credits=$(window_named "Credits")
+expect_caption "$credits" "Credits"
+focus "$credits"
+xdotool key alt+F4
+wait_for 10 test -z "$(window_named "Credits")" || fail "the Credits window stays"
 
 echo "Open ROM with the Gold image"
 focus "$main"
 xdotool key ctrl+o
 open_image "$gold"
 wait_for 10 window_named "[$gold]" || fail "the caption does not show the Gold image's path"
+expect_caption "$main" "[$gold]"
 sleep 0.5
 mkdir -p "$shots"
 import -window "$main" "$shots/e2e-after-load.png"

@@ -401,6 +401,19 @@ private slots:
         QCOMPARE(edit->cursorPosition(), expected.size());
     }
 
+    void limitPutsTheCaretAfterTheText()
+    {
+        choose(imageFile(goldImage({0, 0, 12, 0})));
+        QLineEdit *edit = box("xPos");
+        edit->setFocus();
+        edit->setCursorPosition(0);
+
+        QTest::keyClicks(edit, QStringLiteral("5"));
+
+        QCOMPARE(edit->text(), QStringLiteral("255"));
+        QCOMPARE(edit->cursorPosition(), 3);
+    }
+
     void typedDigitReplacesTheSelection()
     {
         choose(imageFile(goldImage({12, 0, 0, 0})));
@@ -484,9 +497,48 @@ private slots:
                  QGuiApplication::palette().color(QPalette::ButtonText));
 
         typeInto("Text1", QStringLiteral("1234"));
-        QTest::mouseClick(money, Qt::RightButton);
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTest::mouseClick(money, Qt::LeftButton);
         QVERIFY(money->text().isEmpty());
+    }
+
+    void onlyThePrimaryButtonEmptiesText1()
+    {
+        choose(imageFile(goldImage()));
+        QLineEdit *money = box("Text1");
+        QTest::mouseClick(money, Qt::MiddleButton);
+        QCOMPARE(money->text(), QStringLiteral("[Enter amount here]"));
+
+        QTest::mouseClick(money, Qt::RightButton);
+        QCOMPARE(money->text(), QStringLiteral("[Enter amount here]"));
+
+        money->selectAll();
+        const QPoint centre = money->rect().center();
+        QContextMenuEvent opening(QContextMenuEvent::Mouse, centre, money->mapToGlobal(centre));
+        QApplication::sendEvent(money, &opening);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto copy = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+            return action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Copy"));
+        });
+        QVERIFY(copy != actions.end());
+        QVERIFY((*copy)->isEnabled());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QCOMPARE(money->text(), QStringLiteral("[Enter amount here]"));
+    }
+
+    // What an input method asks before it sends text, and what a drag looks for before it drops any.
+    void inputMethodsAndDropsAreOff()
+    {
+        choose(imageFile(goldImage()));
+        for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"}) {
+            QLineEdit *edit = box(name);
+            edit->setFocus();
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QApplication::sendEvent(edit, &query);
+            QVERIFY2(!query.value(Qt::ImEnabled).toBool(), name);
+            QVERIFY2(!edit->acceptDrops(), name);
+        }
     }
 
     void locationPreset()
@@ -548,7 +600,6 @@ private slots:
     void openShowsTheImage()
     {
         const QString path = imageFile(goldImage({200, 99, 255, 0}));
-        typeInto("Text1", QStringLiteral("1"));
 
         choose(path);
 
@@ -558,12 +609,29 @@ private slots:
         QCOMPARE(control<QLabel>("Label10")->text(), QStringLiteral("2097152(bytes)"));
         QVERIFY(control<QLabel>("Label10")->sizeHint().width() <= control<QLabel>("Label10")->width());
         QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Gold ROM"));
+        QCOMPARE(control<QLabel>("Label10")->accessibleName(), QStringLiteral("FileSize:"));
+        QCOMPARE(control<QLabel>("Label11")->accessibleName(), QStringLiteral("Loaded ROM:"));
         QCOMPARE(box("mBank")->text(), QStringLiteral("26"));
         QCOMPARE(box("mNum")->text(), QStringLiteral("82"));
         QCOMPARE(box("xPos")->text(), QStringLiteral("255"));
         QCOMPARE(box("yPos")->text(), QStringLiteral("0"));
         QCOMPARE(box("Text1")->text(), QStringLiteral("[Enter amount here]"));
         QVERIFY(m_desktop->messages.isEmpty());
+    }
+
+    void loadKeepsText1AndTheChecks()
+    {
+        choose(imageFile(goldImage()));
+        QTest::mouseClick(check("Check3"), Qt::LeftButton);
+        QTest::mouseClick(check("Check1"), Qt::LeftButton);
+
+        choose(imageFile(goldImage({9, 9, 9, 9}), QStringLiteral("other.gbc")), "mnuNewROM");
+
+        QCOMPARE(box("mBank")->text(), QStringLiteral("9"));
+        QCOMPARE(box("Text1")->text(), QStringLiteral("65535"));
+        QVERIFY(check("Check1")->isChecked());
+        QVERIFY(!check("Check2")->isChecked());
+        QVERIFY(check("Check3")->isChecked());
     }
 
     void shortcutsOpenAndSave()

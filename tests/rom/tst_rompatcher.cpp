@@ -132,11 +132,14 @@ private slots:
         QCOMPARE(byteAt(after, 0x5D06), quint8(low));
     }
 
-    void splitMoneyIsQuotientAndRemainder()
+    // The split as the design states it: upper-case hexadecimal, "000" in front, the last four digits.
+    void splitMoneyFollowsTheHexadecimalText()
     {
         for (unsigned amount = 0; amount <= 0xFFFF; ++amount) {
-            const rom::MoneyBytes bytes = rom::splitMoney(static_cast<quint16>(amount));
-            if (bytes.high != amount / 256 || bytes.low != amount % 256)
+            const QString digits = (QStringLiteral("000") + QString::number(amount, 16).toUpper()).right(4);
+            const rom::MoneyBytes expected{static_cast<quint8>(digits.left(2).toUInt(nullptr, 16)),
+                                           static_cast<quint8>(digits.right(2).toUInt(nullptr, 16))};
+            if (rom::splitMoney(static_cast<quint16>(amount)) != expected)
                 QFAIL(qPrintable(QStringLiteral("wrong split of %1").arg(amount)));
         }
     }

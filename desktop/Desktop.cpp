@@ -1,0 +1,62 @@
+#include "Desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+const QString kAllFilesPattern = QStringLiteral("(*.*)");
+
+} // namespace
+
+// Qt's own dialog, so that "*.*" can mean every file as it does on Windows: taken literally, it would hide
+// names without a dot. The entries' texts stay as given.
+QString SystemDesktop::openFileName(QWidget *parent, const QString &title, const QString &filter)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    auto *files = dialog.findChild<QFileSystemModel *>();
+    const auto matchEveryFile = [files](const QString &entry) {
+        if (files && entry.endsWith(kAllFilesPattern))
+            files->setNameFilters({QStringLiteral("*")});
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, matchEveryFile);
+    matchEveryFile(dialog.selectedNameFilter());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void SystemDesktop::showMessage(QWidget *parent, Icon icon, const QString &text)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(QApplication::applicationName());
+    box.setIcon(icon == Icon::Critical      ? QMessageBox::Critical
+                : icon == Icon::Information ? QMessageBox::Information
+                                            : QMessageBox::NoIcon);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+bool SystemDesktop::openTextFile(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return QProcess::startDetached(QStringLiteral("notepad.exe"), {path});
+#else
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+#endif
+}
+
+void SystemDesktop::endProgram()
+{
+    QApplication::closeAllWindows();
+    QApplication::exit(0);
+}

@@ -1,0 +1,73 @@
+#include "Desktop.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The dialog's second entry reads "All Files (*.*)" and, as on Windows, lists names without a dot too.
+    void allFilesListsNamesWithoutADot()
+    {
+        QTemporaryDir dir;
+        for (const char *name : {"image", "gold.gbc"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const auto listed = [](QFileDialog *dialog, const QString &folder) {
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            QStringList names;
+            const QModelIndex parent = model->index(folder);
+            for (int row = 0; row < model->rowCount(parent); ++row)
+                names << model->index(row, 0, parent).data().toString();
+            names.sort();
+            return names;
+        };
+
+        QStringList filters, underGbc, underAll;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            filters = dialog->nameFilters();
+            dialog->setDirectory(dir.path());
+            static_cast<void>(QTest::qWaitFor([&] { return listed(dialog, dir.path()).size() == 1; }, 5000));
+            underGbc = listed(dialog, dir.path());
+
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);
+            static_cast<void>(QTest::qWaitFor([&] { return listed(dialog, dir.path()).size() == 2; }, 5000));
+            underAll = listed(dialog, dir.path());
+
+            dialog->selectFile(QStringLiteral("image"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        QTimer::singleShot(20000, this, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+
+        SystemDesktop desktop;
+        const QString chosen = desktop.openFileName(nullptr, QStringLiteral("Open your favorite Pokemon ROM"),
+                                                    QStringLiteral("GBC ROMs(*.gbc);;All Files (*.*)"));
+
+        QCOMPARE(filters, (QStringList{"GBC ROMs(*.gbc)", "All Files (*.*)"}));
+        QCOMPARE(underGbc, QStringList{"gold.gbc"});
+        QCOMPARE(underAll, (QStringList{"gold.gbc", "image"}));
+        QCOMPARE(chosen, dir.filePath(QStringLiteral("image")));
+    }
+};
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
