@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs into a staging folder and builds the .deb, then checks that both hold every file a desktop looks
-# for, and that the desktop entry and the metainfo validate.
+# for, that the desktop entry, the metainfo and the manual page are sound, and that lintian accepts the package.
 set -euo pipefail
 build=$1
 app_id=org.verindel.Verindel
@@ -15,6 +15,9 @@ fail() {
 files=(
     bin/verindel
     share/verindel/Readme.txt
+    share/man/man1/verindel.1.gz
+    share/doc/verindel/copyright
+    share/doc/verindel/changelog.gz
     share/applications/$app_id.desktop
     share/metainfo/$app_id.metainfo.xml
 )
@@ -46,4 +49,8 @@ depends=$(dpkg-deb -f "$package" Depends)
 for dependency in libqt6widgets6 fonts-liberation2; do
     grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
+man -l "$stage/usr/share/man/man1/verindel.1.gz" 2>&1 >/dev/null | grep . && fail "the manual page does not render cleanly"
+# Debian's own checker: any error or warning fails.
+lintian --fail-on error,warning "$package" ||
+    fail "lintian finds fault with the package"
 echo "installed and packaged files are all there: ${#files[@]} files"
