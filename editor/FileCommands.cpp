@@ -66,6 +66,7 @@ void FileCommands::open(bool firstLoad)
     }
 
     m_path = path;
+    m_identity = image.identity;
     m_view.showFileSize(image.fileSize);
     m_view.showImagePath(path);
     if (firstLoad)
@@ -92,7 +93,10 @@ void FileCommands::saveRom()
         return;
     }
     const auto &values = std::get<fields::StartValues>(converted);
-    const rom::WriteResult written = rom::writeStartData(localPath(m_path), values.location, values.amount);
+    const rom::WriteResult written =
+        rom::writeStartData(localPath(m_path), values.location, values.amount, m_identity);
+    if (written.identity)
+        m_identity = written.identity;
     if (written.outcome != rom::Outcome::Ok) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
                               failureMessage(QStringLiteral("Could not save"), m_path, written.reason));

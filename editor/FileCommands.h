@@ -1,6 +1,10 @@
 #pragma once
 
+#include "RomPatcher.h"
+
 #include <QString>
+
+#include <optional>
 
 class Desktop;
 class QWidget;
@@ -24,4 +28,6 @@ private:
     Desktop &m_desktop;
     QWidget *m_dialogParent;
     QString m_path; // of the image loaded last, as the dialog returned it
+    // That image as this program last read or wrote it; a save refuses a file that changed since.
+    std::optional<rom::FileIdentity> m_identity;
 };

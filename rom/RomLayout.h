@@ -12,6 +12,11 @@ inline constexpr std::size_t kTagSize = 3;
 inline constexpr std::string_view kGoldTag = "GLD";
 inline constexpr std::string_view kSilverTag = "SLV";
 
+// The header's game code names the release; these releases keep their start data away from the fixed places.
+inline constexpr std::uint64_t kGameCodeOffset = 0x13F;
+inline constexpr std::size_t kGameCodeSize = 4;
+inline constexpr std::array<std::string_view, 4> kReleasesWithOwnLayout = {"AAUE", "AAXE", "AAUJ", "AAXJ"};
+
 // Entry 0 of the spawn-point table: bank, number, X, Y.
 inline constexpr std::uint64_t kLocationOffset = 0x1532E;
 inline constexpr std::size_t kLocationSize = 4;
@@ -20,19 +25,40 @@ inline constexpr std::size_t kLocationSize = 4;
 inline constexpr std::uint64_t kMoneyHighOffset = 0x5D01;
 inline constexpr std::uint64_t kMoneyLowOffset = 0x5D06;
 
-// Releases differ in where the start data lies; these patterns find it.
+// Releases differ in where the start data lies; these patterns find it. Code addresses a switchable bank
+// at 0x4000..0x7FFF.
 inline constexpr std::uint64_t kBankSize = 0x4000;
+inline constexpr std::uint64_t kBankWindow = 0x4000;
 inline constexpr std::uint64_t kSpawnBankOffset = 5 * kBankSize;
 inline constexpr std::uint64_t kMoneyCodeBankOffset = 1 * kBankSize;
 
 // Entries 1 to 5 of the spawn table, which this program never changes; entry 0 ends where they begin.
-inline constexpr std::array<std::uint8_t, 20> kSpawnTail = {0x17, 0x09, 0x05, 0x03, 0x0D, 0x02, 0x05,
-                                                            0x06, 0x17, 0x03, 0x17, 0x1A, 0x0E, 0x02,
-                                                            0x0D, 0x1A, 0x07, 0x11, 0x13, 0x16};
+inline constexpr std::array<int, 20> kSpawnTail = {0x17, 0x09, 0x05, 0x03, 0x0D, 0x02, 0x05,
+                                                   0x06, 0x17, 0x03, 0x17, 0x1A, 0x0E, 0x02,
+                                                   0x0D, 0x1A, 0x07, 0x11, 0x13, 0x16};
+
+// kAny marks bytes that differ between releases or images.
+inline constexpr int kAny = -1;
+
+// The code that loads a spawn point: it indexes the table by 4-byte entries and holds its address, so it
+// finds the table even where the entries were edited.
+inline constexpr std::array<int, 20> kSpawnCode = {0xE5,             // push hl
+                                                   0xD5,             // push de
+                                                   0xFA, kAny, kAny, // ld a, [default spawn]
+                                                   0xFE, 0xFF,       // cp $FF
+                                                   0x28, kAny,       // jr z, ...
+                                                   0x6F,             // ld l, a
+                                                   0x26, 0x00,       // ld h, 0
+                                                   0x29,             // add hl, hl
+                                                   0x29,             // add hl, hl
+                                                   0x11, kAny, kAny, // ld de, table
+                                                   0x19,             // add hl, de
+                                                   0x2A,             // ld a, [hli]
+                                                   0xEA};            // ld [map group], a
+inline constexpr std::size_t kSpawnTableOperand = 15;
 
 // The new-game code storing three money bytes at consecutive addresses, then setting up mother's savings.
-// kAny marks operands that differ between releases; the store addresses are checked apart.
-inline constexpr int kAny = -1;
+// The store addresses are checked apart.
 inline constexpr std::array<int, 28> kMoneyCode = {0xEA, kAny, kAny, // ld [money], a
                                                    0x3E, kAny,       // ld a, high
                                                    0xEA, kAny, kAny, // ld [money+1], a

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace rom {
@@ -17,47 +22,114 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::string systemReason(const char *what, int error)
+struct Failure {
+    Outcome outcome = Outcome::Failed;
+    std::string reason; // for the user
+};
+
+// A value, or why there is none. Never discarded, so no failure goes unheeded.
+template <typename T> class [[nodiscard]] Result {
+public:
+    Result(T value) : m_state(std::move(value)) {}
+    Result(Failure failure) : m_state(std::move(failure)) {}
+
+    bool ok() const { return std::holds_alternative<T>(m_state); }
+    const T &value() const { return std::get<T>(m_state); }
+    const Failure &failure() const { return std::get<Failure>(m_state); }
+
+private:
+    std::variant<T, Failure> m_state;
+};
+
+struct Done {};
+using Status = Result<Done>;
+
+Failure failed(std::string reason)
 {
-    return std::string(what) + ": " + std::strerror(error);
+    return {Outcome::Failed, std::move(reason)};
 }
+
+Failure systemFailure(const char *what, int error)
+{
+    return failed(std::string(what) + ": " + std::strerror(error));
+}
+
+std::string hex(std::uint64_t offset)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(offset));
+    return text;
+}
+
+// Another save of the same file, from this program or another, gets this long to finish.
+constexpr int kLockAttempts = 50;
+constexpr auto kLockPause = std::chrono::milliseconds(20);
 
 class ImageFile {
 public:
+    ImageFile() = default;
+    ImageFile(const ImageFile &) = delete;
+    ImageFile &operator=(const ImageFile &) = delete;
     ~ImageFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
     }
 
-    // O_NONBLOCK keeps a FIFO from blocking the open; such files are refused right after.
-    std::string open(const std::string &path, int access)
+    // Looks at the path before opening it, since opening a device can have side effects.
+    Status open(const std::string &path, int access)
     {
+        struct stat named {};
+        if (::stat(path.c_str(), &named) != 0)
+            return systemFailure("cannot open the file", errno);
+        if (S_ISDIR(named.st_mode))
+            return failed("it is a folder, not a file");
+        if (!S_ISREG(named.st_mode))
+            return failed("it is not a regular file");
+        // O_NONBLOCK: should the path become a FIFO after the look, opening it still does not hang.
         m_fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (m_fd < 0)
-            return systemReason("cannot open the file", errno);
-        struct stat status {};
-        if (::fstat(m_fd, &status) != 0)
-            return systemReason("cannot read the file", errno);
-        if (S_ISDIR(status.st_mode))
-            return "it is a folder, not a file";
-        if (!S_ISREG(status.st_mode))
-            return "it is not a regular file";
-        m_size = static_cast<std::uint64_t>(status.st_size);
-        m_mode = status.st_mode;
-        return {};
+            return systemFailure("cannot open the file", errno);
+        if (::fstat(m_fd, &m_status) != 0)
+            return systemFailure("cannot read the file", errno);
+        if (m_status.st_dev != named.st_dev || m_status.st_ino != named.st_ino)
+            return failed("the file was replaced while it was being opened");
+        return Done{};
     }
 
-    std::uint64_t size() const { return m_size; }
-    bool markedReadOnly() const { return (m_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+    std::uint64_t size() const { return static_cast<std::uint64_t>(m_status.st_size); }
+    bool markedReadOnly() const { return (m_status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-    // Reads up to count bytes at offset; fewer where the file ends.
-    std::string read(std::uint64_t offset, std::uint64_t count, Bytes &bytes) const
+    // As the file is now, which a write changes.
+    FileIdentity identity() const
     {
-        bytes.clear();
-        if (offset >= m_size)
-            return {};
-        bytes.resize(static_cast<std::size_t>(std::min(count, m_size - offset)));
+        struct stat status {};
+        if (::fstat(m_fd, &status) != 0)
+            status = m_status;
+        return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+    }
+
+    Status lock() const
+    {
+        for (int attempt = 1;; ++attempt) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return Done{};
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return systemFailure("cannot lock the file", errno);
+            if (attempt == kLockAttempts)
+                return failed("another save of this image is under way; please try again");
+            std::this_thread::sleep_for(kLockPause);
+        }
+    }
+
+    // Up to count bytes at offset; fewer where the file ends.
+    Result<Bytes> read(std::uint64_t offset, std::uint64_t count) const
+    {
+        Bytes bytes;
+        if (offset >= size())
+            return bytes;
+        bytes.resize(static_cast<std::size_t>(std::min(count, size() - offset)));
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t got =
@@ -65,65 +137,57 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                return systemReason("cannot read the file", errno);
+                return systemFailure("cannot read the file", errno);
             if (got == 0)
-                return "cannot read the file: it ended early";
+                return failed("cannot read the file: it ended early");
             done += static_cast<std::size_t>(got);
         }
-        return {};
+        return bytes;
     }
 
-    std::string writeByte(std::uint64_t offset, std::uint8_t value) const
+    // written counts the bytes that reached the file, also when the write fails part way.
+    Status write(std::uint64_t offset, const Bytes &bytes, std::size_t &written) const
     {
-        for (;;) {
-            const ssize_t put = ::pwrite(m_fd, &value, 1, static_cast<off_t>(offset));
-            if (put == 1)
-                return {};
+        written = 0;
+        while (written < bytes.size()) {
+            const ssize_t put = ::pwrite(m_fd, bytes.data() + written, bytes.size() - written,
+                                         static_cast<off_t>(offset + written));
             if (put < 0 && errno == EINTR)
                 continue;
-            return systemReason("cannot write the file", put < 0 ? errno : EIO);
+            if (put <= 0)
+                return systemFailure("cannot write the file", put < 0 ? errno : EIO);
+            written += static_cast<std::size_t>(put);
         }
+        return Done{};
     }
 
-    std::string syncAndClose()
+    Status sync() const
     {
         if (::fsync(m_fd) != 0)
-            return systemReason("cannot flush the file to disk", errno);
-        const int fd = m_fd;
-        m_fd = -1;
+            return systemFailure("cannot flush the file to disk", errno);
+        return Done{};
+    }
+
+    Status close()
+    {
+        const int fd = std::exchange(m_fd, -1);
         if (::close(fd) != 0)
-            return systemReason("cannot close the file", errno);
-        return {};
+            return systemFailure("cannot close the file", errno);
+        return Done{};
     }
 
 private:
     int m_fd = -1;
-    std::uint64_t m_size = 0;
-    mode_t m_mode = 0;
+    struct stat m_status {};
 };
 
-struct Places {
-    std::uint64_t location = 0;
-    std::uint64_t moneyHigh = 0;
-    std::uint64_t moneyLow = 0;
-
-    std::uint64_t end() const
-    {
-        return std::max({location + layout::kLocationSize, moneyHigh + 1, moneyLow + 1});
-    }
-};
-
-std::vector<std::uint64_t> findSpawnTables(const Bytes &bank, std::uint64_t bankOffset)
+template <std::size_t N> bool matches(const std::uint8_t *bytes, const std::array<int, N> &pattern)
 {
-    std::vector<std::uint64_t> found;
-    const auto &tail = layout::kSpawnTail;
-    for (auto at = bank.begin(); (at = std::search(at, bank.end(), tail.begin(), tail.end())) != bank.end();
-         ++at) {
-        const std::uint64_t tailOffset = bankOffset + static_cast<std::uint64_t>(at - bank.begin());
-        if (tailOffset >= layout::kLocationSize)
-            found.push_back(tailOffset - layout::kLocationSize);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (pattern[i] != layout::kAny && bytes[i] != pattern[i])
+            return false;
     }
-    return found;
+    return true;
 }
 
 std::uint16_t wordAt(const std::uint8_t *bytes)
@@ -131,157 +195,275 @@ std::uint16_t wordAt(const std::uint8_t *bytes)
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-bool isMoneyCode(const std::uint8_t *bytes)
+// The file offsets that the pattern's matches in bank name; name gives a match's place, or none when the
+// place would not lie wholly inside the bank.
+template <std::size_t N, typename Name>
+std::vector<std::uint64_t> placesNamed(const Bytes &bank, std::uint64_t bankOffset,
+                                       const std::array<int, N> &pattern, Name name)
 {
-    const auto &code = layout::kMoneyCode;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (code[i] != layout::kAny && bytes[i] != code[i])
-            return false;
+    std::vector<std::uint64_t> places;
+    for (std::size_t at = 0; at + N <= bank.size(); ++at) {
+        if (!matches(bank.data() + at, pattern))
+            continue;
+        if (const std::optional<std::uint64_t> place = name(bank.data() + at, at))
+            places.push_back(bankOffset + *place);
     }
-    const auto &stores = layout::kMoneyStoreAddresses;
-    const std::uint16_t money = wordAt(bytes + stores[0]);
-    return wordAt(bytes + stores[1]) == static_cast<std::uint16_t>(money + 1)
-           && wordAt(bytes + stores[2]) == static_cast<std::uint16_t>(money + 2);
+    return places;
 }
 
-std::vector<std::uint64_t> findMoneyCode(const Bytes &bank, std::uint64_t bankOffset)
+std::vector<std::uint64_t> spawnTablesByTail(const Bytes &bank)
 {
-    std::vector<std::uint64_t> found;
-    const std::size_t length = layout::kMoneyCode.size();
-    for (std::size_t i = 0; i + length <= bank.size(); ++i) {
-        if (isMoneyCode(bank.data() + i))
-            found.push_back(bankOffset + i);
-    }
-    return found;
+    return placesNamed(bank, layout::kSpawnBankOffset, layout::kSpawnTail,
+                       [](const std::uint8_t *, std::size_t at) -> std::optional<std::uint64_t> {
+                           if (at < layout::kLocationSize)
+                               return std::nullopt;
+                           return at - layout::kLocationSize;
+                       });
 }
 
-// The fixed place holds unless the pattern names exactly one other place.
-std::optional<std::uint64_t> choosePlace(const std::vector<std::uint64_t> &found, std::uint64_t fixed)
+std::vector<std::uint64_t> spawnTablesByCode(const Bytes &bank)
 {
-    if (found.empty() || std::ranges::find(found, fixed) != found.end())
-        return fixed;
+    return placesNamed(bank, layout::kSpawnBankOffset, layout::kSpawnCode,
+                       [](const std::uint8_t *code, std::size_t) -> std::optional<std::uint64_t> {
+                           const std::uint64_t address = wordAt(code + layout::kSpawnTableOperand);
+                           if (address < layout::kBankWindow
+                               || address + layout::kLocationSize > layout::kBankWindow + layout::kBankSize)
+                               return std::nullopt;
+                           return address - layout::kBankWindow;
+                       });
+}
+
+std::vector<std::uint64_t> moneyCodes(const Bytes &bank)
+{
+    return placesNamed(bank, layout::kMoneyCodeBankOffset, layout::kMoneyCode,
+                       [](const std::uint8_t *code, std::size_t at) -> std::optional<std::uint64_t> {
+                           const auto &stores = layout::kMoneyStoreAddresses;
+                           const std::uint16_t money = wordAt(code + stores[0]);
+                           if (wordAt(code + stores[1]) != static_cast<std::uint16_t>(money + 1)
+                               || wordAt(code + stores[2]) != static_cast<std::uint16_t>(money + 2))
+                               return std::nullopt;
+                           return at;
+                       });
+}
+
+Failure ambiguity(const std::string &what)
+{
+    return failed("the image's layout is ambiguous: " + what
+                  + ", so this program cannot tell which one a new "
+                    "game uses");
+}
+
+// The one place a pattern names, or none when it is found nowhere. Several places are ambiguous unless the
+// fixed place is among them.
+Result<std::optional<std::uint64_t>> placeNamedBy(const std::vector<std::uint64_t> &found,
+                                                  std::uint64_t fixed, const char *what)
+{
+    if (found.empty())
+        return std::optional<std::uint64_t>{};
     if (found.size() == 1)
-        return found.front();
-    return std::nullopt;
+        return std::optional{found.front()};
+    if (std::ranges::find(found, fixed) != found.end())
+        return std::optional{fixed};
+    return ambiguity(std::string(what) + " appears " + std::to_string(found.size()) + " times");
 }
 
-std::string ambiguity(const char *what, std::size_t count)
+Result<bool> keepsItsOwnLayout(const ImageFile &file)
 {
-    return "the image's layout is ambiguous: " + std::string(what) + " appears " + std::to_string(count)
-           + " times, so this program cannot tell which one a new game uses";
+    const auto code = file.read(layout::kGameCodeOffset, layout::kGameCodeSize);
+    if (!code.ok())
+        return code.failure();
+    const std::string_view text(reinterpret_cast<const char *>(code.value().data()), code.value().size());
+    return std::ranges::find(layout::kReleasesWithOwnLayout, text) != layout::kReleasesWithOwnLayout.end();
 }
 
-// Where this image keeps its start data, checked to lie inside the file.
-std::string findPlaces(const ImageFile &file, Places &places)
+// Where this image keeps its start data, checked to lie inside the file. The fixed places stand in for a
+// pattern found nowhere only while nothing says that this image keeps its data elsewhere.
+Result<StartPlaces> findPlaces(const ImageFile &file)
 {
-    Bytes bank;
-    if (auto failure = file.read(layout::kSpawnBankOffset, layout::kBankSize, bank); !failure.empty())
-        return failure;
-    const auto spawnTables = findSpawnTables(bank, layout::kSpawnBankOffset);
-    const auto location = choosePlace(spawnTables, layout::kLocationOffset);
-    if (!location)
-        return ambiguity("the start location", spawnTables.size());
+    const auto spawnBank = file.read(layout::kSpawnBankOffset, layout::kBankSize);
+    if (!spawnBank.ok())
+        return spawnBank.failure();
+    const auto byTail =
+        placeNamedBy(spawnTablesByTail(spawnBank.value()), layout::kLocationOffset, "the start location");
+    if (!byTail.ok())
+        return byTail.failure();
+    const auto byCode = placeNamedBy(spawnTablesByCode(spawnBank.value()), layout::kLocationOffset,
+                                     "the code that reads the start location");
+    if (!byCode.ok())
+        return byCode.failure();
+    if (byTail.value() && byCode.value() && *byTail.value() != *byCode.value())
+        return ambiguity("the start location's table and the code that reads it name different places");
+    const std::optional<std::uint64_t> location = byTail.value() ? byTail.value() : byCode.value();
 
-    if (auto failure = file.read(layout::kMoneyCodeBankOffset, layout::kBankSize, bank); !failure.empty())
-        return failure;
-    const auto moneyCodes = findMoneyCode(bank, layout::kMoneyCodeBankOffset);
-    const auto moneyCode = choosePlace(moneyCodes, layout::kMoneyHighOffset - layout::kMoneyHighInCode);
-    if (!moneyCode)
-        return ambiguity("the code that sets the starting money", moneyCodes.size());
+    const auto moneyBank = file.read(layout::kMoneyCodeBankOffset, layout::kBankSize);
+    if (!moneyBank.ok())
+        return moneyBank.failure();
+    const std::uint64_t fixedMoneyCode = layout::kMoneyHighOffset - layout::kMoneyHighInCode;
+    const auto moneyCode =
+        placeNamedBy(moneyCodes(moneyBank.value()), fixedMoneyCode, "the code that sets the starting money");
+    if (!moneyCode.ok())
+        return moneyCode.failure();
 
-    places = {*location, *moneyCode + layout::kMoneyHighInCode, *moneyCode + layout::kMoneyLowInCode};
-    if (file.size() < places.end())
-        return "the file is too short to hold the start data (" + std::to_string(file.size()) + " bytes)";
-    return {};
+    const auto ownLayout = keepsItsOwnLayout(file);
+    if (!ownLayout.ok())
+        return ownLayout.failure();
+    const bool moneyElsewhere = moneyCode.value() && *moneyCode.value() != fixedMoneyCode;
+    const bool locationElsewhere = location && *location != layout::kLocationOffset;
+    if (!location && (ownLayout.value() || moneyElsewhere))
+        return failed("cannot find the table that holds the start location in this image");
+    if (!moneyCode.value() && (ownLayout.value() || locationElsewhere))
+        return failed("cannot find the code that sets the starting money in this image");
+
+    const std::uint64_t code = moneyCode.value().value_or(fixedMoneyCode);
+    const StartPlaces places{location.value_or(layout::kLocationOffset), code + layout::kMoneyHighInCode,
+                             code + layout::kMoneyLowInCode};
+    const std::uint64_t end =
+        std::max({places.location + layout::kLocationSize, places.moneyHigh + 1, places.moneyLow + 1});
+    if (file.size() < end)
+        return failed("the file is too short to hold the start data (" + std::to_string(file.size())
+                      + " bytes)");
+    return places;
 }
 
-struct Tag {
-    std::string text;
-    std::optional<RomKind> kind;
+Result<RomKind> readKind(const ImageFile &file, std::string &tag)
+{
+    const auto bytes = file.read(layout::kTagOffset, layout::kTagSize);
+    if (!bytes.ok())
+        return bytes.failure();
+    tag.assign(bytes.value().begin(), bytes.value().end());
+    if (tag == layout::kGoldTag)
+        return RomKind::Gold;
+    if (tag == layout::kSilverTag)
+        return RomKind::Silver;
+    return Failure{Outcome::Unsupported, "it is not a Gold/Silver image"};
+}
+
+template <typename Answer> Answer refusal(const Failure &failure)
+{
+    Answer answer;
+    answer.outcome = failure.outcome;
+    answer.reason = failure.reason;
+    return answer;
+}
+
+// One write of a save: the bytes that were at its place, and those that go there.
+struct Change {
+    std::uint64_t offset;
+    Bytes before;
+    Bytes after;
 };
 
-std::string readTag(const ImageFile &file, Tag &tag)
+// Puts back what the changes wrote; says which bytes could not be put back.
+std::string undo(const ImageFile &file, const std::vector<Change> &changes)
 {
-    Bytes bytes;
-    if (auto failure = file.read(layout::kTagOffset, layout::kTagSize, bytes); !failure.empty())
-        return failure;
-    tag.text.assign(bytes.begin(), bytes.end());
-    if (tag.text == layout::kGoldTag)
-        tag.kind = RomKind::Gold;
-    else if (tag.text == layout::kSilverTag)
-        tag.kind = RomKind::Silver;
-    return {};
+    std::string unrestored;
+    for (const Change &change : changes) {
+        std::size_t count = 0;
+        if (file.write(change.offset, change.before, count).ok())
+            continue;
+        unrestored += (unrestored.empty() ? "" : ", ") + hex(change.offset);
+        if (change.before.size() > 1)
+            unrestored += "-" + hex(change.offset + change.before.size() - 1);
+    }
+    return unrestored;
 }
 
 } // namespace
 
 ReadResult readStartData(const std::string &path)
 {
-    ReadResult result;
     ImageFile file;
-    if (!(result.reason = file.open(path, O_RDONLY)).empty())
-        return result;
-    result.fileSize = file.size();
+    if (const auto opened = file.open(path, O_RDONLY); !opened.ok())
+        return refusal<ReadResult>(opened.failure());
 
-    Tag tag;
-    if (!(result.reason = readTag(file, tag)).empty())
-        return result;
-    result.romTag = tag.text;
-    if (!tag.kind) {
-        result.outcome = Outcome::Unsupported;
-        result.reason = "it is not a Gold/Silver image";
+    std::string tag;
+    const auto kind = readKind(file, tag);
+    if (!kind.ok()) {
+        auto result = refusal<ReadResult>(kind.failure());
+        result.romTag = tag;
+        result.fileSize = file.size();
         return result;
     }
-    result.kind = *tag.kind;
+    const auto places = findPlaces(file);
+    if (!places.ok())
+        return refusal<ReadResult>(places.failure());
+    const auto bytes = file.read(places.value().location, layout::kLocationSize);
+    if (!bytes.ok())
+        return refusal<ReadResult>(bytes.failure());
 
-    Places places;
-    if (!(result.reason = findPlaces(file, places)).empty())
-        return result;
-    Bytes bytes;
-    if (!(result.reason = file.read(places.location, layout::kLocationSize, bytes)).empty())
-        return result;
-    result.location = {bytes[0], bytes[1], bytes[2], bytes[3]};
-    result.outcome = Outcome::Ok;
-    return result;
+    const Bytes &location = bytes.value();
+    return {Outcome::Ok,
+            {},
+            tag,
+            kind.value(),
+            {location[0], location[1], location[2], location[3]},
+            places.value(),
+            file.size(),
+            file.identity()};
 }
 
-WriteResult writeStartData(const std::string &path, StartLocation location, std::uint16_t amount)
+WriteResult writeStartData(const std::string &path, StartLocation location, std::uint16_t amount,
+                           const std::optional<FileIdentity> &loaded)
 {
-    WriteResult result;
     ImageFile file;
-    if (!(result.reason = file.open(path, O_RDWR)).empty())
-        return result;
-    if (file.markedReadOnly()) {
-        result.reason = "the file is read-only";
-        return result;
-    }
+    if (const auto opened = file.open(path, O_RDWR); !opened.ok())
+        return refusal<WriteResult>(opened.failure());
+    if (file.markedReadOnly())
+        return refusal<WriteResult>(failed("the file is read-only"));
+    if (const auto locked = file.lock(); !locked.ok())
+        return refusal<WriteResult>(locked.failure());
+    if (loaded && file.identity() != *loaded)
+        return refusal<WriteResult>(failed(
+            "the image changed on disk after it was opened, so nothing was written; please open it again"));
 
-    // The file may have changed since it was loaded: check it again before writing anything.
-    Tag tag;
-    if (!(result.reason = readTag(file, tag)).empty())
-        return result;
-    if (!tag.kind) {
-        result.outcome = Outcome::Unsupported;
-        result.reason = "the file is no longer a Gold/Silver image";
-        return result;
-    }
-    Places places;
-    if (!(result.reason = findPlaces(file, places)).empty())
-        return result;
+    // What the file holds now decides where the bytes go.
+    std::string tag;
+    if (const auto kind = readKind(file, tag); !kind.ok())
+        return refusal<WriteResult>({kind.failure().outcome, kind.failure().outcome == Outcome::Unsupported
+                                                                 ? "the file is no longer a Gold/Silver image"
+                                                                 : kind.failure().reason});
+    const auto places = findPlaces(file);
+    if (!places.ok())
+        return refusal<WriteResult>(places.failure());
 
     const MoneyBytes money = splitMoney(amount);
-    const std::pair<std::uint64_t, std::uint8_t> writes[] = {
-        {places.location, location.bank},  {places.location + 1, location.number},
-        {places.location + 2, location.x}, {places.location + 3, location.y},
-        {places.moneyHigh, money.high},    {places.moneyLow, money.low},
+    std::vector<Change> changes = {
+        {places.value().location, {}, {location.bank, location.number, location.x, location.y}},
+        {places.value().moneyHigh, {}, {money.high}},
+        {places.value().moneyLow, {}, {money.low}},
     };
-    for (const auto &[offset, value] : writes) {
-        if (!(result.reason = file.writeByte(offset, value)).empty())
-            return result;
+    for (Change &change : changes) {
+        const auto before = file.read(change.offset, change.after.size());
+        if (!before.ok())
+            return refusal<WriteResult>(before.failure());
+        change.before = before.value();
     }
-    if (!(result.reason = file.syncAndClose()).empty())
+
+    WriteResult result;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        std::size_t written = 0;
+        const auto put = file.write(changes[i].offset, changes[i].after, written);
+        if (put.ok())
+            continue;
+        // Undo the writes done so far, and the failed one where part of it reached the file.
+        changes.resize(written > 0 ? i + 1 : i);
+        const std::string unrestored = undo(file, changes);
+        result.reason = put.failure().reason
+                        + (unrestored.empty() ? "; what was written before the failure was put back, so the "
+                                                "image is as it was"
+                                              : ". The image may be partly changed at " + unrestored
+                                                    + ": restore it from your copy");
+        result.identity = file.identity();
         return result;
-    result.outcome = Outcome::Ok;
+    }
+
+    result.identity = file.identity();
+    if (const auto synced = file.sync(); !synced.ok())
+        result.reason = synced.failure().reason;
+    else if (const auto closed = file.close(); !closed.ok())
+        result.reason = closed.failure().reason;
+    else
+        result.outcome = Outcome::Ok;
     return result;
 }
 

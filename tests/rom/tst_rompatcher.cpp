@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 using namespace synthetic;
 using rom::Outcome;
 using rom::StartLocation;
@@ -240,10 +242,8 @@ private slots:
 
         QTest::newRow("US layout") << usImage("GLD", {9, 8, 7, 6}) << kUsLocation << kUsMoneyHigh << kUsMoneyLow;
 
-        QByteArray japanese = randomImage("SLV");
-        putSpawnTable(japanese, 0x15286, {9, 8, 7, 6});
-        putMoneyCode(japanese, 0x5CE2);
-        QTest::newRow("Japanese layout") << japanese << qsizetype(0x15286) << qsizetype(0x5CE6) << qsizetype(0x5CEB);
+        QTest::newRow("Japanese layout")
+            << japaneseImage("SLV") << kJapaneseLocation << kJapaneseMoneyCode + 4 << kJapaneseMoneyCode + 9;
 
         QByteArray fixed = randomImage("GLD");
         putSpawnTable(fixed, 0x1532E, {9, 8, 7, 6});
@@ -257,16 +257,22 @@ private slots:
         QTest::newRow("patterns twice, once at the fixed places")
             << fixedAndElsewhere << qsizetype(0x1532E) << qsizetype(0x5D01) << qsizetype(0x5D06);
 
-        QByteArray brokenTail = usImage("GLD");
-        brokenTail[kUsLocation + 4 + 19] = '\x00';
-        putLocation(brokenTail, 0x1532E, {9, 8, 7, 6});
-        QTest::newRow("spawn table broken by one byte")
-            << brokenTail << qsizetype(0x1532E) << kUsMoneyHigh << kUsMoneyLow;
+        QByteArray editedSpawns = usImage("GLD");
+        editedSpawns[kUsLocation + 4 + 19] = '\x00';
+        QTest::newRow("spawn entries edited: the code that reads them still names the table")
+            << editedSpawns << kUsLocation << kUsMoneyHigh << kUsMoneyLow;
 
-        QByteArray brokenCode = usImage("GLD", {9, 8, 7, 6});
-        brokenCode[kUsMoneyCode + 6] = '\x75'; // the second store no longer follows the first
-        QTest::newRow("money code broken by one byte")
-            << brokenCode << kUsLocation << qsizetype(0x5D01) << qsizetype(0x5D06);
+        QByteArray codeOnly = randomImage("GLD");
+        putSpawnCode(codeOnly, 0x16000, 0x17000);
+        putMoneyCode(codeOnly, 0x4800);
+        QTest::newRow("only the code names the table")
+            << codeOnly << qsizetype(0x17000) << qsizetype(0x4804) << qsizetype(0x4809);
+
+        QByteArray tailAtBankStart = randomImage("GLD");
+        putSpawnTable(tailAtBankStart, 0x14000 - 4, {1, 1, 1, 1});
+        putSpawnCode(tailAtBankStart, 0x16000, 0x17FFE);
+        QTest::newRow("places that would leave their bank are no places")
+            << tailAtBankStart << qsizetype(0x1532E) << qsizetype(0x5D01) << qsizetype(0x5D06);
     }
     // clang-format on
 
@@ -282,6 +288,8 @@ private slots:
         const rom::ReadResult loaded = rom::readStartData(local(path));
         QCOMPARE(loaded.outcome, Outcome::Ok);
         QVERIFY(loaded.location == (StartLocation{9, 8, 7, 6}));
+        QVERIFY(loaded.places
+                == (rom::StartPlaces{quint64(location), quint64(moneyHigh), quint64(moneyLow)}));
 
         QCOMPARE(rom::writeStartData(local(path), {1, 2, 3, 4}, 0xA1B2).outcome, Outcome::Ok);
 
@@ -308,6 +316,10 @@ private slots:
         QByteArray twoCodes = usImage("SLV");
         putMoneyCode(twoCodes, 0x5CE2 - 0x100);
         QTest::newRow("money code twice") << twoCodes << "money";
+
+        QByteArray tableAndCodeDisagree = usImage("GLD");
+        putSpawnCode(tableAndCodeDisagree, kUsSpawnCode, kJapaneseLocation);
+        QTest::newRow("table and code name different places") << tableAndCodeDisagree << "different places";
     }
     // clang-format on
 
@@ -327,6 +339,96 @@ private slots:
             QVERIFY2(QString::fromStdString(reason).contains(what), reason.c_str());
         }
         QCOMPARE(readFile(path), image);
+    }
+
+    // clang-format off
+    void anImageThatKeepsItsDataElsewhereIsNeverWrittenAtTheFixedPlaces_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QString>("missing");
+
+        QByteArray editedMoney = usImage("GLD");
+        editedMoney[kUsMoneyCode + 6] = '\x75'; // the second store no longer follows the first
+        QTest::newRow("US image, money code edited") << editedMoney << "starting money";
+
+        QByteArray noLocation = usImage("SLV");
+        noLocation[kUsLocation + 4] = '\x00';
+        noLocation[kUsSpawnCode] = '\x00';
+        QTest::newRow("US image, neither table nor code found") << noLocation << "start location";
+
+        QByteArray moneyAwayOnly = randomImage("GLD");
+        putMoneyCode(moneyAwayOnly, kUsMoneyCode);
+        QTest::newRow("unknown release, money code away from the fixed place") << moneyAwayOnly << "start location";
+
+        QByteArray locationAwayOnly = randomImage("GLD");
+        putSpawnTable(locationAwayOnly, kJapaneseLocation, {1, 1, 1, 1});
+        QTest::newRow("unknown release, table away from the fixed place") << locationAwayOnly << "starting money";
+
+        QByteArray knownRelease = randomImage("GLD");
+        putGameCode(knownRelease, "AAUJ");
+        QTest::newRow("Japanese game code, nothing found") << knownRelease << "start location";
+
+        QByteArray knownReleaseFixedTable = knownRelease;
+        putSpawnTable(knownReleaseFixedTable, 0x1532E, {1, 1, 1, 1});
+        QTest::newRow("Japanese game code, only the table found") << knownReleaseFixedTable << "starting money";
+    }
+    // clang-format on
+
+    void anImageThatKeepsItsDataElsewhereIsNeverWrittenAtTheFixedPlaces()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QString, missing);
+        const QString path = imageFile(image);
+
+        const rom::ReadResult loaded = rom::readStartData(local(path));
+        const rom::WriteResult written = rom::writeStartData(local(path), {1, 2, 3, 4}, 3000);
+
+        QCOMPARE(loaded.outcome, Outcome::Failed);
+        QCOMPARE(written.outcome, Outcome::Failed);
+        for (const std::string &reason : {loaded.reason, written.reason}) {
+            QVERIFY2(QString::fromStdString(reason).startsWith(QStringLiteral("cannot find")),
+                     reason.c_str());
+            QVERIFY2(QString::fromStdString(reason).contains(missing), reason.c_str());
+        }
+        QCOMPARE(readFile(path), image);
+    }
+
+    // Without a loaded identity to hold it to, a save checks the file again and follows its layout.
+    void aReplacedImageIsWrittenWhereItKeepsItsData()
+    {
+        const QString path = imageFile(usImage("GLD"));
+        QCOMPARE(rom::readStartData(local(path)).outcome, Outcome::Ok);
+        const QByteArray replacement = japaneseImage("GLD");
+        imageFile(replacement);
+
+        QCOMPARE(rom::writeStartData(local(path), {9, 8, 7, 6}, 0x1234).outcome, Outcome::Ok);
+
+        const QList<qsizetype> changed{kJapaneseMoneyCode + 4, kJapaneseMoneyCode + 9, kJapaneseLocation,
+                                       kJapaneseLocation + 1,  kJapaneseLocation + 2,  kJapaneseLocation + 3};
+        QCOMPARE(differences(replacement, readFile(path)), changed);
+    }
+
+    // Two saves of one loaded image at once: each is whole, and the file holds one of them, never a mix.
+    void twoSavesAtOnceNeverMix()
+    {
+        const QString path = imageFile(usImage("SLV"));
+        const rom::ReadResult loaded = rom::readStartData(local(path));
+        for (int round = 0; round < 20; ++round) {
+            rom::WriteResult first, second;
+            std::thread other([&] {
+                first = rom::writeStartData(local(path), {1, 1, 1, 1}, 0x0101, loaded.identity);
+            });
+            second = rom::writeStartData(local(path), {2, 2, 2, 2}, 0x0202, loaded.identity);
+            other.join();
+
+            if (round == 0) // later rounds hold a stale identity and are refused
+                QVERIFY(first.outcome == Outcome::Ok || second.outcome == Outcome::Ok);
+            const QByteArray after = readFile(path);
+            const QByteArray written =
+                after.mid(kUsLocation, 4) + after.mid(kUsMoneyHigh, 1) + after.mid(kUsMoneyLow, 1);
+            QVERIFY2(written == QByteArray(6, '\x01') || written == QByteArray(6, '\x02'),
+                     written.toHex().constData());
+        }
     }
 
     void saveNeverCreatesAFile()

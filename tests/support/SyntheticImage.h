@@ -19,7 +19,11 @@ inline constexpr qsizetype kUsLocation = 0x15319;
 inline constexpr qsizetype kUsMoneyCode = 0x5CE6;
 inline constexpr qsizetype kUsMoneyHigh = 0x5CEA;
 inline constexpr qsizetype kUsMoneyLow = 0x5CEF;
+inline constexpr qsizetype kUsSpawnCode = 0x15440;
 inline constexpr qsizetype kFixedMoneyCode = 0x5CFD;
+inline constexpr qsizetype kJapaneseLocation = 0x15286;
+inline constexpr qsizetype kJapaneseSpawnCode = 0x153AD;
+inline constexpr qsizetype kJapaneseMoneyCode = 0x5CE2;
 
 inline QByteArray randomImage(const char *tag, qsizetype size = kImageSize, quint32 seed = 1)
 {
@@ -48,6 +52,24 @@ inline void putSpawnTable(QByteArray &image, qsizetype offset, rom::StartLocatio
         image[offset + 4 + static_cast<qsizetype>(i)] = static_cast<char>(tail[i]);
 }
 
+// The code that loads a spawn point at offset, naming the table at tableOffset in bank 5.
+inline void putSpawnCode(QByteArray &image, qsizetype offset, qsizetype tableOffset)
+{
+    const auto &code = rom::layout::kSpawnCode;
+    for (std::size_t i = 0; i < code.size(); ++i)
+        image[offset + static_cast<qsizetype>(i)] =
+            static_cast<char>(code[i] == rom::layout::kAny ? 0 : code[i]);
+    const auto address =
+        static_cast<quint16>(tableOffset - rom::layout::kSpawnBankOffset + rom::layout::kBankWindow);
+    image[offset + rom::layout::kSpawnTableOperand] = static_cast<char>(address & 0xFF);
+    image[offset + rom::layout::kSpawnTableOperand + 1] = static_cast<char>(address >> 8);
+}
+
+inline void putGameCode(QByteArray &image, const char *code)
+{
+    image.replace(rom::layout::kGameCodeOffset, rom::layout::kGameCodeSize, QByteArray(code, 4));
+}
+
 // The new-game money code at offset, storing to RAM address 0xD573 as the US releases do.
 inline void putMoneyCode(QByteArray &image, qsizetype offset, quint8 high = 0x0B, quint8 low = 0xB8)
 {
@@ -58,11 +80,24 @@ inline void putMoneyCode(QByteArray &image, qsizetype offset, quint8 high = 0x0B
         image[offset + static_cast<qsizetype>(i)] = static_cast<char>(code[i]);
 }
 
+// An image laid out as the US releases are, with the header's game code.
 inline QByteArray usImage(const char *tag, rom::StartLocation location = {24, 7, 3, 3})
 {
     QByteArray image = randomImage(tag);
+    putGameCode(image, QByteArray(tag) == "SLV" ? "AAXE" : "AAUE");
     putSpawnTable(image, kUsLocation, location);
+    putSpawnCode(image, kUsSpawnCode, kUsLocation);
     putMoneyCode(image, kUsMoneyCode);
+    return image;
+}
+
+inline QByteArray japaneseImage(const char *tag, rom::StartLocation location = {24, 7, 3, 3})
+{
+    QByteArray image = randomImage(tag);
+    putGameCode(image, QByteArray(tag) == "SLV" ? "AAXJ" : "AAUJ");
+    putSpawnTable(image, kJapaneseLocation, location);
+    putSpawnCode(image, kJapaneseSpawnCode, kJapaneseLocation);
+    putMoneyCode(image, kJapaneseMoneyCode);
     return image;
 }
 
