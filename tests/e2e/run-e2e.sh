@@ -53,6 +53,10 @@ changed_bytes() {
     done | tr '\n' ' '
 }
 
+window_manager_ready() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
 window_named() {
     xdotool search --onlyvisible --name "^$(sed 's/[][\.*^$]/\\&/g' <<<"$1")\$" | head -n 1
 }
@@ -126,7 +130,8 @@ wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
-wait_for 10 xprop -root -notype _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
+# A window mapped while the window manager still starts up is never managed.
+wait_for 10 window_manager_ready || fail "the window manager did not start"
 
 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
 program_pid=$!

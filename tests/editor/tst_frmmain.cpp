@@ -832,8 +832,8 @@ private slots:
         QTest::addColumn<bool>("readOnly");
         QTest::addColumn<QString>("reason");
         QTest::newRow("read-only") << goldImage() << true << "read-only";
-        QTest::newRow("now too short") << randomImage("GLD", 0x8000) << false << "too short";
-        QTest::newRow("now another game") << randomImage("RED") << false << "no longer a Gold/Silver image";
+        QTest::newRow("now too short") << randomImage("GLD", 0x8000) << false << "changed on disk";
+        QTest::newRow("now another game") << randomImage("RED") << false << "changed on disk";
     }
     // clang-format on
 
