@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Builds Verindel and runs every test (installing what the build and the tests need).
+# Builds Verindel and runs every test (installing what the build and the tests need): the in-process tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a one-minute fuzz run of the patcher, and then the
+# whole suite on the default build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 install_missing "${build_packages[@]}" "${test_packages[@]}"
+
+cmake --preset sanitize
+cmake --build --preset sanitize
+ctest --preset sanitize
+
+bash tools/fuzz.sh 60 2>&1 | grep -E '^(Done|stat::|INFO: seed|==[0-9]+==ERROR)|broken|SUMMARY'
+
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
