@@ -25,6 +25,8 @@ unsigned leadingNumber(const QString &text)
     return value;
 }
 
+} // namespace
+
 std::optional<unsigned> wholeNumber(Field field, const QString &text)
 {
     if (text.isEmpty() || !std::ranges::all_of(text, isDigit))
@@ -34,8 +36,6 @@ std::optional<unsigned> wholeNumber(Field field, const QString &text)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 FieldRule ruleFor(Field field)
 {

@@ -49,6 +49,9 @@ struct MoneyPreset {
 inline const MoneyPreset kDefaultAmount{"3000", true, false};
 inline const MoneyPreset kMaximumAmount{"65535", false, true};
 
+// The value of a box whose text is a whole number within its limit; nothing for any other text.
+std::optional<unsigned> wholeNumber(Field field, const QString &text);
+
 struct FieldTexts {
     QString bank, number, x, y, money;
 };

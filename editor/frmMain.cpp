@@ -1,6 +1,8 @@
 #include "frmMain.h"
 
 #include "Desktop.h"
+#include "MapCatalogue.h"
+#include "MapNote.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -237,6 +239,10 @@ void frmMain::createControls()
     xPos = makeBox(Frame1, "xPos", txPos, {128, 32, 65, 19});
     tyPos = makeControl<QLabel>(Frame1, "tyPos", QStringLiteral("Y-position"), {128, 64, 49, 17});
     yPos = makeBox(Frame1, "yPos", tyPos, {128, 80, 65, 19});
+    // In Frame1's free area: right of the X and Y boxes, above Check1.
+    lblMapName = makeControl<QLabel>(Frame1, "lblMapName", QString(), {208, 16, 185, 84});
+    lblMapName->setWordWrap(true);
+    lblMapName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Check1 =
         makeControl<QCheckBox>(client, "Check1", QStringLiteral("Default Location"), {288, 120, 105, 17});
     Check1->raise();
@@ -301,6 +307,8 @@ void frmMain::bindFieldRules()
         box.edit->installEventFilter(this);
         connect(box.edit, &QLineEdit::textChanged, this, [this, &box] { applyLimit(box); });
     }
+    for (QLineEdit *location : {mBank, mNum, xPos, yPos})
+        connect(location, &QLineEdit::textChanged, this, &frmMain::showMapNote);
     connect(Check1, &QCheckBox::clicked, this, &frmMain::Check1Click);
     connect(Check2, &QCheckBox::clicked, this, &frmMain::Check2Click);
     connect(Check3, &QCheckBox::clicked, this, &frmMain::Check3Click);
@@ -386,6 +394,14 @@ void frmMain::applyLimit(const Box &box)
         box.edit->setText(*limited);
         box.edit->setCursorPosition(limited->size());
     }
+}
+
+// The accessible name carries the note too, so a screen reader hears of each change.
+void frmMain::showMapNote()
+{
+    const QString note = fields::mapNote(fieldTexts(), maps::MapCatalogue::builtIn());
+    lblMapName->setText(note);
+    lblMapName->setAccessibleName(note);
 }
 
 void frmMain::Text1Click()

@@ -50,6 +50,7 @@ private:
     bool discardsKey(const Box &box, const QKeyEvent &event) const;
     void applyLimit(const Box &box);
     void applyMoneyPreset(const fields::MoneyPreset &preset);
+    void showMapNote();
 
     void Text1Click();
     void Check1Click(bool checked);
@@ -81,6 +82,7 @@ private:
     QLineEdit *xPos;
     QLabel *tyPos;
     QLineEdit *yPos;
+    QLabel *lblMapName;
     QCheckBox *Check1;
     QGroupBox *Frame2;
     QLabel *lblMoney;

@@ -3,7 +3,7 @@
 
 build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2)
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox imagemagick desktop-file-utils appstream dpkg-dev
-    file lintian man-db clang libclang-rt-14-dev)
+    file lintian man-db clang libclang-rt-14-dev tesseract-ocr tesseract-ocr-eng)
 package_packages=(dpkg-dev file)
 
 install_missing() {

@@ -37,13 +37,14 @@ wait_for() {
 make_image() {
     head -c $((2 * 1024 * 1024)) /dev/urandom >"$1"
     put_bytes "$1" $((0x13C)) "$2"
-    put_bytes "$1" $((0x1532E)) $'\x01\x02\x03\x04'
-    put_bytes "$1" $((0x5D01)) $'\x00'
-    put_bytes "$1" $((0x5D06)) $'\x00'
+    put_bytes "$1" $((0x1532E)) '\x01\x02\x03\x04'
+    put_bytes "$1" $((0x5D01)) '\x00'
+    put_bytes "$1" $((0x5D06)) '\x00'
 }
 
+# put_bytes FILE OFFSET BYTES: BYTES may hold escapes such as \x00, which a shell string cannot carry.
 put_bytes() {
-    printf '%s' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
+    printf '%b' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
 }
 
 # changed_bytes BEFORE AFTER: "offset:value" in hex for every byte that differs.
@@ -163,6 +164,12 @@ expect_caption "$main" "[$gold]"
 sleep 0.5
 mkdir -p "$shots"
 import -window "$main" "$shots/e2e-after-load.png"
+# The map note as a person reads it on the screen: Frame1's free area, where the image's group 1, map 2 is
+# named.
+convert "$shots/e2e-after-load.png" -crop 185x84+216+$((menu_height + 32)) -resize 400% -colorspace Gray \
+    "$work/map note.png"
+note=$(tesseract "$work/map note.png" - --psm 6 2>/dev/null)
+grep -qx "Olivine Gym" <<<"$note" || fail "the map note reads \"$note\", not \"Olivine Gym\""
 
 echo "Edit and save"
 focus "$main"

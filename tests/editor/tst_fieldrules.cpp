@@ -1,4 +1,6 @@
 #include "FieldRules.h"
+#include "MapCatalogue.h"
+#include "MapNote.h"
 
 #include <QTest>
 
@@ -128,6 +130,39 @@ private slots:
         const auto result = fields::convert(texts);
         QVERIFY(std::holds_alternative<Field>(result));
         QCOMPARE(std::get<Field>(result), field);
+    }
+
+    // clang-format off
+    void mapNoteNamesTheMapAndSaysWhenTheStepIsOutside_data()
+    {
+        QTest::addColumn<QStringList>("location"); // bank, number, x, y
+        QTest::addColumn<QString>("note");
+        QTest::newRow("default start, inside") << QStringList{"24", "7", "3", "3"} << "Player's House 2F";
+        QTest::newRow("last step inside") << QStringList{"24", "7", "7", "5"} << "Player's House 2F";
+        QTest::newRow("X past the edge")
+            << QStringList{"24", "7", "8", "3"} << "Player's House 2F\nOutside this map: X 0–7, Y 0–5";
+        QTest::newRow("Y past the edge, X empty")
+            << QStringList{"24", "7", "", "6"} << "Player's House 2F\nOutside this map: X 0–7, Y 0–5";
+        QTest::newRow("Route 27 at its right edge") << QStringList{"24", "2", "79", "17"} << "Route 27";
+        QTest::newRow("Route 27 one past it")
+            << QStringList{"24", "2", "80", "0"} << "Route 27\nOutside this map: X 0–79, Y 0–17";
+        QTest::newRow("Route 26 at its bottom edge") << QStringList{"24", "1", "0", "107"} << "Route 26";
+        QTest::newRow("group 1 has 14 maps") << QStringList{"1", "14", "0", "0"} << "Olivine City";
+        QTest::newRow("no 15th map in group 1") << QStringList{"1", "15", "0", "0"} << "No such map";
+        QTest::newRow("0/0") << QStringList{"0", "0", "0", "0"} << "No such map";
+        QTest::newRow("no map while the number is empty") << QStringList{"24", "", "3", "3"} << "";
+        QTest::newRow("no map while the bank is empty") << QStringList{"", "7", "3", "3"} << "";
+        QTest::newRow("no map for a pasted letter") << QStringList{"2a", "7", "3", "3"} << "";
+    }
+    // clang-format on
+
+    void mapNoteNamesTheMapAndSaysWhenTheStepIsOutside()
+    {
+        QFETCH(QStringList, location);
+        QFETCH(QString, note);
+        const fields::FieldTexts texts{location[0], location[1], location[2], location[3], "0"};
+
+        QCOMPARE(fields::mapNote(texts, maps::MapCatalogue::builtIn()), note);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "FakeDesktop.h"
+#include "MapCatalogue.h"
 #include "SyntheticImage.h"
 #include "frmMain.h"
 
@@ -283,7 +284,7 @@ private slots:
             captions << checkBox;
         for (QGroupBox *frame : m_window->findChildren<QGroupBox *>())
             captions << frame;
-        QCOMPARE(captions.size(), 17);
+        QCOMPARE(captions.size(), 18);
         for (QWidget *caption : captions) {
             const QString name = caption->objectName();
             const QSize needed =
@@ -300,6 +301,34 @@ private slots:
                                 + QStringLiteral(" reaches outside its container: %1 %2")
                                       .arg(QDebug::toString(caption->geometry()),
                                            QDebug::toString(caption->parentWidget()->contentsRect()))));
+        }
+    }
+
+    // The map note, at its longest for every map, stays in Frame1's free area and overlaps nothing.
+    void mapNoteFitsItsPlace()
+    {
+        choose(imageFile(goldImage()));
+        auto *note = control<QLabel>("lblMapName");
+        QGroupBox *frame = control<QGroupBox>("Frame1");
+        QVERIFY(frame->contentsRect().contains(note->geometry()));
+        QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+        const QRect check1 = check("Check1")->geometry();
+        QList<QRect> others{check1.translated(-frame->pos())};
+        for (QWidget *control : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (control != note)
+                others << control->geometry();
+        }
+        for (const QRect &other : others)
+            QVERIFY2(!note->geometry().intersects(other), qPrintable(QDebug::toString(other)));
+
+        for (const maps::MapInfo &map : maps::MapCatalogue::builtIn().all()) {
+            box("mBank")->setText(QString::number(map.group));
+            box("mNum")->setText(QString::number(map.number));
+            box("xPos")->setText(QStringLiteral("255"));
+            box("yPos")->setText(QStringLiteral("255"));
+            QVERIFY2(note->text().startsWith(QString::fromStdString(map.name) + QStringLiteral("\nOutside")),
+                     qPrintable(note->text()));
+            QVERIFY2(note->heightForWidth(note->width()) <= note->height(), qPrintable(note->text()));
         }
     }
 
@@ -632,6 +661,33 @@ private slots:
         QVERIFY(check("Check1")->isChecked());
         QVERIFY(!check("Check2")->isChecked());
         QVERIFY(check("Check3")->isChecked());
+    }
+
+    void mapNoteFollowsTheBoxes()
+    {
+        auto *note = control<QLabel>("lblMapName");
+        QCOMPARE(note->text(), QString());
+
+        choose(imageFile(goldImage({24, 7, 8, 3})));
+        QCOMPARE(note->text(), QStringLiteral("Player's House 2F\nOutside this map: X 0–7, Y 0–5"));
+
+        QTest::mouseClick(check("Check1"), Qt::LeftButton);
+        QCOMPARE(note->text(), QStringLiteral("Player's House 2F"));
+
+        box("mNum")->selectAll();
+        pasteFromContextMenu(box("mNum"), QStringLiteral("15"));
+        QCOMPARE(note->text(), QStringLiteral("No such map"));
+
+        box("mBank")->clear();
+        typeInto("mBank", QStringLiteral("1"));
+        QCOMPARE(note->text(), QStringLiteral("No such map"));
+        box("mNum")->clear();
+        QCOMPARE(note->text(), QString());
+        typeInto("mNum", QStringLiteral("14"));
+        QCOMPARE(note->text(), QStringLiteral("Olivine City"));
+
+        // Setting the accessible name is what tells a screen reader of the change.
+        QCOMPARE(note->accessibleName(), note->text());
     }
 
     void shortcutsOpenAndSave()

@@ -25,8 +25,8 @@ const std::string &imagePath()
 {
     static const std::string path = [] {
         const char *folder = std::getenv("TMPDIR");
-        return std::string(folder && *folder ? folder : "/tmp") + "/verindel-fuzz-" + std::to_string(::getpid())
-               + ".gbc";
+        return std::string(folder && *folder ? folder : "/tmp") + "/verindel-fuzz-"
+               + std::to_string(::getpid()) + ".gbc";
     }();
     return path;
 }
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     require(loaded.outcome == rom::Outcome::Ok, "a save went through where the load refused");
     const rom::StartPlaces &at = loaded.places;
-    require(at.location + 4 <= size && at.moneyHigh < size && at.moneyLow < size, "a place lies outside the file");
+    require(at.location + 4 <= size && at.moneyHigh < size && at.moneyLow < size,
+            "a place lies outside the file");
     const rom::MoneyBytes money = rom::splitMoney(amount);
     require(after[at.location] == chosen.bank && after[at.location + 1] == chosen.number
                 && after[at.location + 2] == chosen.x && after[at.location + 3] == chosen.y,

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The maps of Gold and Silver, as the released games have them (maps.tsv: group, number, constant, name,
+// width and height in blocks).
+namespace maps {
+
+struct MapInfo {
+    int group = 0;
+    int number = 0;
+    std::string constant;
+    std::string name;
+    int widthBlocks = 0;
+    int heightBlocks = 0;
+
+    // A block is 2 × 2 steps, and X and Y count steps from the map's top-left corner.
+    int lastX() const { return 2 * widthBlocks - 1; }
+    int lastY() const { return 2 * heightBlocks - 1; }
+};
+
+class MapCatalogue {
+public:
+    // The list built into the program.
+    static const MapCatalogue &builtIn();
+
+    // The map that a group and a number name, or null: group and number 0 are never maps.
+    const MapInfo *find(int group, int number) const;
+    const std::vector<MapInfo> &all() const { return m_maps; }
+
+private:
+    explicit MapCatalogue(std::vector<MapInfo> maps);
+
+    std::vector<MapInfo> m_maps;
+};
+
+} // namespace maps
