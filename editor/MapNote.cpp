@@ -17,8 +17,8 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue)
     QString note = QString::fromStdString(map->name);
     const auto x = wholeNumber(Field::X, texts.x);
     const auto y = wholeNumber(Field::Y, texts.y);
-    if ((x && static_cast<int>(*x) > map->lastX()) || (y && static_cast<int>(*y) > map->lastY()))
-        note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2").arg(map->lastX()).arg(map->lastY());
+    if ((x && static_cast<int>(*x) > map->size.lastX()) || (y && static_cast<int>(*y) > map->size.lastY()))
+        note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2").arg(map->size.lastX()).arg(map->size.lastY());
     return note;
 }
 

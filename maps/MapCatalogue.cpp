@@ -38,8 +38,11 @@ std::vector<MapInfo> parse(std::string_view table)
         const auto fields = split(line, '\t');
         if (std::exchange(header, false) || fields.size() != 6)
             continue;
-        maps.push_back({number(fields[0]), number(fields[1]), std::string(fields[2]), std::string(fields[3]),
-                        number(fields[4]), number(fields[5])});
+        maps.push_back({number(fields[0]),
+                        number(fields[1]),
+                        std::string(fields[2]),
+                        std::string(fields[3]),
+                        {number(fields[4]), number(fields[5])}});
     }
     return maps;
 }

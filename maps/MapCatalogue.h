@@ -7,17 +7,22 @@
 // width and height in blocks).
 namespace maps {
 
-struct MapInfo {
-    int group = 0;
-    int number = 0;
-    std::string constant;
-    std::string name;
+struct MapSize {
     int widthBlocks = 0;
     int heightBlocks = 0;
 
     // A block is 2 × 2 steps, and X and Y count steps from the map's top-left corner.
     int lastX() const { return 2 * widthBlocks - 1; }
     int lastY() const { return 2 * heightBlocks - 1; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x <= lastX() && y <= lastY(); }
+};
+
+struct MapInfo {
+    int group = 0;
+    int number = 0;
+    std::string constant;
+    std::string name;
+    MapSize size;
 };
 
 class MapCatalogue {

@@ -1,5 +1,6 @@
 #include "RomPatcher.h"
 
+#include "Result.h"
 #include "RomLayout.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace rom {
@@ -27,19 +27,7 @@ struct Failure {
     std::string reason; // for the user
 };
 
-// A value, or why there is none. Never discarded, so no failure goes unheeded.
-template <typename T> class [[nodiscard]] Result {
-public:
-    Result(T value) : m_state(std::move(value)) {}
-    Result(Failure failure) : m_state(std::move(failure)) {}
-
-    bool ok() const { return std::holds_alternative<T>(m_state); }
-    const T &value() const { return std::get<T>(m_state); }
-    const Failure &failure() const { return std::get<Failure>(m_state); }
-
-private:
-    std::variant<T, Failure> m_state;
-};
+template <typename T> using Result = rom::Result<T, Failure>;
 
 struct Done {};
 using Status = Result<Done>;
@@ -271,7 +259,7 @@ Result<bool> keepsItsOwnLayout(const ImageFile &file)
 {
     const auto code = file.read(layout::kGameCodeOffset, layout::kGameCodeSize);
     if (!code.ok())
-        return code.failure();
+        return code.error();
     const std::string_view text(reinterpret_cast<const char *>(code.value().data()), code.value().size());
     return std::ranges::find(layout::kReleasesWithOwnLayout, text) != layout::kReleasesWithOwnLayout.end();
 }
@@ -282,31 +270,31 @@ Result<StartPlaces> findPlaces(const ImageFile &file)
 {
     const auto spawnBank = file.read(layout::kSpawnBankOffset, layout::kBankSize);
     if (!spawnBank.ok())
-        return spawnBank.failure();
+        return spawnBank.error();
     const auto byTail =
         placeNamedBy(spawnTablesByTail(spawnBank.value()), layout::kLocationOffset, "the start location");
     if (!byTail.ok())
-        return byTail.failure();
+        return byTail.error();
     const auto byCode = placeNamedBy(spawnTablesByCode(spawnBank.value()), layout::kLocationOffset,
                                      "the code that reads the start location");
     if (!byCode.ok())
-        return byCode.failure();
+        return byCode.error();
     if (byTail.value() && byCode.value() && *byTail.value() != *byCode.value())
         return ambiguity("the start location's table and the code that reads it name different places");
     const std::optional<std::uint64_t> location = byTail.value() ? byTail.value() : byCode.value();
 
     const auto moneyBank = file.read(layout::kMoneyCodeBankOffset, layout::kBankSize);
     if (!moneyBank.ok())
-        return moneyBank.failure();
+        return moneyBank.error();
     const std::uint64_t fixedMoneyCode = layout::kMoneyHighOffset - layout::kMoneyHighInCode;
     const auto moneyCode =
         placeNamedBy(moneyCodes(moneyBank.value()), fixedMoneyCode, "the code that sets the starting money");
     if (!moneyCode.ok())
-        return moneyCode.failure();
+        return moneyCode.error();
 
     const auto ownLayout = keepsItsOwnLayout(file);
     if (!ownLayout.ok())
-        return ownLayout.failure();
+        return ownLayout.error();
     const bool moneyElsewhere = moneyCode.value() && *moneyCode.value() != fixedMoneyCode;
     const bool locationElsewhere = location && *location != layout::kLocationOffset;
     if (!location && (ownLayout.value() || moneyElsewhere))
@@ -329,7 +317,7 @@ Result<RomKind> readKind(const ImageFile &file, std::string &tag)
 {
     const auto bytes = file.read(layout::kTagOffset, layout::kTagSize);
     if (!bytes.ok())
-        return bytes.failure();
+        return bytes.error();
     tag.assign(bytes.value().begin(), bytes.value().end());
     if (tag == layout::kGoldTag)
         return RomKind::Gold;
@@ -374,22 +362,22 @@ ReadResult readStartData(const std::string &path)
 {
     ImageFile file;
     if (const auto opened = file.open(path, O_RDONLY); !opened.ok())
-        return refusal<ReadResult>(opened.failure());
+        return refusal<ReadResult>(opened.error());
 
     std::string tag;
     const auto kind = readKind(file, tag);
     if (!kind.ok()) {
-        auto result = refusal<ReadResult>(kind.failure());
+        auto result = refusal<ReadResult>(kind.error());
         result.romTag = tag;
         result.fileSize = file.size();
         return result;
     }
     const auto places = findPlaces(file);
     if (!places.ok())
-        return refusal<ReadResult>(places.failure());
+        return refusal<ReadResult>(places.error());
     const auto bytes = file.read(places.value().location, layout::kLocationSize);
     if (!bytes.ok())
-        return refusal<ReadResult>(bytes.failure());
+        return refusal<ReadResult>(bytes.error());
 
     const Bytes &location = bytes.value();
     return {Outcome::Ok,
@@ -407,11 +395,11 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
 {
     ImageFile file;
     if (const auto opened = file.open(path, O_RDWR); !opened.ok())
-        return refusal<WriteResult>(opened.failure());
+        return refusal<WriteResult>(opened.error());
     if (file.markedReadOnly())
         return refusal<WriteResult>(failed("the file is read-only"));
     if (const auto locked = file.lock(); !locked.ok())
-        return refusal<WriteResult>(locked.failure());
+        return refusal<WriteResult>(locked.error());
     if (loaded && file.identity() != *loaded)
         return refusal<WriteResult>(failed(
             "the image changed on disk after it was opened, so nothing was written; please open it again"));
@@ -419,12 +407,12 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
     // What the file holds now decides where the bytes go.
     std::string tag;
     if (const auto kind = readKind(file, tag); !kind.ok())
-        return refusal<WriteResult>({kind.failure().outcome, kind.failure().outcome == Outcome::Unsupported
-                                                                 ? "the file is no longer a Gold/Silver image"
-                                                                 : kind.failure().reason});
+        return refusal<WriteResult>({kind.error().outcome, kind.error().outcome == Outcome::Unsupported
+                                                               ? "the file is no longer a Gold/Silver image"
+                                                               : kind.error().reason});
     const auto places = findPlaces(file);
     if (!places.ok())
-        return refusal<WriteResult>(places.failure());
+        return refusal<WriteResult>(places.error());
 
     const MoneyBytes money = splitMoney(amount);
     std::vector<Change> changes = {
@@ -435,7 +423,7 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
     for (Change &change : changes) {
         const auto before = file.read(change.offset, change.after.size());
         if (!before.ok())
-            return refusal<WriteResult>(before.failure());
+            return refusal<WriteResult>(before.error());
         change.before = before.value();
     }
 
@@ -448,7 +436,7 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
         // Undo the writes done so far, and the failed one where part of it reached the file.
         changes.resize(written > 0 ? i + 1 : i);
         const std::string unrestored = undo(file, changes);
-        result.reason = put.failure().reason
+        result.reason = put.error().reason
                         + (unrestored.empty() ? "; what was written before the failure was put back, so the "
                                                 "image is as it was"
                                               : ". The image may be partly changed at " + unrestored
@@ -459,9 +447,9 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
 
     result.identity = file.identity();
     if (const auto synced = file.sync(); !synced.ok())
-        result.reason = synced.failure().reason;
+        result.reason = synced.error().reason;
     else if (const auto closed = file.close(); !closed.ok())
-        result.reason = closed.failure().reason;
+        result.reason = closed.error().reason;
     else
         result.outcome = Outcome::Ok;
     return result;

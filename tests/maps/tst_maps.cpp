@@ -14,7 +14,7 @@ private slots:
         QCOMPARE(catalogue.all().size(), std::size_t(368));
         for (const maps::MapInfo &map : catalogue.all()) {
             QVERIFY(map.group >= 1 && map.group <= 26 && map.number >= 1 && map.number <= 82);
-            QVERIFY(map.widthBlocks > 0 && map.heightBlocks > 0 && !map.name.empty());
+            QVERIFY(map.size.widthBlocks > 0 && map.size.heightBlocks > 0 && !map.name.empty());
         }
     }
 
@@ -53,8 +53,8 @@ private slots:
         if (!map)
             return;
         QCOMPARE(QString::fromStdString(map->name), name);
-        QCOMPARE(map->lastX(), lastX);
-        QCOMPARE(map->lastY(), lastY);
+        QCOMPARE(map->size.lastX(), lastX);
+        QCOMPARE(map->size.lastY(), lastY);
     }
 };
 

@@ -1,0 +1,106 @@
+#include "Lz.h"
+
+namespace maps::lz {
+
+namespace {
+
+enum Command { Literal, Repeat, Alternate, Zeros, Copy, CopyMirrored, CopyBackwards };
+
+constexpr std::uint8_t kEnd = 0xFF;
+constexpr int kLongForm = 7;
+
+std::uint8_t mirrored(std::uint8_t byte)
+{
+    std::uint8_t result = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        result = static_cast<std::uint8_t>(result | (((byte >> bit) & 1) << (7 - bit)));
+    return result;
+}
+
+} // namespace
+
+rom::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const std::uint8_t> stream,
+                                                               std::size_t maxOutput)
+{
+    std::vector<std::uint8_t> out;
+    std::size_t at = 0;
+    const auto next = [&](std::uint8_t &byte) {
+        if (at >= stream.size())
+            return false;
+        byte = stream[at++];
+        return true;
+    };
+    const std::string truncated = "the compressed graphics end early";
+
+    for (;;) {
+        std::uint8_t head = 0;
+        if (!next(head))
+            return truncated;
+        if (head == kEnd)
+            return out;
+        int command = head >> 5;
+        std::size_t count = (head & 0x1F) + 1u;
+        if (command == kLongForm) {
+            std::uint8_t low = 0;
+            if (!next(low))
+                return truncated;
+            command = (head >> 2) & 7;
+            count = ((static_cast<std::size_t>(head & 3) << 8) | low) + 1;
+            if (command == kLongForm)
+                command = Copy;
+        }
+        if (out.size() + count > maxOutput)
+            return std::string("the compressed graphics decode to more than they may");
+
+        switch (command) {
+        case Literal:
+            for (std::size_t i = 0; i < count; ++i) {
+                std::uint8_t byte = 0;
+                if (!next(byte))
+                    return truncated;
+                out.push_back(byte);
+            }
+            break;
+        case Repeat:
+        case Alternate: {
+            std::uint8_t pair[2] = {};
+            if (!next(pair[0]) || (command == Alternate && !next(pair[1])))
+                return truncated;
+            for (std::size_t i = 0; i < count; ++i)
+                out.push_back(command == Repeat ? pair[0] : pair[i % 2]);
+            break;
+        }
+        case Zeros:
+            out.insert(out.end(), count, 0);
+            break;
+        default: {
+            std::uint8_t first = 0;
+            if (!next(first))
+                return truncated;
+            std::size_t source = 0;
+            if (first & 0x80) {
+                const std::size_t back = (first & 0x7Fu) + 1;
+                if (back > out.size())
+                    return std::string("a copy in the compressed graphics starts before their beginning");
+                source = out.size() - back;
+            } else {
+                std::uint8_t low = 0;
+                if (!next(low))
+                    return truncated;
+                source = static_cast<std::size_t>(first) << 8 | low;
+            }
+            const bool backwards = command == CopyBackwards;
+            if (source >= out.size() || (backwards && source + 1 < count))
+                return std::string("a copy in the compressed graphics reaches outside what was decoded");
+            for (std::size_t i = 0; i < count; ++i) {
+                // Forward copies may overlap what they write: a short run then repeats.
+                const std::uint8_t byte = out[backwards ? source - i : source + i];
+                out.push_back(command == CopyMirrored ? mirrored(byte) : byte);
+            }
+            break;
+        }
+        }
+    }
+}
+
+} // namespace maps::lz

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "RomLayout.h"
+
+#include <array>
+#include <cstdint>
+
+// Where an image keeps its maps, found through the code that reads each table, so that images whose tables
+// moved are read as well. Numbers as the game stores them; sizes in bytes.
+namespace maps::layout {
+
+using rom::layout::kAny;
+
+// ld b, group; ld c, map; ... ld hl, MapGroupPointers; add hl, bc ×2; ...
+inline constexpr auto kGroupPointersCode =
+    std::to_array<int>({0xC5, 0x05, 0x48, 0x06, 0x00, 0x21, kAny, kAny, 0x09, 0x09,
+                        0x2A, 0x66, 0x6F, 0xC1, 0x0D, 0x06, 0x00, 0x3E, 0x09, 0xCD});
+inline constexpr std::size_t kGroupPointersOperand = 6;
+// Switches to the bank of the group pointers and map headers before reading them.
+inline constexpr auto kMapHeaderBankCode =
+    std::to_array<int>({0xF5, 0x3E, kAny, 0xD7, 0xCD, kAny, kAny, 0x19, 0x4E, 0x23, 0x46, 0xF1, 0xD7, 0xC9});
+inline constexpr std::size_t kMapHeaderBankOperand = 2;
+// Copies a tileset entry of 15 bytes out of the tileset table.
+inline constexpr auto kTilesetsCode =
+    std::to_array<int>({0xE5, 0xC5, 0x21, kAny, kAny, 0x01, 0x0F, 0x00, 0xFA, kAny, kAny, 0xCD, kAny, kAny,
+                        0x11, kAny, kAny, 0x01, 0x0F, 0x00, 0x3E, kAny, 0xCD, kAny, kAny, 0xC1, 0xE1, 0xC9});
+inline constexpr std::size_t kTilesetsOperand = 3;
+inline constexpr std::size_t kTilesetsBankOperand = 21;
+// Applies a palette map; the maps lie in this code's bank.
+inline constexpr auto kPaletteMapCode = std::to_array<int>(
+    {0x21, kAny, kAny, 0x11, kAny, kAny, 0x06, 0x12, 0x0E, 0x14, 0x2A, 0xE5, 0xCB, 0x3F, 0x38, 0x14, 0x21});
+// Picks the environment's colour row, then copies eight BG palettes.
+inline constexpr auto kEnvironmentColoursCode = std::to_array<int>(
+    {0xE6, 0x07, 0x5F, 0x16, 0x00, 0x21, kAny, kAny, 0x19, 0x19, 0x2A, 0x66, 0x6F, 0xFA, kAny,
+     kAny, 0xE6, 0x03, 0x87, 0x87, 0x87, 0x5F, 0x16, 0x00, 0x19, 0x5D, 0x54, 0x21, kAny, kAny,
+     0x06, 0x08, 0x1A, 0xD5, 0xE5, 0x6F, 0x26, 0x00, 0x29, 0x29, 0x29, 0x11, kAny, kAny, 0x19});
+inline constexpr std::size_t kEnvironmentTableOperand = 6;
+inline constexpr std::size_t kBgPalettesOperand = 42;
+// Only towns and routes: their roof colours, 8 bytes per group.
+inline constexpr auto kRoofPalettesCode =
+    std::to_array<int>({0xFE, 0x01, 0x28, 0x03, 0xFE, 0x02, 0xC0, 0xFA, kAny, kAny,
+                        0x6F, 0x26, 0x00, 0x29, 0x29, 0x29, 0x11, kAny, kAny, 0x19});
+inline constexpr std::size_t kRoofPalettesOperand = 17;
+// Looks up the group's roof and copies its 144 bytes of tiles.
+inline constexpr auto kRoofsCode =
+    std::to_array<int>({0x5F, 0x16, 0x00, 0x21, kAny, kAny, 0x19, 0x7E, 0xFE, 0xFF, 0xC8, 0x21, kAny, kAny,
+                        0x01, 0x90, 0x00, 0xCD, kAny, kAny, 0x11, 0xA0, 0x90, 0x01, 0x90, 0x00, 0xCD});
+inline constexpr std::size_t kRoofIndexOperand = 4;
+inline constexpr std::size_t kRoofTilesOperand = 12;
+// Copies a landmark's name into a buffer of the release's name length.
+inline constexpr auto kLandmarksCode =
+    std::to_array<int>({0x6B, 0x26, 0x00, 0x29, 0x29, 0x11, kAny, kAny, 0x19, 0x2A, 0x66, 0x6F,
+                        0x11, kAny, kAny, 0x0E, kAny, 0x2A, 0x12, 0x13, 0x0D, 0x20, 0xFA});
+inline constexpr std::size_t kLandmarksOperand = 6; // holds the table's address + 2
+inline constexpr std::size_t kLandmarkNameSizeOperand = 16;
+// Looks up a collision byte's permission.
+inline constexpr auto kPermissionsCode =
+    std::to_array<int>({0xD5, 0xE5, 0x21, kAny, kAny, 0x5F, 0x16, 0x00, 0x19, 0xF0, kAny,
+                        0xF5, 0x3E, kAny, 0xD7, 0x5E, 0xF1, 0xD7, 0x7B, 0xE6, 0x0F});
+inline constexpr std::size_t kPermissionsOperand = 3;
+inline constexpr std::size_t kPermissionsBankOperand = 13;
+// Loads the font's 128 tiles to tile 0x80.
+inline constexpr auto kFontCode =
+    std::to_array<int>({0x11, kAny, kAny, 0x21, 0x00, 0x88, 0x01, 0x80, kAny, 0xC3});
+inline constexpr std::size_t kFontOperand = 1;
+inline constexpr std::size_t kFontBankOperand = 8;
+
+inline constexpr std::uint64_t kBankSize = rom::layout::kBankSize;
+inline constexpr std::uint16_t kBankWindow = static_cast<std::uint16_t>(rom::layout::kBankWindow);
+
+inline constexpr int kGroupCount = 26;
+inline constexpr std::size_t kHeaderSize = 9;
+inline constexpr std::size_t kAttributesSize = 12;
+inline constexpr std::size_t kConnectionSize = 12;
+inline constexpr std::size_t kTilesetSize = 15;
+inline constexpr std::size_t kMetatileSize = 16;   // 4 × 4 tile ids
+inline constexpr std::size_t kCollisionSize = 4;   // one byte per step of a block
+inline constexpr std::size_t kTileSize = 16;       // 8 × 8 pixels, 2 bits each
+inline constexpr std::size_t kFontTileSize = 8;    // 1 bit per pixel
+inline constexpr std::size_t kRoofTilesSize = 144; // 9 tiles
+inline constexpr std::size_t kLandmarkSize = 4;
+inline constexpr std::size_t kPaletteSize = 8; // 4 colours of 2 bytes
+inline constexpr std::size_t kPaletteCount = 8;
+
+inline constexpr std::size_t kTilesetTiles = 0x60; // the rest of the 256 ids are text tiles and the font
+inline constexpr std::uint8_t kFirstRoofTile = 0x0A;
+inline constexpr std::uint8_t kFirstFontTile = 0x80;
+inline constexpr int kMargin = 3; // blocks the game keeps around a map
+inline constexpr int kMostMapsInGroup = 255;
+
+// Environments whose roof colours follow the map group, and the tilesets whose roof tiles do.
+inline constexpr int kTown = 1;
+inline constexpr int kRoute = 2;
+inline constexpr std::uint8_t kTownTileset = 1;
+inline constexpr std::uint8_t kRouteTileset = 2;
+inline constexpr std::uint8_t kNoRoof = 0xFF;
+inline constexpr std::size_t kRoofPalette = 6;
+
+// Rows of an environment's colours.
+inline constexpr int kMorningRow = 0;
+inline constexpr int kDayRow = 1;
+inline constexpr int kNightRow = 2;
+inline constexpr int kDarkRow = 3;
+
+// A cell outside the stored blocks counts as this collision byte: a wall.
+inline constexpr std::uint8_t kWallCollision = 0xFF;
+inline constexpr int kLandPermission = 0;
+inline constexpr int kWaterPermission = 1;
+
+// Landmark 0 takes the name of the map the player came from.
+inline constexpr std::uint8_t kSpecialLandmark = 0;
+inline constexpr std::size_t kJapaneseNameSize = 0x0B;
+inline constexpr std::uint8_t kNameEnd = 0x50;
+// The game code's last letter says which character set the names use.
+inline constexpr std::uint64_t kLanguageOffset = rom::layout::kGameCodeOffset + 3;
+
+} // namespace maps::layout

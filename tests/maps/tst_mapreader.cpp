@@ -1,0 +1,261 @@
+#include "Lz.h"
+#include "MapReader.h"
+#include "MapText.h"
+#include "SyntheticMaps.h"
+
+#include <QTest>
+
+using namespace synthetic::maps;
+using maps::Ground;
+using maps::MapReader;
+
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+MapReader reader(Bytes image = mapImage())
+{
+    auto opened = MapReader::fromImage(std::move(image));
+    if (!opened.ok())
+        qFatal("the synthetic image's maps cannot be read: %s", opened.error().reason.c_str());
+    return std::move(opened.value());
+}
+
+std::array<std::uint8_t, 3> rgb(std::uint16_t colour)
+{
+    const auto eight = [](int five) { return static_cast<std::uint8_t>(five << 3 | five >> 2); };
+    return {eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10 & 0x1F)};
+}
+
+std::array<std::uint8_t, 3> pixel(const maps::MapPicture &picture, int x, int y)
+{
+    const auto at = static_cast<std::size_t>((y * picture.width + x) * 3);
+    return {picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2]};
+}
+
+} // namespace
+
+class TestMapReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    // clang-format off
+    void decoderFollowsEveryCommand_data()
+    {
+        QTest::addColumn<Bytes>("stream");
+        QTest::addColumn<Bytes>("decoded");
+        QTest::newRow("end at once") << Bytes{0xFF} << Bytes{};
+        QTest::newRow("literal") << Bytes{0x02, 1, 2, 3, 0xFF} << Bytes{1, 2, 3};
+        QTest::newRow("repeat") << Bytes{0x23, 7, 0xFF} << Bytes{7, 7, 7, 7};
+        QTest::newRow("alternate, odd count") << Bytes{0x44, 1, 2, 0xFF} << Bytes{1, 2, 1, 2, 1};
+        QTest::newRow("zeros") << Bytes{0x62, 0xFF} << Bytes{0, 0, 0};
+        QTest::newRow("copy, short offset back") << Bytes{0x01, 5, 6, 0x82, 0x81, 0xFF} << Bytes{5, 6, 5, 6, 5};
+        QTest::newRow("copy, long offset from the start") << Bytes{0x02, 1, 2, 3, 0x81, 0x00, 0x01, 0xFF}
+                                                          << Bytes{1, 2, 3, 2, 3};
+        QTest::newRow("copy overlapping: a run repeats") << Bytes{0x00, 9, 0x83, 0x80, 0xFF} << Bytes{9, 9, 9, 9, 9};
+        QTest::newRow("copy, bits mirrored") << Bytes{0x01, 0x01, 0xC0, 0xA1, 0x81, 0xFF}
+                                             << Bytes{0x01, 0xC0, 0x80, 0x03};
+        QTest::newRow("copy backwards") << Bytes{0x02, 1, 2, 3, 0xC2, 0x00, 0x02, 0xFF} << Bytes{1, 2, 3, 3, 2, 1};
+        QTest::newRow("long form, 300 zeros") << Bytes{0xED, 0x2B, 0xFF} << Bytes(300, 0);
+        QTest::newRow("long form of an inner 7 copies") << Bytes{0x01, 4, 5, 0xFC, 0x02, 0x81, 0xFF}
+                                                        << Bytes{4, 5, 4, 5, 4};
+    }
+    // clang-format on
+
+    void decoderFollowsEveryCommand()
+    {
+        QFETCH(Bytes, stream);
+        QFETCH(Bytes, decoded);
+
+        const auto result = maps::lz::decompress(stream, 0x1000);
+
+        QVERIFY2(result.ok(), result.ok() ? "" : result.error().c_str());
+        QCOMPARE(result.value(), decoded);
+    }
+
+    // clang-format off
+    void decoderRefusesMalformedStreams_data()
+    {
+        QTest::addColumn<Bytes>("stream");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << Bytes{} << "end early";
+        QTest::newRow("no end marker") << Bytes{0x00, 1} << "end early";
+        QTest::newRow("literal cut short") << Bytes{0x03, 1, 2} << "end early";
+        QTest::newRow("long form cut short") << Bytes{0xE0} << "end early";
+        QTest::newRow("copy before the start") << Bytes{0x00, 1, 0x80, 0x85, 0xFF} << "before their beginning";
+        QTest::newRow("copy from past the output") << Bytes{0x00, 1, 0x80, 0x00, 0x05, 0xFF} << "outside";
+        QTest::newRow("backwards past the start") << Bytes{0x00, 1, 0xC3, 0x00, 0x00, 0xFF} << "outside";
+        QTest::newRow("output past the cap") << Bytes{0xEF, 0xFF, 0xEF, 0xFF, 0xFF} << "more than they may";
+    }
+    // clang-format on
+
+    void decoderRefusesMalformedStreams()
+    {
+        QFETCH(Bytes, stream);
+        QFETCH(QString, reason);
+
+        const auto result = maps::lz::decompress(stream, 1500);
+
+        QVERIFY(!result.ok());
+        QVERIFY2(QString::fromStdString(result.error()).contains(reason), result.error().c_str());
+    }
+
+    void sizesNamesAndCountsComeFromTheImage()
+    {
+        const MapReader maps = reader();
+        QCOMPARE(maps.mapCount(1), 2);
+        QCOMPARE(maps.mapCount(2), 0);
+        QCOMPARE(maps.mapCount(0), 0);
+        QVERIFY(maps.contains(1, 2));
+        QVERIFY(!maps.contains(1, 3));
+        QVERIFY(!maps.contains(0, 0));
+        QCOMPARE(maps.size(1, 1).value().widthBlocks, kWidth1);
+        QCOMPARE(maps.size(1, 1).value().heightBlocks, kHeight1);
+        QCOMPARE(maps.size(1, 2).value().widthBlocks, kWidth2);
+        QVERIFY(!maps.size(1, 3).ok());
+        QCOMPARE(maps.locationName(1, 1).value(), std::string("NEW BARK"));
+        QCOMPARE(maps.locationName(1, 2).value(), std::string());
+    }
+
+    // clang-format off
+    void groundSaysWhereThePlayerCanStand_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("ground");
+        QTest::newRow("top-left step") << 0 << 0 << int(Ground::Land);
+        QTest::newRow("top-right step") << 1 << 0 << int(Ground::Land);
+        QTest::newRow("bottom-left step") << 0 << 1 << int(Ground::Wall);
+        QTest::newRow("bottom-right step") << 1 << 1 << int(Ground::Water);
+        QTest::newRow("last step") << 7 << 5 << int(Ground::Water);
+        QTest::newRow("a block with its own collision") << 6 << 0 << int(Ground::Land);
+    }
+    // clang-format on
+
+    void groundSaysWhereThePlayerCanStand()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, ground);
+        const auto result = reader().ground(1, 1, x, y);
+        QVERIFY(result.ok());
+        QCOMPARE(int(result.value()), ground);
+        QVERIFY(!reader().ground(1, 1, 8, 0).ok());
+    }
+
+    void drawsTheMapWithItsMargin()
+    {
+        const auto drawn = reader().draw(1, 1);
+        QVERIFY(drawn.ok());
+        const maps::MapPicture &picture = drawn.value();
+        QCOMPARE(picture.width, (kWidth1 + 6) * 32);
+        QCOMPARE(picture.height, (kHeight1 + 6) * 32);
+        QCOMPARE(picture.margin, 96);
+        QCOMPARE(picture.rgb.size(), std::size_t(picture.width * picture.height * 3));
+
+        // Block (0, 0): the patterned tile in palette 1, colours 3 3 1 1 2 2 0 0 across.
+        const int colours[] = {3, 3, 1, 1, 2, 2, 0, 0};
+        for (int x = 0; x < 8; ++x)
+            QCOMPARE(pixel(picture, 96 + x, 96 + 5), rgb(colourWord(1, colours[x])));
+        // Block (3, 0): the group's roof tile, colour 1 of palette 6 taken from the town's roof colours.
+        QCOMPARE(pixel(picture, 96 + 3 * 32 + 4, 96 + 4), rgb(kRoofColour1));
+        // East margin: map 1/2's first column of blocks, tile 3 in palette 3.
+        QCOMPARE(pixel(picture, 96 + kWidth1 * 32 + 4, 96 + 4), rgb(colourWord(3, 2)));
+        QCOMPARE(pixel(picture, 96 + kWidth1 * 32 + 4, 96 + 32 + 4), rgb(colourWord(3, 2)));
+        // The other margins: the border block, tile 2 in palette 2.
+        QCOMPARE(pixel(picture, 4, 4), rgb(colourWord(2, 1)));
+        QCOMPARE(pixel(picture, 96 + 4, 96 + kHeight1 * 32 + 4), rgb(colourWord(2, 1)));
+        QCOMPARE(pixel(picture, 96 + kWidth1 * 32 + 4, 96 + 2 * 32 + 4), rgb(colourWord(2, 1)));
+    }
+
+    // clang-format off
+    void malformedTablesAreTypedFailures_data()
+    {
+        QTest::addColumn<Bytes>("image");
+        QTest::addColumn<QString>("reason");
+        const Bytes good = mapImage();
+
+        Bytes noFont = good;
+        noFont[0x1400] = 0;
+        QTest::newRow("a table's code is missing") << noFont << "cannot read this image's maps";
+
+        Bytes twoFonts = good;
+        putCode(twoFonts, 0x1500, ::maps::layout::kFontCode);
+        QTest::newRow("a table's code is there twice") << twoFonts << "cannot read this image's maps";
+
+        Bytes shortImage(good.begin(), good.begin() + 0x50000); // the font's bank is gone
+        QTest::newRow("the image ends before the tables") << shortImage << "past the end";
+
+        Bytes badGroups = good;
+        putWord(badGroups, 0x1000 + ::maps::layout::kGroupPointersOperand, 0x2000);
+        QTest::newRow("group pointers outside their bank") << badGroups << "outside its bank";
+    }
+    // clang-format on
+
+    void malformedTablesAreTypedFailures()
+    {
+        QFETCH(Bytes, image);
+        QFETCH(QString, reason);
+
+        const auto opened = MapReader::fromImage(image);
+
+        QVERIFY(!opened.ok());
+        QVERIFY2(QString::fromStdString(opened.error().reason).contains(reason),
+                 opened.error().reason.c_str());
+    }
+
+    // clang-format off
+    void malformedMapsAreTypedFailures_data()
+    {
+        QTest::addColumn<Bytes>("image");
+        QTest::addColumn<QString>("reason");
+        const Bytes good = mapImage();
+
+        Bytes badBlocks = good;
+        putWord(badBlocks, kAttributes1.offset() + 4, 0x8000);
+        QTest::newRow("block data outside its bank") << badBlocks << "outside its bank";
+
+        Bytes badGraphics = good;
+        badGraphics[kTilesets.offset() + ::maps::layout::kTilesetSize] = 0x90;
+        QTest::newRow("graphics in a bank past the image") << badGraphics << "past the end";
+
+        Bytes truncatedGraphics = good;
+        const std::size_t entry = kTilesets.offset() + ::maps::layout::kTilesetSize;
+        put(truncatedGraphics, entry, {0x7F, 0xFE, 0x7F});
+        put(truncatedGraphics, kImageSize - 2, {0x00, 0x01}); // a literal byte, then the image ends
+        QTest::newRow("graphics cut off by the image's end") << truncatedGraphics << "end early";
+
+        Bytes endless = good;
+        for (std::size_t i = 0; i < 64; i += 2)
+            put(endless, kGraphics.offset() + i, {0xEF, 0xFF});
+        QTest::newRow("graphics that decode past the cap") << endless << "more than they may";
+    }
+    // clang-format on
+
+    void malformedMapsAreTypedFailures()
+    {
+        QFETCH(Bytes, image);
+        QFETCH(QString, reason);
+        const MapReader maps = reader(image);
+
+        const auto drawn = maps.draw(1, 1);
+
+        QVERIFY(!drawn.ok());
+        QVERIFY2(QString::fromStdString(drawn.error().reason).contains(reason), drawn.error().reason.c_str());
+    }
+
+    void namesDecodeBothCharacterSets()
+    {
+        const Bytes english{0x8D, 0x84, 0x96, 0x7F, 0x81, 0x80, 0x91, 0x8A, 0x1F, 0x93, 0x8E, 0x96, 0x8D};
+        QCOMPARE(maps::text::english(english), std::string("NEW BARK TOWN"));
+        const Bytes marks{0x8F, 0xA0, 0xE0, 0xE3, 0xE8, 0xD4, 0xF6, 0xFF};
+        QCOMPARE(maps::text::english(marks), std::string("Pa'-.'s09"));
+        QCOMPARE(maps::text::japanese(Bytes{0xA9, 0x85, 0x19, 0x8F, 0x82, 0xAB}),
+                 std::string("ワカバタウン"));
+        QCOMPARE(maps::text::japanese(Bytes{0x8C, 0x47, 0x8B, 0xAD, 0xA6}), std::string("スペシャル"));
+        QCOMPARE(maps::text::japanese(Bytes{0xB5, 0x47, 0xD8}), std::string("おぺり"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMapReader)
+#include "tst_mapreader.moc"
