@@ -87,6 +87,9 @@ inline constexpr std::uint8_t kFirstRoofTile = 0x0A;
 inline constexpr std::uint8_t kFirstFontTile = 0x80;
 inline constexpr int kMargin = 3; // blocks the game keeps around a map
 inline constexpr int kMostMapsInGroup = 255;
+// The largest retail map has 2760 blocks with its margin; a header claiming far more is malformed, and its
+// picture would take hundreds of megabytes.
+inline constexpr int kMostBlocksDrawn = 4096;
 
 // Environments whose roof colours follow the map group, and the tilesets whose roof tiles do.
 inline constexpr int kTown = 1;

@@ -324,6 +324,8 @@ public:
         const int width = attributes.size.widthBlocks;
         const int height = attributes.size.heightBlocks;
         BlockBuffer buffer{width + 2 * kMargin, height + 2 * kMargin, {}};
+        if (buffer.width * buffer.height > kMostBlocksDrawn)
+            return Error("the map is too large to draw");
         buffer.cells.assign(static_cast<std::size_t>(buffer.width * buffer.height), 0);
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column)

@@ -349,9 +349,13 @@ std::string undo(const ImageFile &file, const std::vector<Change> &changes)
         std::size_t count = 0;
         if (file.write(change.offset, change.before, count).ok())
             continue;
-        unrestored += (unrestored.empty() ? "" : ", ") + hex(change.offset);
-        if (change.before.size() > 1)
-            unrestored += "-" + hex(change.offset + change.before.size() - 1);
+        if (!unrestored.empty())
+            unrestored += ", ";
+        unrestored += hex(change.offset);
+        if (change.before.size() > 1) {
+            unrestored += '-';
+            unrestored += hex(change.offset + change.before.size() - 1);
+        }
     }
     return unrestored;
 }

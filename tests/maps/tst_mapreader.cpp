@@ -176,18 +176,18 @@ private slots:
         const Bytes good = mapImage();
 
         Bytes noFont = good;
-        noFont[0x1400] = 0;
+        noFont[kFontCodeAt] = 0;
         QTest::newRow("a table's code is missing") << noFont << "cannot read this image's maps";
 
         Bytes twoFonts = good;
-        putCode(twoFonts, 0x1500, ::maps::layout::kFontCode);
+        putCode(twoFonts, kFontCodeAt + 0x100, ::maps::layout::kFontCode);
         QTest::newRow("a table's code is there twice") << twoFonts << "cannot read this image's maps";
 
-        Bytes shortImage(good.begin(), good.begin() + 0x50000); // the font's bank is gone
+        const Bytes shortImage(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kFont.offset()));
         QTest::newRow("the image ends before the tables") << shortImage << "past the end";
 
         Bytes badGroups = good;
-        putWord(badGroups, 0x1000 + ::maps::layout::kGroupPointersOperand, 0x2000);
+        putWord(badGroups, kGroupPointersCodeAt + ::maps::layout::kGroupPointersOperand, 0x2000);
         QTest::newRow("group pointers outside their bank") << badGroups << "outside its bank";
     }
     // clang-format on
@@ -221,7 +221,7 @@ private slots:
 
         Bytes truncatedGraphics = good;
         const std::size_t entry = kTilesets.offset() + ::maps::layout::kTilesetSize;
-        put(truncatedGraphics, entry, {0x7F, 0xFE, 0x7F});
+        put(truncatedGraphics, entry, {0x05, 0xFE, 0x7F});
         put(truncatedGraphics, kImageSize - 2, {0x00, 0x01}); // a literal byte, then the image ends
         QTest::newRow("graphics cut off by the image's end") << truncatedGraphics << "end early";
 

@@ -1,5 +1,7 @@
-// Any bytes as an image: load, save into it, and check that the file was left whole. Built with libFuzzer
-// (tools/fuzz.sh); an abort is a finding.
+// Any bytes as an image: load, save into it, and check that the file was left whole; then read its maps,
+// where every failure must be a typed one. Built with libFuzzer (tools/fuzz.sh); an abort is a finding.
+#include "MapLayout.h"
+#include "MapReader.h"
 #include "RomPatcher.h"
 
 #include <cstdio>
@@ -40,11 +42,41 @@ Bytes readAll(const std::string &path, std::size_t expected)
     return bytes;
 }
 
+// Enough maps to reach every table, few enough to keep the runs fast.
+constexpr int kMapsDrawn = 3;
+
+void readMaps(const Bytes &image)
+{
+    const auto opened = maps::MapReader::fromImage(image);
+    if (!opened.ok())
+        return;
+    const maps::MapReader &reader = opened.value();
+    int drawn = 0;
+    for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
+        for (int number = 1; number <= reader.mapCount(group) && drawn < kMapsDrawn; ++number, ++drawn) {
+            static_cast<void>(reader.locationName(group, number));
+            static_cast<void>(reader.ground(group, number, 0, 0));
+            const auto size = reader.size(group, number);
+            const auto picture = reader.draw(group, number);
+            if (!picture.ok())
+                continue;
+            require(size.ok(), "a map was drawn whose size cannot be read");
+            const maps::MapPicture &drawnMap = picture.value();
+            require(drawnMap.width == (size.value().widthBlocks + 6) * 32
+                        && drawnMap.height == (size.value().heightBlocks + 6) * 32
+                        && drawnMap.rgb.size()
+                               == static_cast<std::size_t>(drawnMap.width * drawnMap.height * 3),
+                    "a picture does not have its map's size");
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const Bytes before(data, data + size);
+    readMaps(before);
     {
         std::ofstream out(imagePath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));

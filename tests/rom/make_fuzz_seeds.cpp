@@ -1,6 +1,7 @@
 // Writes the fuzz target's seed images into a folder: the start-data patterns in 0, 1 and 2 copies, at the
-// fixed places and elsewhere, in short and long files. Never a real image.
+// fixed places and elsewhere, in short and long files, and an image with every map table. Never a real image.
 #include "RomLayout.h"
+#include "SyntheticMaps.h"
 
 #include <cstdio>
 #include <fstream>
@@ -98,6 +99,8 @@ int main(int argc, char **argv)
     Bytes codeOnly = tagged(kLong);
     putSpawnCode(codeOnly, 0x16000, 0x17000);
     seeds.emplace_back("code-only", codeOnly);
+
+    seeds.emplace_back("maps", synthetic::maps::mapImage());
 
     for (const auto &[name, bytes] : seeds) {
         std::ofstream out(std::string(argv[1]) + "/" + name, std::ios::binary | std::ios::trunc);

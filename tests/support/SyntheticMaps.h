@@ -16,7 +16,8 @@ namespace synthetic::maps {
 using Bytes = std::vector<std::uint8_t>;
 namespace layout = ::maps::layout;
 
-inline constexpr std::size_t kImageSize = 2 * 1024 * 1024;
+// Six banks: small enough for the fuzz target, and long enough for the start data at the fixed places.
+inline constexpr std::size_t kImageSize = 6 * layout::kBankSize;
 
 // Where the tables lie: bank, and address in the bank's window.
 struct At {
@@ -27,27 +28,35 @@ struct At {
         return bank == 0 ? address : bank * layout::kBankSize + (address - layout::kBankWindow);
     }
 };
-inline constexpr At kGroupPointers{0x10, 0x4000};
-inline constexpr At kHeaders{0x10, 0x4100};
-inline constexpr At kAttributes1{0x10, 0x4112}; // right after the headers: where the last group ends
-inline constexpr At kAttributes2{0x10, 0x4200};
-inline constexpr At kBlocks1{0x11, 0x4000};
-inline constexpr At kBlocks2{0x11, 0x4100};
-inline constexpr At kTilesets{0x12, 0x4000};
-inline constexpr At kGraphics{0x12, 0x4100};
-inline constexpr At kMetatiles{0x12, 0x4800};
-inline constexpr At kCollision{0x12, 0x5000};
+inline constexpr At kPermissions{0x01, 0x4000};
+inline constexpr At kRoofIndex{0x01, 0x4800};
+inline constexpr At kRoofTiles{0x01, 0x4840};
+inline constexpr At kRoofsCodeAt{0x01, 0x7000};
 inline constexpr At kPaletteMap{0x02, 0x4200};
 inline constexpr At kEnvironment{0x02, 0x4300};
 inline constexpr At kColourRows{0x02, 0x4320};
 inline constexpr At kBgPalettes{0x02, 0x4400};
 inline constexpr At kRoofPalettes{0x02, 0x4500};
-inline constexpr At kRoofIndex{0x07, 0x4000};
-inline constexpr At kRoofTiles{0x07, 0x4040};
-inline constexpr At kLandmarks{0x13, 0x4000};
-inline constexpr At kLandmarkName{0x13, 0x4100};
-inline constexpr At kPermissions{0x14, 0x4000};
-inline constexpr At kFont{0x15, 0x4000};
+inline constexpr At kPaletteMapCodeAt{0x02, 0x7000};
+inline constexpr At kEnvironmentCodeAt{0x02, 0x7100};
+inline constexpr At kRoofPalettesCodeAt{0x02, 0x7200};
+inline constexpr At kGroupPointers{0x03, 0x4000};
+inline constexpr At kHeaders{0x03, 0x4100};
+inline constexpr At kAttributes1{0x03, 0x4112}; // right after the headers: where the last group ends
+inline constexpr At kAttributes2{0x03, 0x4200};
+inline constexpr At kBlocks1{0x03, 0x4400};
+inline constexpr At kBlocks2{0x03, 0x4500};
+inline constexpr At kTilesets{0x04, 0x4000};
+inline constexpr At kGraphics{0x04, 0x4100};
+inline constexpr At kMetatiles{0x04, 0x4800};
+inline constexpr At kCollision{0x04, 0x5000};
+inline constexpr At kLandmarks{0x05, 0x6000};
+inline constexpr At kLandmarkName{0x05, 0x6100};
+inline constexpr At kLandmarksCodeAt{0x05, 0x7000};
+inline constexpr At kFont{0x05, 0x7800}; // last, so that a cut image loses it first
+// The codes that need no bank of their own lie in bank 0.
+inline constexpr std::size_t kGroupPointersCodeAt = 0x1000, kHeaderBankCodeAt = 0x1100,
+                             kTilesetsCodeAt = 0x1200, kPermissionsCodeAt = 0x1300, kFontCodeAt = 0x1400;
 
 inline constexpr int kWidth1 = 4, kHeight1 = 3, kWidth2 = 2, kHeight2 = 2;
 inline constexpr std::uint8_t kBorderBlock = 2;
@@ -109,23 +118,26 @@ inline Bytes mapImage()
         putCode(image, at, pattern);
         putWord(image, at + operand, table.address);
     };
-    code(0x1000, kGroupPointersCode, kGroupPointersOperand, kGroupPointers);
-    putCode(image, 0x1100, kMapHeaderBankCode);
-    image[0x1100 + kMapHeaderBankOperand] = kGroupPointers.bank;
-    code(0x1200, kTilesetsCode, kTilesetsOperand, kTilesets);
-    image[0x1200 + kTilesetsBankOperand] = kTilesets.bank;
-    code(0x1300, kPermissionsCode, kPermissionsOperand, kPermissions);
-    image[0x1300 + kPermissionsBankOperand] = kPermissions.bank;
-    code(0x1400, kFontCode, kFontOperand, kFont);
-    image[0x1400 + kFontBankOperand] = kFont.bank;
-    putCode(image, At{0x02, 0x7000}.offset(), kPaletteMapCode);
-    code(At{0x02, 0x7100}.offset(), kEnvironmentColoursCode, kEnvironmentTableOperand, kEnvironment);
-    putWord(image, At{0x02, 0x7100}.offset() + kBgPalettesOperand, kBgPalettes.address);
-    code(At{0x02, 0x7200}.offset(), kRoofPalettesCode, kRoofPalettesOperand, kRoofPalettes);
-    code(At{0x07, 0x7000}.offset(), kRoofsCode, kRoofIndexOperand, kRoofIndex);
-    putWord(image, At{0x07, 0x7000}.offset() + kRoofTilesOperand, kRoofTiles.address);
-    code(At{0x13, 0x7000}.offset(), kLandmarksCode, kLandmarksOperand, {kLandmarks.bank, 0x4002});
-    image[At{0x13, 0x7000}.offset() + kLandmarkNameSizeOperand] = 0x12;
+    code(kGroupPointersCodeAt, kGroupPointersCode, kGroupPointersOperand, kGroupPointers);
+    putCode(image, kHeaderBankCodeAt, kMapHeaderBankCode);
+    image[kHeaderBankCodeAt + kMapHeaderBankOperand] = kGroupPointers.bank;
+    code(kTilesetsCodeAt, kTilesetsCode, kTilesetsOperand, kTilesets);
+    image[kTilesetsCodeAt + kTilesetsBankOperand] = kTilesets.bank;
+    code(kPermissionsCodeAt, kPermissionsCode, kPermissionsOperand, kPermissions);
+    image[kPermissionsCodeAt + kPermissionsBankOperand] = kPermissions.bank;
+    code(kFontCodeAt, kFontCode, kFontOperand, kFont);
+    image[kFontCodeAt + kFontBankOperand] = kFont.bank;
+    putCode(image, kPaletteMapCodeAt.offset(), kPaletteMapCode);
+    code(kEnvironmentCodeAt.offset(), kEnvironmentColoursCode, kEnvironmentTableOperand, kEnvironment);
+    putWord(image, kEnvironmentCodeAt.offset() + kBgPalettesOperand, kBgPalettes.address);
+    code(kRoofPalettesCodeAt.offset(), kRoofPalettesCode, kRoofPalettesOperand, kRoofPalettes);
+    code(kRoofsCodeAt.offset(), kRoofsCode, kRoofIndexOperand, kRoofIndex);
+    putWord(image, kRoofsCodeAt.offset() + kRoofTilesOperand, kRoofTiles.address);
+    // The landmark code holds the table's address + 2, and the US name length.
+    putCode(image, kLandmarksCodeAt.offset(), kLandmarksCode);
+    putWord(image, kLandmarksCodeAt.offset() + kLandmarksOperand,
+            static_cast<std::uint16_t>(kLandmarks.address + 2));
+    image[kLandmarksCodeAt.offset() + kLandmarkNameSizeOperand] = 0x12;
 
     // Group 1 holds two maps; the other groups none.
     for (int group = 0; group < kGroupCount; ++group)
@@ -133,9 +145,9 @@ inline Bytes mapImage()
                 group == 0 ? kHeaders.address : kAttributes1.address);
     // attributes bank, tileset, environment, attributes, landmark, music, palette mode, fishing
     put(image, kHeaders.offset(),
-        {0x10, 1, kTown, kAttributes1.address & 0xFF, kAttributes1.address >> 8, 1, 0, 0, 0});
+        {kAttributes1.bank, 1, kTown, kAttributes1.address & 0xFF, kAttributes1.address >> 8, 1, 0, 0, 0});
     put(image, kHeaders.offset() + kHeaderSize,
-        {0x10, 1, kTown, kAttributes2.address & 0xFF, kAttributes2.address >> 8, 0, 0, 0, 0});
+        {kAttributes2.bank, 1, kTown, kAttributes2.address & 0xFF, kAttributes2.address >> 8, 0, 0, 0, 0});
     // border, height, width, blocks, scripts, events, connections; then map 1's connection east to map 2
     put(image, kAttributes1.offset(),
         {kBorderBlock, kHeight1, kWidth1, kBlocks1.bank, kBlocks1.address & 0xFF, kBlocks1.address >> 8, 0, 0,
