@@ -34,6 +34,11 @@ QString SystemDesktop::openFileName(QWidget *parent, const QString &title, const
     return dialog.selectedFiles().constFirst();
 }
 
+QString SystemDesktop::saveFileName(QWidget *parent, const QString &title, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+}
+
 void SystemDesktop::showMessage(QWidget *parent, Icon icon, const QString &text)
 {
     QMessageBox box(parent);

@@ -73,6 +73,7 @@ void FileCommands::open(bool firstLoad)
         m_view.enterRomLoaded();
     m_view.showLocation(image.location);
     m_view.showKind(image.kind);
+    m_view.showMaps(maps::MapReader::open(localPath(path)));
 }
 
 void FileCommands::saveRom()

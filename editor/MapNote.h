@@ -1,17 +1,33 @@
 #pragma once
 
 #include "FieldRules.h"
+#include "MapCatalogue.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace maps {
-class MapCatalogue;
+class MapReader;
 }
 
 namespace fields {
 
-// What the window says of the map that the location boxes name: its name, or "No such map", and a second
-// line when X or Y lies outside it. Empty while the map bank or number box holds no number.
-QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue);
+// The map that the location boxes name, as the image has it where its maps can be read (hacks change maps)
+// and as the built-in list has it otherwise.
+struct NamedMap {
+    int group = 0;
+    int number = 0;
+    QString name;
+    std::optional<maps::MapSize> size; // none: no such map
+};
+
+// Nothing while the map bank or number box holds no number.
+std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalogue &catalogue,
+                                 const maps::MapReader *image);
+
+// What the window says of that map: its name, or "No such map", and a second line when X or Y lies outside
+// it.
+QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image);
 
 } // namespace fields

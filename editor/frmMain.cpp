@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "MapCatalogue.h"
 #include "MapNote.h"
+#include "MapWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -163,7 +164,8 @@ bool typesCharacter(const QKeyEvent &event)
 
 } // namespace
 
-frmMain::frmMain(Desktop &desktop) : m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop)
+frmMain::frmMain(Desktop &desktop)
+    : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
@@ -203,6 +205,10 @@ void frmMain::createMenus()
     mnuSeperate->setObjectName(QStringLiteral("mnuSeperate"));
     mnuExit = addItem(mnuFile, "mnuExit", QStringLiteral("Exit Program"), {}, true);
 
+    mnuView = menuBar()->addMenu(QStringLiteral("&View"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuMap = addItem(mnuView, "mnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
+
     mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
     mnuCredits = addItem(mnuAbout, "mnuCredits", QStringLiteral("Credits"), {}, true);
@@ -216,6 +222,7 @@ void frmMain::createMenus()
     connect(mnuNewROM, &QAction::triggered, this, [this] { m_fileCommands.openNewRom(); });
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
+    connect(mnuMap, &QAction::triggered, this, &frmMain::showMapWindow);
     connect(mnuCredits, &QAction::triggered, this, [this] { m_aboutCommands.showCredits(); });
     connect(mnuBugs, &QAction::triggered, this, [this] { m_aboutCommands.showBugs(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { m_aboutCommands.showHelp(); });
@@ -318,6 +325,7 @@ void frmMain::enterRomLoaded()
 {
     for (QAction *item : {mnuSave, mnuBugs, mnuSend, mnuNewROM})
         item->setEnabled(true);
+    mnuMap->setEnabled(true);
     mnuOpen->setEnabled(false);
     for (QWidget *control :
          std::initializer_list<QWidget *>{mBank, mNum, tBank, tNum, txPos, tyPos, xPos, yPos, Check1, Check2,
@@ -396,12 +404,49 @@ void frmMain::applyLimit(const Box &box)
     }
 }
 
+void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
+{
+    m_maps.reset();
+    m_mapsFailure.clear();
+    if (maps.ok())
+        m_maps.emplace(std::move(maps.value()));
+    else
+        m_mapsFailure = QString::fromStdString(maps.error().reason);
+    if (m_mapWindow)
+        m_mapWindow->setMaps(m_maps ? &*m_maps : nullptr, m_mapsFailure);
+    showMapNote();
+}
+
 // The accessible name carries the note too, so a screen reader hears of each change.
 void frmMain::showMapNote()
 {
-    const QString note = fields::mapNote(fieldTexts(), maps::MapCatalogue::builtIn());
+    const QString note =
+        fields::mapNote(fieldTexts(), maps::MapCatalogue::builtIn(), m_maps ? &*m_maps : nullptr);
     lblMapName->setText(note);
     lblMapName->setAccessibleName(note);
+    if (m_mapWindow)
+        m_mapWindow->showLocation(fieldTexts());
+}
+
+void frmMain::showMapWindow()
+{
+    if (!m_mapWindow) {
+        m_mapWindow = new MapWindow(this, m_desktop);
+        m_mapWindow->setMaps(m_maps ? &*m_maps : nullptr, m_mapsFailure);
+        m_mapWindow->showLocation(fieldTexts());
+        // Through the boxes' own rules, like any other text put into them.
+        connect(m_mapWindow, &MapWindow::stepChosen, this, [this](int x, int y) {
+            xPos->setText(QString::number(x));
+            yPos->setText(QString::number(y));
+        });
+        connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {
+            mBank->setText(QString::number(group));
+            mNum->setText(QString::number(number));
+        });
+    }
+    m_mapWindow->show();
+    m_mapWindow->raise();
+    m_mapWindow->activateWindow();
 }
 
 void frmMain::Text1Click()

@@ -6,10 +6,12 @@
 #include "RomView.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 
 class Desktop;
+class MapWindow;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -32,6 +34,7 @@ public:
     void showFileSize(std::uint64_t bytes) override;
     void showKind(rom::RomKind kind) override;
     void showLocation(const rom::StartLocation &location) override;
+    void showMaps(maps::MapReader::Result<maps::MapReader> maps) override;
     fields::FieldTexts fieldTexts() const override;
 
 protected:
@@ -51,14 +54,20 @@ private:
     void applyLimit(const Box &box);
     void applyMoneyPreset(const fields::MoneyPreset &preset);
     void showMapNote();
+    void showMapWindow();
 
     void Text1Click();
     void Check1Click(bool checked);
     void Check2Click(bool checked);
     void Check3Click(bool checked);
 
+    Desktop &m_desktop;
     FileCommands m_fileCommands;
     AboutCommands m_aboutCommands;
+    // The loaded image's maps, or why they cannot be read.
+    std::optional<maps::MapReader> m_maps;
+    QString m_mapsFailure;
+    QPointer<MapWindow> m_mapWindow;
 
     QMenu *mnuFile;
     QAction *mnuOpen;
@@ -66,6 +75,8 @@ private:
     QAction *mnuSave;
     QAction *mnuSeperate;
     QAction *mnuExit;
+    QMenu *mnuView;
+    QAction *mnuMap;
     QMenu *mnuAbout;
     QAction *mnuCredits;
     QAction *mnuBugs;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Drives the built program the way a person does: its own Xvfb display with a window manager, the real file
-# dialog, real keys and clicks. Usage: run-e2e.sh PROGRAM SCREENSHOT_FOLDER
+# dialog, real keys and clicks. Usage: run-e2e.sh PROGRAM MAKE_MAP_IMAGE SCREENSHOT_FOLDER
 set -euo pipefail
 program=$(realpath "$1")
-shots=$2
+make_map_image=$2
+shots=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/verindel e2e.XXXXXX")
 xvfb_pid=
 wm_pid=
@@ -118,7 +119,11 @@ choose_open_new_rom() {
 gold="$work/gold image.gbc"
 silver="$work/silver image.gbc"
 other="$work/other game.gbc"
+with_maps="$work/image with maps.gbc"
 make_image "$gold" GLD
+"$make_map_image" "$with_maps"
+put_bytes "$with_maps" $((0x1532E)) '\x01\x01\x03\x02' # map 1/1, X 3, Y 2
+cp "$with_maps" "$work/with_maps.before"
 make_image "$silver" SLV
 make_image "$other" RED
 cp "$gold" "$work/gold.before"
@@ -199,6 +204,29 @@ dismiss_message
 changed=$(changed_bytes "$work/silver.before" "$silver")
 [ "$changed" = "5D01:30 5D06:39 " ] || fail "Silver image changed: $changed"
 cmp -s "$gold" "$work/gold.saved" || fail "saving the Silver image changed the Gold image"
+
+echo "Open New ROM with an image whose maps can be read; choose a step on the Map window, and save"
+choose_open_new_rom
+open_image "$with_maps"
+wait_for 10 window_named "[$with_maps]" || fail "the caption does not show the map image's path"
+focus "$main"
+xdotool key ctrl+m
+wait_for 10 window_named "Map" || fail "no Map window"
+map_window=$(window_named "Map")
+expect_caption "$map_window" "Map"
+sleep 0.5
+import -window "$map_window" "$shots/e2e-map.png"
+# The start step's frame is the only magenta on the screen: its box says where the map lies.
+frame=$(convert "$shots/e2e-map.png" -fill black +opaque '#FF00FF' -trim -format '%w %h %X %Y' info: | tr -d +)
+read -r frame_width frame_height frame_x frame_y <<<"$frame"
+[ "$frame_width $frame_height" = "32 32" ] || fail "no frame of one step at 2× on the map: $frame"
+# One step right of the start and one down: X 4, Y 3.
+xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 48)) click 1
+focus "$main"
+xdotool key ctrl+s
+dismiss_message
+changed=$(changed_bytes "$work/with_maps.before" "$with_maps")
+[ "$changed" = "5D01:30 5D06:39 15330:04 15331:03 " ] || fail "the map image changed: $changed"
 
 echo "Open New ROM with an unsupported image"
 choose_open_new_rom

@@ -13,7 +13,7 @@ public:
         QString text;
     };
 
-    QStringList fileNamesToChoose; // taken one per dialog; none left means the dialog is cancelled
+    QStringList fileNamesToChoose; // taken one per file dialog; none left means the dialog is cancelled
     QStringList dialogTitles;
     QStringList dialogFilters;
     QList<Message> messages;
@@ -26,6 +26,11 @@ public:
         dialogTitles.append(title);
         dialogFilters.append(filter);
         return fileNamesToChoose.isEmpty() ? QString() : fileNamesToChoose.takeFirst();
+    }
+
+    QString saveFileName(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return openFileName(parent, title, filter);
     }
 
     void showMessage(QWidget *, Icon icon, const QString &text) override { messages.append({icon, text}); }

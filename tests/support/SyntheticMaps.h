@@ -74,7 +74,7 @@ inline std::uint16_t colourWord(int entry, int colour)
     return static_cast<std::uint16_t>(red | (31 - red) << 5 | ((red * 3) % 32) << 10);
 }
 // The roof colours that towns put into palette 6 in daytime.
-inline constexpr std::uint16_t kRoofColour1 = 0x7C1F, kRoofColour2 = 0x03E0;
+inline constexpr std::uint16_t kRoofColour1 = 0x1234, kRoofColour2 = 0x03E0;
 
 inline void put(Bytes &image, std::size_t at, std::initializer_list<int> bytes)
 {

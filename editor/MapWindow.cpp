@@ -1,0 +1,263 @@
+#include "MapWindow.h"
+
+#include "Desktop.h"
+#include "MapCatalogue.h"
+#include "MapReader.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kStepPixels = 16;
+// Stands out against every colour the games' maps use.
+const QColor kFrameColour(255, 0, 255);
+const QColor kMarginShade(0, 0, 0, 120);
+
+int mapKey(int group, int number)
+{
+    return group << 8 | number;
+}
+
+QString groundWarning(const QPoint &step, maps::Ground ground)
+{
+    const QString at = QStringLiteral("X %1, Y %2").arg(step.x()).arg(step.y());
+    switch (ground) {
+    case maps::Ground::Land:
+        return {};
+    case maps::Ground::Water:
+        return at + QStringLiteral(" is water");
+    case maps::Ground::Wall:
+        return at + QStringLiteral(" is a wall");
+    }
+    return {};
+}
+
+} // namespace
+
+MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_desktop(desktop)
+{
+    setObjectName(QStringLiteral("MapWindow"));
+    setWindowTitle(QStringLiteral("Map"));
+    resize(520, 460);
+
+    m_unreadable = new QLabel(this);
+    m_unreadable->setObjectName(QStringLiteral("mapUnreadable"));
+    m_picker = new QComboBox(this);
+    m_picker->setObjectName(QStringLiteral("mapPicker"));
+    m_picker->setEditable(true);
+    m_picker->setInsertPolicy(QComboBox::NoInsert);
+    m_picker->completer()->setFilterMode(Qt::MatchContains);
+    m_picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_picker->setAccessibleName(QStringLiteral("Map"));
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("mapZoom"));
+    m_zoom->addItems({QStringLiteral("1×"), QStringLiteral("2×")});
+    m_zoom->setCurrentIndex(1);
+    m_zoom->setAccessibleName(QStringLiteral("Zoom"));
+    m_save = new QPushButton(QStringLiteral("Save Picture…"), this);
+    m_save->setObjectName(QStringLiteral("savePicture"));
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("mapPicture"));
+    m_picture->installEventFilter(this);
+    m_picture->setCursor(Qt::CrossCursor);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_picture);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("mapStatus"));
+    m_status->setWordWrap(true);
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(m_picker, 1);
+    controls->addWidget(m_zoom);
+    controls->addWidget(m_save);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_unreadable);
+    layout->addLayout(controls);
+    layout->addWidget(m_scroll, 1);
+    layout->addWidget(m_status);
+
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        const int key = m_picker->itemData(index).toInt();
+        emit mapChosen(key >> 8, key & 0xFF);
+    });
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, &MapWindow::showPicture);
+    connect(m_save, &QPushButton::clicked, this, &MapWindow::savePicture);
+}
+
+void MapWindow::setMaps(const maps::MapReader *reader, const QString &failure)
+{
+    m_reader = reader;
+    m_unreadable->setText(failure.isEmpty()
+                              ? QString()
+                              : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
+    m_unreadable->setVisible(!reader);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_picker, m_zoom, m_scroll, m_status})
+        control->setEnabled(reader);
+    fillPicker();
+    m_map.reset();
+    showLocation(m_texts);
+}
+
+// Every map of the built-in list, with the location name the image gives it.
+void MapWindow::fillPicker()
+{
+    m_picker->clear();
+    if (!m_reader)
+        return;
+    for (const maps::MapInfo &map : maps::MapCatalogue::builtIn().all()) {
+        QString text = QString::fromStdString(map.name);
+        if (const auto location = m_reader->locationName(map.group, map.number);
+            location.ok() && !location.value().empty())
+            text += QStringLiteral(" (%1)").arg(QString::fromStdString(location.value()));
+        m_picker->addItem(text, mapKey(map.group, map.number));
+    }
+}
+
+void MapWindow::showLocation(const fields::FieldTexts &texts)
+{
+    m_texts = texts;
+    const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_reader);
+    const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
+    m_map = map;
+    // Only another map is drawn again: a step of the same map only moves the frame.
+    if (otherMap)
+        drawMap();
+    showPicture();
+    showStatus();
+}
+
+void MapWindow::drawMap()
+{
+    m_drawn = QImage();
+    m_drawFailure.clear();
+    if (!m_reader || !m_map || !m_map->size)
+        return;
+    m_picker->setCurrentIndex(m_picker->findData(mapKey(m_map->group, m_map->number)));
+    const auto drawn = m_reader->draw(m_map->group, m_map->number);
+    if (!drawn.ok()) {
+        m_drawFailure = QString::fromStdString(drawn.error().reason);
+        return;
+    }
+    const maps::MapPicture &picture = drawn.value();
+    m_drawn =
+        QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
+            .copy();
+    m_margin = picture.margin;
+}
+
+int MapWindow::zoom() const
+{
+    return m_zoom->currentIndex() + 1;
+}
+
+std::optional<QPoint> MapWindow::startStep() const
+{
+    const auto x = fields::wholeNumber(fields::Field::X, m_texts.x);
+    const auto y = fields::wholeNumber(fields::Field::Y, m_texts.y);
+    if (!x || !y)
+        return std::nullopt;
+    return QPoint(static_cast<int>(*x), static_cast<int>(*y));
+}
+
+// The drawn map at the chosen zoom, its margin dimmed and the start step framed.
+void MapWindow::showPicture()
+{
+    if (m_drawn.isNull()) {
+        m_picture->clear();
+        m_picture->resize(0, 0);
+        m_save->setEnabled(false);
+        return;
+    }
+    const int scale = zoom();
+    QImage shown = m_drawn.scaled(m_drawn.size() * scale);
+    QPainter painter(&shown);
+    const QRect map(m_margin * scale, m_margin * scale, (m_drawn.width() - 2 * m_margin) * scale,
+                    (m_drawn.height() - 2 * m_margin) * scale);
+    painter.setClipRegion(QRegion(shown.rect()) - map);
+    painter.fillRect(shown.rect(), kMarginShade);
+    painter.setClipping(false);
+    const auto step = startStep();
+    QRect frame;
+    if (step) {
+        frame = QRect(map.topLeft() + *step * kStepPixels * scale, QSize(kStepPixels, kStepPixels) * scale);
+        painter.setPen(QPen(kFrameColour, 2));
+        painter.drawRect(frame.adjusted(1, 1, -1, -1));
+    }
+    painter.end();
+    m_picture->setPixmap(QPixmap::fromImage(shown));
+    m_picture->resize(shown.size());
+    if (step)
+        m_scroll->ensureVisible(frame.center().x(), frame.center().y(), frame.width() * 2,
+                                frame.height() * 2);
+    m_save->setEnabled(true);
+}
+
+void MapWindow::showStatus()
+{
+    if (!m_reader || !m_map) {
+        m_status->clear();
+        return;
+    }
+    if (!m_map->size) {
+        m_status->setText(QStringLiteral("No such map"));
+        return;
+    }
+    QStringList parts{m_map->name};
+    if (const auto location = m_reader->locationName(m_map->group, m_map->number);
+        location.ok() && !location.value().empty())
+        parts << QString::fromStdString(location.value());
+    parts << QStringLiteral("%1 × %2 steps").arg(m_map->size->lastX() + 1).arg(m_map->size->lastY() + 1);
+    if (!m_drawFailure.isEmpty())
+        parts << QStringLiteral("cannot be drawn: %1").arg(m_drawFailure);
+    if (const auto step = startStep()) {
+        if (!m_map->size->contains(step->x(), step->y()))
+            parts << QStringLiteral("X %1, Y %2 is outside the map").arg(step->x()).arg(step->y());
+        else if (const auto ground = m_reader->ground(m_map->group, m_map->number, step->x(), step->y());
+                 ground.ok())
+            parts << groundWarning(*step, ground.value());
+    }
+    parts.removeAll(QString());
+    m_status->setText(parts.join(QStringLiteral(" — ")));
+}
+
+bool MapWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && event->type() == QEvent::MouseButtonPress && m_map && m_map->size) {
+        const auto *click = static_cast<const QMouseEvent *>(event);
+        if (click->button() == Qt::LeftButton) {
+            // Whole pixels of the map's own area; QPoint's division would round.
+            const QPoint at = click->position().toPoint();
+            const int x = at.x() / zoom() - m_margin;
+            const int y = at.y() / zoom() - m_margin;
+            if (x >= 0 && y >= 0 && m_map->size->contains(x / kStepPixels, y / kStepPixels))
+                emit stepChosen(x / kStepPixels, y / kStepPixels);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The map's own area, without margin or frame, one pixel a pixel.
+void MapWindow::savePicture()
+{
+    const QString path =
+        m_desktop.saveFileName(this, QStringLiteral("Save Picture"), QStringLiteral("PNG images (*.png)"));
+    if (path.isEmpty())
+        return;
+    const QImage own =
+        m_drawn.copy(m_margin, m_margin, m_drawn.width() - 2 * m_margin, m_drawn.height() - 2 * m_margin);
+    if (!own.save(path, "PNG"))
+        m_desktop.showMessage(this, Desktop::Icon::Critical,
+                              QStringLiteral("Could not save the picture to %1.").arg(path));
+}

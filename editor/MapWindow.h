@@ -1,0 +1,64 @@
+#pragma once
+
+#include "FieldRules.h"
+#include "MapNote.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <optional>
+
+class Desktop;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+namespace maps {
+class MapReader;
+}
+
+// The Map window: the start map drawn from the image, the start step framed on it. It follows the location
+// boxes, and offers a step (a click) or a map (the picker) back to them.
+class MapWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    MapWindow(QWidget *owner, Desktop &desktop);
+
+    // The loaded image's maps, or null and why they cannot be read.
+    void setMaps(const maps::MapReader *reader, const QString &failure);
+    void showLocation(const fields::FieldTexts &texts);
+
+signals:
+    void stepChosen(int x, int y);
+    void mapChosen(int group, int number);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fillPicker();
+    void drawMap();
+    void showPicture();
+    void showStatus();
+    void savePicture();
+    int zoom() const;
+    std::optional<QPoint> startStep() const;
+
+    Desktop &m_desktop;
+    const maps::MapReader *m_reader = nullptr;
+    fields::FieldTexts m_texts;
+    std::optional<fields::NamedMap> m_map;
+    QImage m_drawn; // the map with its margin, 1 pixel a pixel
+    int m_margin = 0;
+    QString m_drawFailure;
+
+    QLabel *m_unreadable;
+    QComboBox *m_picker;
+    QComboBox *m_zoom;
+    QPushButton *m_save;
+    QScrollArea *m_scroll;
+    QLabel *m_picture;
+    QLabel *m_status;
+};

@@ -1,0 +1,250 @@
+#include "FakeDesktop.h"
+#include "MapWindow.h"
+#include "SyntheticImage.h"
+#include "SyntheticMaps.h"
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// The synthetic map image, starting on map 1/1 at X 3, Y 2.
+QByteArray mapImage()
+{
+    const synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
+    QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 2});
+    return image;
+}
+
+} // namespace
+
+class TestMapWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<frmMain> m_window;
+
+    template <typename Widget> Widget *control(QWidget *in, const char *name) const
+    {
+        auto *widget = in->findChild<Widget *>(QString::fromLatin1(name));
+        if (!widget)
+            qFatal("no control named %s", name);
+        return widget;
+    }
+    QLineEdit *box(const char *name) const { return control<QLineEdit>(m_window.get(), name); }
+    QAction *item(const char *name) const { return control<QAction>(m_window.get(), name); }
+    MapWindow *mapWindow() const { return m_window->findChild<MapWindow *>(); }
+    QString status() const { return control<QLabel>(mapWindow(), "mapStatus")->text(); }
+    QLabel *picture() const { return control<QLabel>(mapWindow(), "mapPicture"); }
+
+    QString open(const QByteArray &image, const char *command = "mnuOpen")
+    {
+        const QString path = m_dir.filePath(QStringLiteral("%1.gbc").arg(command));
+        if (!synthetic::writeFile(path, image))
+            qFatal("cannot write the test image");
+        m_desktop->fileNamesToChoose << path;
+        item(command)->trigger();
+        return path;
+    }
+
+    void typeInto(const char *name, const QString &keys)
+    {
+        box(name)->clear();
+        box(name)->setFocus();
+        QTest::keyClicks(box(name), keys);
+    }
+
+    // Clicks the middle of step (x, y) of the map at 2×, past the 3-block margin.
+    void clickStep(int x, int y)
+    {
+        QTest::mouseClick(picture(), Qt::LeftButton, {},
+                          QPoint((96 + 16 * x + 8) * 2, (96 + 16 * y + 8) * 2));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_desktop = std::make_unique<FakeDesktop>();
+        m_window = std::make_unique<frmMain>(*m_desktop);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_desktop.reset();
+    }
+
+    void viewMenuStandsBetweenFileAndAbout()
+    {
+        QStringList menus;
+        for (QAction *action : m_window->menuBar()->actions())
+            menus << action->text();
+        QCOMPARE(menus, (QStringList{"&File", "&View", "&About"}));
+        QCOMPARE(item("mnuMap")->text(), QStringLiteral("Map"));
+        QCOMPARE(item("mnuMap")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
+        QVERIFY(!item("mnuMap")->isEnabled());
+
+        open(mapImage());
+
+        QVERIFY(item("mnuMap")->isEnabled());
+    }
+
+    void showsTheStartMapAsOneOwnedToolWindow()
+    {
+        open(mapImage());
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
+        item("mnuMap")->trigger();
+
+        QCOMPARE(m_window->findChildren<MapWindow *>().size(), 1);
+        QVERIFY(mapWindow()->isVisible());
+        QCOMPARE(mapWindow()->windowType(), Qt::Tool);
+        QCOMPARE(mapWindow()->windowTitle(), QStringLiteral("Map"));
+        QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
+        QCOMPARE(status(), QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps"));
+        QVERIFY(!control<QLabel>(mapWindow(), "mapUnreadable")->isVisible());
+
+        control<QComboBox>(mapWindow(), "mapZoom")->setCurrentIndex(0);
+        QCOMPARE(picture()->pixmap().size(), QSize(10 * 32, 9 * 32));
+    }
+
+    void aClickPutsTheStepIntoTheBoxes()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+
+        clickStep(1, 1);
+
+        QCOMPARE(box("xPos")->text(), QStringLiteral("1"));
+        QCOMPARE(box("yPos")->text(), QStringLiteral("1"));
+        QCOMPARE(status(),
+                 QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps — X 1, Y 1 is water"));
+
+        clickStep(0, 1);
+        QVERIFY2(status().endsWith(QStringLiteral("X 0, Y 1 is a wall")), qPrintable(status()));
+        clickStep(-1, 0); // in the margin: no step of this map
+        QCOMPARE(box("xPos")->text(), QStringLiteral("0"));
+    }
+
+    void followsTheBoxes()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+
+        typeInto("xPos", QStringLiteral("9"));
+        QVERIFY2(status().endsWith(QStringLiteral("X 9, Y 2 is outside the map")), qPrintable(status()));
+
+        typeInto("mNum", QStringLiteral("2"));
+        QCOMPARE(picture()->pixmap().size(), QSize(8 * 32 * 2, 8 * 32 * 2));
+        QVERIFY2(status().startsWith(QStringLiteral("Olivine Gym — 4 × 4 steps")), qPrintable(status()));
+
+        typeInto("mNum", QStringLiteral("3"));
+        QCOMPARE(status(), QStringLiteral("No such map"));
+        QVERIFY(picture()->pixmap().isNull());
+
+        QTest::mouseClick(control<QCheckBox>(m_window.get(), "Check1"), Qt::LeftButton);
+        QCOMPARE(status(), QStringLiteral("No such map"));
+    }
+
+    void thePickerChoosesAMapByName()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+        auto *picker = control<QComboBox>(mapWindow(), "mapPicker");
+        QCOMPARE(picker->currentText(), QStringLiteral("Olivine Pokecenter 1F (NEW BARK)"));
+
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("Gym"));
+        QVERIFY(picker->completer()->completionCount() > 1);
+        for (int row = 0; picker->completer()->setCurrentRow(row); ++row)
+            QVERIFY(picker->completer()->currentCompletion().contains(QStringLiteral("Gym")));
+
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("Olivine Gym"));
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+
+        QCOMPARE(box("mBank")->text(), QStringLiteral("1"));
+        QCOMPARE(box("mNum")->text(), QStringLiteral("2"));
+    }
+
+    void savesTheMapsOwnAreaAsAPicture()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+        const QString path = m_dir.filePath(QStringLiteral("map.png"));
+        m_desktop->fileNamesToChoose << path;
+
+        QTest::mouseClick(control<QPushButton>(mapWindow(), "savePicture"), Qt::LeftButton);
+
+        const QImage saved(path);
+        QCOMPARE(saved.size(), QSize(4 * 32, 3 * 32));
+        const std::uint16_t colour = synthetic::maps::colourWord(1, 3);
+        const auto eight = [](int five) { return five << 3 | five >> 2; };
+        QCOMPARE(saved.pixelColor(0, 0),
+                 QColor(eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10)));
+        QVERIFY(m_desktop->messages.isEmpty());
+    }
+
+    void anImageWhoseMapsCannotBeReadSaysSoInOneLine()
+    {
+        const QString path = open(synthetic::randomImage("GLD"));
+        item("mnuMap")->trigger();
+
+        auto *unreadable = control<QLabel>(mapWindow(), "mapUnreadable");
+        QVERIFY(unreadable->isVisible());
+        QVERIFY2(unreadable->text().contains(QStringLiteral("cannot read this image's maps")),
+                 qPrintable(unreadable->text()));
+        QVERIFY(!unreadable->text().contains(QLatin1Char('\n')));
+        QVERIFY(picture()->pixmap().isNull());
+
+        QTest::mouseClick(control<QCheckBox>(m_window.get(), "Check2"), Qt::LeftButton);
+        const QByteArray before = synthetic::readFile(path);
+        item("mnuSave")->trigger();
+        QCOMPARE(m_desktop->messages.last().text, QStringLiteral("Changes were successfully made"));
+        QCOMPARE(synthetic::differences(before, synthetic::readFile(path)).size() <= 6, true);
+    }
+
+    void openNewRomReadsTheNewImage()
+    {
+        open(synthetic::randomImage("GLD"));
+        item("mnuMap")->trigger();
+        QVERIFY(picture()->pixmap().isNull());
+
+        open(mapImage(), "mnuNewROM");
+
+        QVERIFY(!control<QLabel>(mapWindow(), "mapUnreadable")->isVisible());
+        QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
+    }
+
+    // The image's own sizes decide, not the released games' list: map 1/1 is 4 × 3 blocks here.
+    void theNoteTakesSizesFromTheImage()
+    {
+        open(mapImage());
+        auto *note = control<QLabel>(m_window.get(), "lblMapName");
+
+        typeInto("xPos", QStringLiteral("8"));
+        QCOMPARE(note->text(), QStringLiteral("Olivine Pokecenter 1F\nOutside this map: X 0–7, Y 0–5"));
+        typeInto("mNum", QStringLiteral("3"));
+        QCOMPARE(note->text(), QStringLiteral("No such map"));
+    }
+};
+
+QTEST_MAIN(TestMapWindow)
+#include "tst_mapwindow.moc"
