@@ -523,24 +523,31 @@ MapReader::Result<MapReader> MapReader::fromImage(std::vector<std::uint8_t> imag
         return tables.error();
     MapReader reader(std::move(image), tables.value());
 
-    // Nothing stores how many maps a group holds: the groups lie in order, the last one up to the first map's
-    // attributes.
+    // Nothing stores how many maps a group holds: the groups lie in order, each up to the next one, and the
+    // last one up to where the maps' attributes begin.
     const Image bytes(reader.m_image);
-    std::array<int, kGroupCount + 2> pointers{};
+    std::array<int, kGroupCount + 1> pointers{};
     for (int group = 1; group <= kGroupCount; ++group) {
         VERINDEL_READ(pointer,
                       bytes.word(reader.m_tables.groupPointers + 2 * static_cast<std::uint64_t>(group - 1)));
         pointers[static_cast<std::size_t>(group)] = pointer;
     }
-    reader.m_mapCounts[1] = 1;
-    const MapData first(reader.m_image, reader.m_tables, reader.m_mapCounts);
-    VERINDEL_READ(firstHeader, first.header(1, 1));
-    pointers[kGroupCount + 1] =
-        firstHeader.attributesBank == reader.m_tables.headerBank ? firstHeader.attributes : 0;
+    int attributesStart = 2 * kBankWindow;
     for (std::size_t group = 1; group <= kGroupCount; ++group) {
-        const int span = pointers[group + 1] - pointers[group];
-        reader.m_mapCounts[group] =
-            span > 0 ? std::min(span / static_cast<int>(kHeaderSize), kMostMapsInGroup) : 0;
+        const int end = group < kGroupCount ? pointers[group + 1] : attributesStart;
+        int count = 0;
+        for (int at = pointers[group]; at + static_cast<int>(kHeaderSize) <= end && count < kMostMapsInGroup;
+             at += static_cast<int>(kHeaderSize), ++count) {
+            const auto header = bytes.offsetOf(reader.m_tables.headerBank, static_cast<std::uint16_t>(at));
+            if (!header.ok())
+                break;
+            const auto fields = bytes.bytes(header.value(), kHeaderSize);
+            if (!fields.ok())
+                break;
+            if (fields.value()[0] == reader.m_tables.headerBank)
+                attributesStart = std::min(attributesStart, fields.value()[3] | fields.value()[4] << 8);
+        }
+        reader.m_mapCounts[group] = count;
     }
     return reader;
 }
