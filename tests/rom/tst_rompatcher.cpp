@@ -303,81 +303,64 @@ private slots:
         QCOMPARE(byteAt(after, moneyLow), quint8(0xB2));
     }
 
+    // Ambiguous layouts, and images that keep their start data where it cannot be found: the fixed places
+    // would be the wrong ones.
     // clang-format off
-    void anAmbiguousLayoutIsNeitherReadNorWritten_data()
+    void aLayoutItCannotTrustIsNeitherReadNorWritten_data()
     {
         QTest::addColumn<QByteArray>("image");
-        QTest::addColumn<QString>("what");
+        QTest::addColumn<QStringList>("reason");
 
         QByteArray twoTables = usImage("GLD");
         putSpawnTable(twoTables, 0x15286, {1, 1, 1, 1});
-        QTest::newRow("spawn table twice") << twoTables << "start location";
+        QTest::newRow("spawn table twice") << twoTables << QStringList{"ambiguous", "start location"};
 
         QByteArray twoCodes = usImage("SLV");
         putMoneyCode(twoCodes, 0x5CE2 - 0x100);
-        QTest::newRow("money code twice") << twoCodes << "money";
+        QTest::newRow("money code twice") << twoCodes << QStringList{"ambiguous", "money"};
 
         QByteArray tableAndCodeDisagree = usImage("GLD");
         putSpawnCode(tableAndCodeDisagree, kUsSpawnCode, kJapaneseLocation);
-        QTest::newRow("table and code name different places") << tableAndCodeDisagree << "different places";
-    }
-    // clang-format on
-
-    void anAmbiguousLayoutIsNeitherReadNorWritten()
-    {
-        QFETCH(QByteArray, image);
-        QFETCH(QString, what);
-        const QString path = imageFile(image);
-
-        const rom::ReadResult loaded = rom::readStartData(local(path));
-        const rom::WriteResult written = rom::writeStartData(local(path), {1, 2, 3, 4}, 3000);
-
-        QCOMPARE(loaded.outcome, Outcome::Failed);
-        QCOMPARE(written.outcome, Outcome::Failed);
-        for (const std::string &reason : {loaded.reason, written.reason}) {
-            QVERIFY2(QString::fromStdString(reason).contains(QStringLiteral("ambiguous")), reason.c_str());
-            QVERIFY2(QString::fromStdString(reason).contains(what), reason.c_str());
-        }
-        QCOMPARE(readFile(path), image);
-    }
-
-    // clang-format off
-    void anImageThatKeepsItsDataElsewhereIsNeverWrittenAtTheFixedPlaces_data()
-    {
-        QTest::addColumn<QByteArray>("image");
-        QTest::addColumn<QString>("missing");
+        QTest::newRow("table and code name different places")
+            << tableAndCodeDisagree << QStringList{"ambiguous", "different places"};
 
         QByteArray editedMoney = usImage("GLD");
         editedMoney[kUsMoneyCode + 6] = '\x75'; // the second store no longer follows the first
-        QTest::newRow("US image, money code edited") << editedMoney << "starting money";
+        QTest::newRow("US image, money code edited")
+            << editedMoney << QStringList{"cannot find", "starting money"};
 
         QByteArray noLocation = usImage("SLV");
         noLocation[kUsLocation + 4] = '\x00';
         noLocation[kUsSpawnCode] = '\x00';
-        QTest::newRow("US image, neither table nor code found") << noLocation << "start location";
+        QTest::newRow("US image, neither table nor code found")
+            << noLocation << QStringList{"cannot find", "start location"};
 
         QByteArray moneyAwayOnly = randomImage("GLD");
         putMoneyCode(moneyAwayOnly, kUsMoneyCode);
-        QTest::newRow("unknown release, money code away from the fixed place") << moneyAwayOnly << "start location";
+        QTest::newRow("unknown release, money code away from the fixed place")
+            << moneyAwayOnly << QStringList{"cannot find", "start location"};
 
         QByteArray locationAwayOnly = randomImage("GLD");
         putSpawnTable(locationAwayOnly, kJapaneseLocation, {1, 1, 1, 1});
-        QTest::newRow("unknown release, table away from the fixed place") << locationAwayOnly << "starting money";
+        QTest::newRow("unknown release, table away from the fixed place")
+            << locationAwayOnly << QStringList{"cannot find", "starting money"};
 
         QByteArray knownRelease = randomImage("GLD");
         putGameCode(knownRelease, "AAUJ");
-        QTest::newRow("Japanese game code, nothing found") << knownRelease << "start location";
+        QTest::newRow("Japanese game code, nothing found")
+            << knownRelease << QStringList{"cannot find", "start location"};
 
         QByteArray knownReleaseFixedTable = knownRelease;
         putSpawnTable(knownReleaseFixedTable, 0x1532E, {1, 1, 1, 1});
-        QTest::newRow("Japanese game code, only the table found") << knownReleaseFixedTable << "starting money";
+        QTest::newRow("Japanese game code, only the table found")
+            << knownReleaseFixedTable << QStringList{"cannot find", "starting money"};
     }
     // clang-format on
 
-    void anImageThatKeepsItsDataElsewhereIsNeverWrittenAtTheFixedPlaces()
+    void aLayoutItCannotTrustIsNeitherReadNorWritten()
     {
         QFETCH(QByteArray, image);
-        QFETCH(QString, missing);
+        QFETCH(QStringList, reason);
         const QString path = imageFile(image);
 
         const rom::ReadResult loaded = rom::readStartData(local(path));
@@ -385,10 +368,9 @@ private slots:
 
         QCOMPARE(loaded.outcome, Outcome::Failed);
         QCOMPARE(written.outcome, Outcome::Failed);
-        for (const std::string &reason : {loaded.reason, written.reason}) {
-            QVERIFY2(QString::fromStdString(reason).startsWith(QStringLiteral("cannot find")),
-                     reason.c_str());
-            QVERIFY2(QString::fromStdString(reason).contains(missing), reason.c_str());
+        for (const std::string &said : {loaded.reason, written.reason}) {
+            for (const QString &part : reason)
+                QVERIFY2(QString::fromStdString(said).contains(part), said.c_str());
         }
         QCOMPARE(readFile(path), image);
     }

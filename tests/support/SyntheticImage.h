@@ -80,25 +80,28 @@ inline void putMoneyCode(QByteArray &image, qsizetype offset, quint8 high = 0x0B
         image[offset + static_cast<qsizetype>(i)] = static_cast<char>(code[i]);
 }
 
-// An image laid out as the US releases are, with the header's game code.
-inline QByteArray usImage(const char *tag, rom::StartLocation location = {24, 7, 3, 3})
+// An image laid out as a release is: the header's game code, the spawn table, the code that reads it, and
+// the money code.
+inline QByteArray releaseImage(const char *tag, const char *goldCode, const char *silverCode, qsizetype table,
+                               qsizetype spawnCode, qsizetype moneyCode, rom::StartLocation location)
 {
     QByteArray image = randomImage(tag);
-    putGameCode(image, QByteArray(tag) == "SLV" ? "AAXE" : "AAUE");
-    putSpawnTable(image, kUsLocation, location);
-    putSpawnCode(image, kUsSpawnCode, kUsLocation);
-    putMoneyCode(image, kUsMoneyCode);
+    putGameCode(image, QByteArray(tag) == "SLV" ? silverCode : goldCode);
+    putSpawnTable(image, table, location);
+    putSpawnCode(image, spawnCode, table);
+    putMoneyCode(image, moneyCode);
     return image;
+}
+
+inline QByteArray usImage(const char *tag, rom::StartLocation location = {24, 7, 3, 3})
+{
+    return releaseImage(tag, "AAUE", "AAXE", kUsLocation, kUsSpawnCode, kUsMoneyCode, location);
 }
 
 inline QByteArray japaneseImage(const char *tag, rom::StartLocation location = {24, 7, 3, 3})
 {
-    QByteArray image = randomImage(tag);
-    putGameCode(image, QByteArray(tag) == "SLV" ? "AAXJ" : "AAUJ");
-    putSpawnTable(image, kJapaneseLocation, location);
-    putSpawnCode(image, kJapaneseSpawnCode, kJapaneseLocation);
-    putMoneyCode(image, kJapaneseMoneyCode);
-    return image;
+    return releaseImage(tag, "AAUJ", "AAXJ", kJapaneseLocation, kJapaneseSpawnCode, kJapaneseMoneyCode,
+                        location);
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)
