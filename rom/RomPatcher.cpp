@@ -237,8 +237,7 @@ std::vector<std::uint64_t> moneyCodes(const Bytes &bank)
 Failure ambiguity(const std::string &what)
 {
     return failed("the image's layout is ambiguous: " + what
-                  + ", so this program cannot tell which one a new "
-                    "game uses");
+                  + ", so this program cannot tell which one a new game uses");
 }
 
 // The one place a pattern names, or none when it is found nowhere. Several places are ambiguous unless the

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Verindel and runs every test (installing what the build and the tests need): the in-process tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, a one-minute fuzz run of the patcher, and then the
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a one-minute fuzz run of the patcher and the map
+# reader, the release build that tools/run.sh makes (the optimiser warns of other things), and then the
 # whole suite on the default build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,10 @@ cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
 
-bash tools/fuzz.sh 60 2>&1 | grep -E '^(Done|stat::|INFO: seed|==[0-9]+==ERROR)|broken|SUMMARY'
+bash tools/fuzz.sh 60 2>&1 | grep -E '^(Done|stat::|INFO: seed|==[0-9]+==ERROR)|broken|SUMMARY|Test unit written'
+
+cmake --preset release
+cmake --build --preset release
 
 cmake --preset default
 cmake --build --preset default
