@@ -1,8 +1,7 @@
 #include "AboutCommands.h"
-#include "FakeDesktop.h"
 #include "Form1.h"
+#include "MainWindowFixture.h"
 #include "SyntheticImage.h"
-#include "frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,18 +15,11 @@
 
 #include <memory>
 
-class TestAbout : public QObject {
+class TestAbout : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_window;
-
-    QAction *item(const char *name) const
-    {
-        return m_window->findChild<QAction *>(QString::fromLatin1(name));
-    }
 
     // Opens the image through File > Open ROM, as a user does; returns its path.
     QString openImage(const QByteArray &image)
@@ -55,19 +47,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_desktop = std::make_unique<FakeDesktop>();
-        m_window = std::make_unique<frmMain>(*m_desktop);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    }
-
-    void cleanup()
-    {
-        m_window.reset();
-        m_desktop.reset();
-    }
+    void init() { showWindow(); }
+    void cleanup() { closeWindow(); }
 
     void creditsShowsOneOwnedToolWindow()
     {

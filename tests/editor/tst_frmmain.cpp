@@ -1,7 +1,6 @@
-#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 #include "MapCatalogue.h"
 #include "SyntheticImage.h"
-#include "frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,24 +49,14 @@ void pasteFromContextMenu(QLineEdit *box, const QString &text)
 
 } // namespace
 
-class TestFrmMain : public QObject {
+class TestFrmMain : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_window;
 
-    template <typename Widget> Widget *control(const char *name) const
-    {
-        auto *widget = m_window->findChild<Widget *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control named %s", name);
-        return widget;
-    }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     QCheckBox *check(const char *name) const { return control<QCheckBox>(name); }
-    QAction *item(const char *name) const { return control<QAction>(name); }
 
     QString imageFile(const QByteArray &bytes, const QString &name = QStringLiteral("gold.gbc"))
     {
@@ -109,18 +98,10 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_desktop = std::make_unique<FakeDesktop>();
-        m_window = std::make_unique<frmMain>(*m_desktop);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showWindow();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_desktop.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     // clang-format off
     void menusFollowTheState_data()

@@ -1,8 +1,7 @@
-#include "FakeDesktop.h"
+#include "MainWindowFixture.h"
 #include "MapWindow.h"
 #include "SyntheticImage.h"
 #include "SyntheticMaps.h"
-#include "frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,26 +30,16 @@ QByteArray mapImage()
 
 } // namespace
 
-class TestMapWindow : public QObject {
+class TestMapWindow : public QObject, private MainWindowFixture {
     Q_OBJECT
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<frmMain> m_window;
 
-    template <typename Widget> Widget *control(QWidget *in, const char *name) const
-    {
-        auto *widget = in->findChild<Widget *>(QString::fromLatin1(name));
-        if (!widget)
-            qFatal("no control named %s", name);
-        return widget;
-    }
-    QLineEdit *box(const char *name) const { return control<QLineEdit>(m_window.get(), name); }
-    QAction *item(const char *name) const { return control<QAction>(m_window.get(), name); }
+    QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     MapWindow *mapWindow() const { return m_window->findChild<MapWindow *>(); }
-    QString status() const { return control<QLabel>(mapWindow(), "mapStatus")->text(); }
-    QLabel *picture() const { return control<QLabel>(mapWindow(), "mapPicture"); }
+    QString status() const { return control<QLabel>("mapStatus", mapWindow())->text(); }
+    QLabel *picture() const { return control<QLabel>("mapPicture", mapWindow()); }
 
     QString open(const QByteArray &image, const char *command = "mnuOpen")
     {
@@ -80,17 +69,10 @@ private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_desktop = std::make_unique<FakeDesktop>();
-        m_window = std::make_unique<frmMain>(*m_desktop);
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        showWindow();
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-        m_desktop.reset();
-    }
+    void cleanup() { closeWindow(); }
 
     void viewMenuStandsBetweenFileAndAbout()
     {
@@ -119,9 +101,9 @@ private slots:
         QCOMPARE(mapWindow()->windowTitle(), QStringLiteral("Map"));
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
         QCOMPARE(status(), QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps"));
-        QVERIFY(!control<QLabel>(mapWindow(), "mapUnreadable")->isVisible());
+        QVERIFY(!control<QLabel>("mapUnreadable", mapWindow())->isVisible());
 
-        control<QComboBox>(mapWindow(), "mapZoom")->setCurrentIndex(0);
+        control<QComboBox>("mapZoom", mapWindow())->setCurrentIndex(0);
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32, 9 * 32));
     }
 
@@ -159,7 +141,7 @@ private slots:
         QCOMPARE(status(), QStringLiteral("No such map"));
         QVERIFY(picture()->pixmap().isNull());
 
-        QTest::mouseClick(control<QCheckBox>(m_window.get(), "Check1"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("Check1"), Qt::LeftButton);
         QCOMPARE(status(), QStringLiteral("No such map"));
     }
 
@@ -167,7 +149,7 @@ private slots:
     {
         open(mapImage());
         item("mnuMap")->trigger();
-        auto *picker = control<QComboBox>(mapWindow(), "mapPicker");
+        auto *picker = control<QComboBox>("mapPicker", mapWindow());
         QCOMPARE(picker->currentText(), QStringLiteral("Olivine Pokecenter 1F (NEW BARK)"));
 
         picker->lineEdit()->selectAll();
@@ -191,7 +173,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("map.png"));
         m_desktop->fileNamesToChoose << path;
 
-        QTest::mouseClick(control<QPushButton>(mapWindow(), "savePicture"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("savePicture", mapWindow()), Qt::LeftButton);
 
         const QImage saved(path);
         QCOMPARE(saved.size(), QSize(4 * 32, 3 * 32));
@@ -207,14 +189,14 @@ private slots:
         const QString path = open(synthetic::randomImage("GLD"));
         item("mnuMap")->trigger();
 
-        auto *unreadable = control<QLabel>(mapWindow(), "mapUnreadable");
+        auto *unreadable = control<QLabel>("mapUnreadable", mapWindow());
         QVERIFY(unreadable->isVisible());
         QVERIFY2(unreadable->text().contains(QStringLiteral("cannot read this image's maps")),
                  qPrintable(unreadable->text()));
         QVERIFY(!unreadable->text().contains(QLatin1Char('\n')));
         QVERIFY(picture()->pixmap().isNull());
 
-        QTest::mouseClick(control<QCheckBox>(m_window.get(), "Check2"), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("Check2"), Qt::LeftButton);
         const QByteArray before = synthetic::readFile(path);
         item("mnuSave")->trigger();
         QCOMPARE(m_desktop->messages.last().text, QStringLiteral("Changes were successfully made"));
@@ -229,7 +211,7 @@ private slots:
 
         open(mapImage(), "mnuNewROM");
 
-        QVERIFY(!control<QLabel>(mapWindow(), "mapUnreadable")->isVisible());
+        QVERIFY(!control<QLabel>("mapUnreadable", mapWindow())->isVisible());
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
     }
 
@@ -237,7 +219,7 @@ private slots:
     void theNoteTakesSizesFromTheImage()
     {
         open(mapImage());
-        auto *note = control<QLabel>(m_window.get(), "lblMapName");
+        auto *note = control<QLabel>("lblMapName");
 
         typeInto("xPos", QStringLiteral("8"));
         QCOMPARE(note->text(), QStringLiteral("Olivine Pokecenter 1F\nOutside this map: X 0–7, Y 0–5"));
