@@ -3,6 +3,7 @@
 // mean cheaper than the whole-file read. Usage: bench_maps [FOLDER]  (the image is written there)
 
 #include "MapReader.h"
+#include "RomPatcher.h"
 #include "SyntheticMaps.h"
 
 #include <chrono>
@@ -42,9 +43,11 @@ int main(int argc, char *argv[])
             file.seekg(0).read(whole.data(), static_cast<std::streamsize>(whole.size()));
         },
         rounds);
-    const double opening = microseconds([&] { static_cast<void>(maps::MapReader::open(path)); }, 20);
+    // What a load does: one read of the file, then the maps found in what it read.
+    const auto open = [&] { return maps::MapReader::fromImage(rom::readStartData(path).bytes); };
+    const double opening = microseconds([&] { static_cast<void>(open()); }, 20);
 
-    auto opened = maps::MapReader::open(path);
+    auto opened = open();
     if (!opened.ok()) {
         std::fprintf(stderr, "%s\n", opened.error().reason.c_str());
         return 1;

@@ -1,6 +1,7 @@
 // Measures what a load and a save cost against reading the whole image once, in the same run: time, bytes
-// read from the file, and the largest heap use during the call. Ratios below 1 mean cheaper than the
-// whole-file read. Usage: bench_rompatcher [FOLDER]  (the image is written there; default: the temp folder)
+// read from the file, and the largest heap use during the call. A load reads the image once, for the maps as
+// well, so it costs about one whole-file read; a save reads only the banks that hold the start data. Usage:
+// bench_rompatcher [FOLDER]  (the image is written there; default: the temp folder)
 
 #include "RomPatcher.h"
 #include "SyntheticImage.h"
@@ -114,12 +115,13 @@ int main(int argc, char *argv[])
         },
         rounds);
     std::printf("baseline: reading the whole 2 MiB image once; ratios are cost / baseline\n");
-    report("load, fixed layout", measure([&] { rom::readStartData(fixed); }, rounds), baseline);
-    report("load, US layout", measure([&] { rom::readStartData(us); }, rounds), baseline);
+    report("load, fixed layout", measure([&] { static_cast<void>(rom::readStartData(fixed)); }, rounds),
+           baseline);
+    report("load, US layout", measure([&] { static_cast<void>(rom::readStartData(us)); }, rounds), baseline);
     report("save, US layout (fsync)",
            measure(
                [&] {
-                   rom::writeStartData(us, {24, 7, 3, 3}, 3000);
+                   static_cast<void>(rom::writeStartData(us, {24, 7, 3, 3}, 3000));
                },
                20),
            baseline);

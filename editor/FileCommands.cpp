@@ -51,7 +51,7 @@ void FileCommands::open(bool firstLoad)
     if (path.isEmpty())
         return;
 
-    const rom::ReadResult image = rom::readStartData(localPath(path));
+    rom::ReadResult image = rom::readStartData(localPath(path));
     switch (image.outcome) {
     case rom::Outcome::Unsupported:
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, kUnsupportedMessage);
@@ -71,9 +71,10 @@ void FileCommands::open(bool firstLoad)
     m_view.showImagePath(path);
     if (firstLoad)
         m_view.enterRomLoaded();
+    // The maps first, so that nothing showing the new location draws it from the image loaded before.
+    m_view.showMaps(maps::MapReader::fromImage(std::move(image.bytes)));
     m_view.showLocation(image.location);
     m_view.showKind(image.kind);
-    m_view.showMaps(maps::MapReader::open(localPath(path)));
 }
 
 void FileCommands::saveRom()

@@ -95,15 +95,15 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     connect(m_save, &QPushButton::clicked, this, &MapWindow::savePicture);
 }
 
-void MapWindow::setMaps(const maps::MapReader *reader, const QString &failure)
+void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure)
 {
-    m_reader = reader;
+    m_reader = std::move(reader);
     m_unreadable->setText(failure.isEmpty()
                               ? QString()
                               : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
-    m_unreadable->setVisible(!reader);
+    m_unreadable->setVisible(!m_reader);
     for (QWidget *control : std::initializer_list<QWidget *>{m_picker, m_zoom, m_scroll, m_status})
-        control->setEnabled(reader);
+        control->setEnabled(m_reader != nullptr);
     fillPicker();
     m_map.reset();
     showLocation(m_texts);
@@ -127,7 +127,7 @@ void MapWindow::fillPicker()
 void MapWindow::showLocation(const fields::FieldTexts &texts)
 {
     m_texts = texts;
-    const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_reader);
+    const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_reader.get());
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
     // Only another map is drawn again: a step of the same map only moves the frame.

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class Desktop;
@@ -26,8 +27,9 @@ class MapWindow : public QWidget {
 public:
     MapWindow(QWidget *owner, Desktop &desktop);
 
-    // The loaded image's maps, or null and why they cannot be read.
-    void setMaps(const maps::MapReader *reader, const QString &failure);
+    // The loaded image's maps, or null and why they cannot be read. Shared, so that a load replacing them
+    // never leaves this window drawing from freed ones.
+    void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure);
     void showLocation(const fields::FieldTexts &texts);
 
 signals:
@@ -47,7 +49,7 @@ private:
     std::optional<QPoint> startStep() const;
 
     Desktop &m_desktop;
-    const maps::MapReader *m_reader = nullptr;
+    std::shared_ptr<const maps::MapReader> m_reader;
     fields::FieldTexts m_texts;
     std::optional<fields::NamedMap> m_map;
     QImage m_drawn; // the map with its margin, 1 pixel a pixel

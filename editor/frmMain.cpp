@@ -409,19 +409,18 @@ void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
     m_maps.reset();
     m_mapsFailure.clear();
     if (maps.ok())
-        m_maps.emplace(std::move(maps.value()));
+        m_maps = std::make_shared<const maps::MapReader>(std::move(maps.value()));
     else
         m_mapsFailure = QString::fromStdString(maps.error().reason);
     if (m_mapWindow)
-        m_mapWindow->setMaps(m_maps ? &*m_maps : nullptr, m_mapsFailure);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure);
     showMapNote();
 }
 
 // The accessible name carries the note too, so a screen reader hears of each change.
 void frmMain::showMapNote()
 {
-    const QString note =
-        fields::mapNote(fieldTexts(), maps::MapCatalogue::builtIn(), m_maps ? &*m_maps : nullptr);
+    const QString note = fields::mapNote(fieldTexts(), maps::MapCatalogue::builtIn(), m_maps.get());
     lblMapName->setText(note);
     lblMapName->setAccessibleName(note);
     if (m_mapWindow)
@@ -432,7 +431,7 @@ void frmMain::showMapWindow()
 {
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
-        m_mapWindow->setMaps(m_maps ? &*m_maps : nullptr, m_mapsFailure);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure);
         m_mapWindow->showLocation(fieldTexts());
         // Through the boxes' own rules, like any other text put into them.
         connect(m_mapWindow, &MapWindow::stepChosen, this, [this](int x, int y) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class Desktop;
 class MapWindow;
@@ -65,7 +66,7 @@ private:
     FileCommands m_fileCommands;
     AboutCommands m_aboutCommands;
     // The loaded image's maps, or why they cannot be read.
-    std::optional<maps::MapReader> m_maps;
+    std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
     QPointer<MapWindow> m_mapWindow;
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 #include <span>
 
@@ -16,12 +15,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Error = MapReader::Error;
+using Fault = MapReader::Fault;
 template <typename T> using Result = MapReader::Result<T>;
 using namespace layout;
 
 const std::string kUnreadable = "cannot read this image's maps";
-// Larger than any Game Boy Color cartridge: not an image whose maps can be read.
-constexpr std::uint64_t kLargestImage = 8 * 1024 * 1024;
 // Retail tile graphics decode to 0x600 bytes; a stream that grows far past that is malformed.
 constexpr std::size_t kMaxGraphics = 0x4000;
 
@@ -33,7 +31,7 @@ public:
     Result<std::span<const std::uint8_t>> bytes(std::uint64_t offset, std::uint64_t count) const
     {
         if (offset > m_bytes.size() || count > m_bytes.size() - offset)
-            return Error("a table reaches past the end of the image");
+            return Error(Fault::PastTheEnd, "a table reaches past the end of the image");
         return std::span(m_bytes.data() + offset, static_cast<std::size_t>(count));
     }
 
@@ -59,10 +57,10 @@ public:
         const bool inWindow =
             bank == 0 ? address < kBankWindow : address >= kBankWindow && address < 2 * kBankWindow;
         if (!inWindow)
-            return Error("a pointer leads outside its bank");
+            return Error(Fault::OutsideItsBank, "a pointer leads outside its bank");
         const std::uint64_t offset = bank == 0 ? address : bank * kBankSize + (address - kBankWindow);
         if (offset >= m_bytes.size())
-            return Error("a pointer leads past the end of the image");
+            return Error(Fault::PastTheEnd, "a pointer leads past the end of the image");
         return offset;
     }
 
@@ -117,7 +115,8 @@ Result<Tables> findTables(const Bytes &bytes)
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const auto found = findOnce(bytes, codes[i]);
         if (!found)
-            return Error(kUnreadable + ": the code that reads one of its tables is not found exactly once");
+            return Error(Fault::TableNotFound,
+                         kUnreadable + ": the code that reads one of its tables is not found exactly once");
         at[i] = *found;
     }
     const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };
@@ -261,7 +260,7 @@ public:
     {
         if (group < 1 || group > kGroupCount || number < 1
             || number > m_counts[static_cast<std::size_t>(group)])
-            return Error("there is no such map in this image");
+            return Error(Fault::NoSuchMap, "there is no such map in this image");
         VERINDEL_READ(pointer,
                       m_image.word(m_tables.groupPointers + 2 * static_cast<std::uint64_t>(group - 1)));
         VERINDEL_READ(offset, m_image.offsetOf(m_tables.headerBank, pointer));
@@ -281,7 +280,7 @@ public:
                               static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8),
                               {}};
         if (attributes.size.widthBlocks == 0 || attributes.size.heightBlocks == 0)
-            return Error("a map has no size");
+            return Error(Fault::NoSize, "a map has no size");
         std::uint64_t record = offset + kAttributesSize;
         for (const Direction direction : {North, South, West, East}) {
             if (!(bytes[11] & (8 >> direction)))
@@ -325,7 +324,7 @@ public:
         const int height = attributes.size.heightBlocks;
         BlockBuffer buffer{width + 2 * kMargin, height + 2 * kMargin, {}};
         if (buffer.width * buffer.height > kMostBlocksDrawn)
-            return Error("the map is too large to draw");
+            return Error(Fault::TooLarge, "the map is too large to draw");
         buffer.cells.assign(static_cast<std::size_t>(buffer.width * buffer.height), 0);
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column)
@@ -406,7 +405,7 @@ public:
     {
         auto decoded = lz::decompress(m_image.from(tileset.graphics), kMaxGraphics);
         if (!decoded.ok())
-            return Error(decoded.error());
+            return Error(Fault::BadGraphics, decoded.error());
         Bytes graphics = std::move(decoded.value());
         graphics.resize(kTilesetTiles * kTileSize);
         if (header.tileset == kTownTileset || header.tileset == kRouteTileset) {
@@ -499,25 +498,10 @@ MapReader::MapReader(std::vector<std::uint8_t> image, Tables tables)
 {
 }
 
-MapReader::Result<MapReader> MapReader::open(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return Error(kUnreadable + ": the file cannot be opened");
-    const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<std::uint64_t>(size) > kLargestImage)
-        return Error(kUnreadable + ": the file is larger than any cartridge");
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char *>(image.data()), size))
-        return Error(kUnreadable + ": the file cannot be read");
-    return fromImage(std::move(image));
-}
-
 MapReader::Result<MapReader> MapReader::fromImage(std::vector<std::uint8_t> image)
 {
-    if (image.size() > kLargestImage)
-        return Error(kUnreadable + ": the file is larger than any cartridge");
+    if (image.size() > rom::layout::kLargestCartridge)
+        return Error(Fault::TooLarge, kUnreadable + ": the file is larger than any cartridge");
     const auto tables = findTables(image);
     if (!tables.ok())
         return tables.error();
@@ -583,7 +567,7 @@ MapReader::Result<Ground> MapReader::ground(int group, int number, int x, int y)
     VERINDEL_READ(header, map.header(group, number));
     VERINDEL_READ(attributes, map.attributes(header));
     if (!attributes.size.contains(x, y))
-        return Error("the step lies outside the map");
+        return Error(Fault::OutsideTheMap, "the step lies outside the map");
     VERINDEL_READ(blocks, map.blocks(attributes));
     VERINDEL_READ(tileset, map.tileset(header));
     return map.ground(tileset, blocks[static_cast<std::size_t>(y / 2 * attributes.size.widthBlocks + x / 2)],

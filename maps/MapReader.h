@@ -43,24 +43,35 @@ struct Tables {
 
 class MapReader {
 public:
-    // Why the image's maps, or one of them, cannot be read: for the user.
+    // Why the image's maps, or one of them, cannot be read.
+    enum class Fault {
+        TableNotFound,
+        PastTheEnd,
+        OutsideItsBank,
+        NoSuchMap,
+        NoSize,
+        TooLarge,
+        BadGraphics,
+        OutsideTheMap
+    };
     struct Error {
-        Error(std::string text) : reason(std::move(text)) {}
-        std::string reason;
+        Error(Fault code, std::string text) : fault(code), reason(std::move(text)) {}
+        Fault fault;
+        std::string reason; // for the user
     };
     template <typename T> using Result = rom::Result<T, Error>;
 
-    static Result<MapReader> open(const std::string &path);
-    static Result<MapReader> fromImage(std::vector<std::uint8_t> image);
+    // The image's bytes as read from the file, which may be longer than any cartridge.
+    [[nodiscard]] static Result<MapReader> fromImage(std::vector<std::uint8_t> image);
 
     // How many maps the image holds in a group: 0 for no group.
     int mapCount(int group) const;
     bool contains(int group, int number) const;
-    Result<MapSize> size(int group, int number) const;
+    [[nodiscard]] Result<MapSize> size(int group, int number) const;
     // The map's location name as the game shows it; empty where the game names it after the map before.
-    Result<std::string> locationName(int group, int number) const;
-    Result<Ground> ground(int group, int number, int x, int y) const;
-    Result<MapPicture> draw(int group, int number) const;
+    [[nodiscard]] Result<std::string> locationName(int group, int number) const;
+    [[nodiscard]] Result<Ground> ground(int group, int number, int x, int y) const;
+    [[nodiscard]] Result<MapPicture> draw(int group, int number) const;
 
 private:
     MapReader(std::vector<std::uint8_t> image, Tables tables);

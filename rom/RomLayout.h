@@ -32,6 +32,11 @@ inline constexpr std::uint64_t kBankWindow = 0x4000;
 inline constexpr std::uint64_t kSpawnBankOffset = 5 * kBankSize;
 inline constexpr std::uint64_t kMoneyCodeBankOffset = 1 * kBankSize;
 
+// The start data and the code that finds it lie in the first six banks: what a save reads back and checks.
+inline constexpr std::uint64_t kStartDataReach = kSpawnBankOffset + kBankSize;
+// Larger than any Game Boy Color cartridge: a file this long is no image whose maps can be read.
+inline constexpr std::uint64_t kLargestCartridge = 8 * 1024 * 1024;
+
 // Entries 1 to 5 of the spawn table, which this program never changes; entry 0 ends where they begin.
 inline constexpr std::array<int, 20> kSpawnTail = {0x17, 0x09, 0x05, 0x03, 0x0D, 0x02, 0x05,
                                                    0x06, 0x17, 0x03, 0x17, 0x1A, 0x0E, 0x02,

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <span>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -18,12 +19,35 @@
 
 namespace rom {
 
+ssize_t FileCalls::write(int fd, const void *bytes, std::size_t count, off_t offset)
+{
+    return ::pwrite(fd, bytes, count, offset);
+}
+
+int FileCalls::sync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int FileCalls::close(int fd)
+{
+    return ::close(fd);
+}
+
+FileCalls &systemFileCalls()
+{
+    static FileCalls calls;
+    return calls;
+}
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using ByteSpan = std::span<const std::uint8_t>;
 
 struct Failure {
     Outcome outcome = Outcome::Failed;
+    Fault fault = Fault::CannotRead;
     std::string reason; // for the user
 };
 
@@ -32,14 +56,14 @@ template <typename T> using Result = rom::Result<T, Failure>;
 struct Done {};
 using Status = Result<Done>;
 
-Failure failed(std::string reason)
+Failure failed(Fault fault, std::string reason)
 {
-    return {Outcome::Failed, std::move(reason)};
+    return {Outcome::Failed, fault, std::move(reason)};
 }
 
-Failure systemFailure(const char *what, int error)
+Failure systemFailure(Fault fault, const char *what, int error)
 {
-    return failed(std::string(what) + ": " + std::strerror(error));
+    return failed(fault, std::string(what) + ": " + std::strerror(error));
 }
 
 std::string hex(std::uint64_t offset)
@@ -49,19 +73,37 @@ std::string hex(std::uint64_t offset)
     return text;
 }
 
+// The bytes from offset on, count at most, cut short where the image ends.
+ByteSpan slice(ByteSpan image, std::uint64_t offset, std::uint64_t count)
+{
+    if (offset >= image.size())
+        return {};
+    return image.subspan(static_cast<std::size_t>(offset),
+                         static_cast<std::size_t>(std::min<std::uint64_t>(count, image.size() - offset)));
+}
+
+// FNV-1a: enough to tell a changed file from the one loaded, which is all it is for.
+std::uint64_t digestOf(ByteSpan bytes)
+{
+    std::uint64_t digest = 0xCBF29CE484222325;
+    for (const std::uint8_t byte : bytes)
+        digest = (digest ^ byte) * 0x100000001B3;
+    return digest;
+}
+
 // Another save of the same file, from this program or another, gets this long to finish.
 constexpr int kLockAttempts = 50;
 constexpr auto kLockPause = std::chrono::milliseconds(20);
 
 class ImageFile {
 public:
-    ImageFile() = default;
+    explicit ImageFile(FileCalls &calls = systemFileCalls()) : m_calls(calls) {}
     ImageFile(const ImageFile &) = delete;
     ImageFile &operator=(const ImageFile &) = delete;
     ~ImageFile()
     {
         if (m_fd >= 0)
-            ::close(m_fd);
+            m_calls.close(m_fd);
     }
 
     // Looks at the path before opening it, since opening a device can have side effects.
@@ -69,33 +111,50 @@ public:
     {
         struct stat named {};
         if (::stat(path.c_str(), &named) != 0)
-            return systemFailure("cannot open the file", errno);
+            return systemFailure(Fault::CannotOpen, "cannot open the file", errno);
         if (S_ISDIR(named.st_mode))
-            return failed("it is a folder, not a file");
+            return failed(Fault::NotARegularFile, "it is a folder, not a file");
         if (!S_ISREG(named.st_mode))
-            return failed("it is not a regular file");
+            return failed(Fault::NotARegularFile, "it is not a regular file");
         // O_NONBLOCK: should the path become a FIFO after the look, opening it still does not hang.
         m_fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         if (m_fd < 0)
-            return systemFailure("cannot open the file", errno);
+            return systemFailure(Fault::CannotOpen, "cannot open the file", errno);
         if (::fstat(m_fd, &m_status) != 0)
-            return systemFailure("cannot read the file", errno);
+            return systemFailure(Fault::CannotRead, "cannot read the file", errno);
         if (m_status.st_dev != named.st_dev || m_status.st_ino != named.st_ino)
-            return failed("the file was replaced while it was being opened");
+            return failed(Fault::ChangedOnDisk, "the file was replaced while it was being opened");
         return Done{};
     }
 
     std::uint64_t size() const { return static_cast<std::uint64_t>(m_status.st_size); }
     bool markedReadOnly() const { return (m_status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+    bool sameFileAs(const ImageFile &other) const
+    {
+        return m_status.st_dev == other.m_status.st_dev && m_status.st_ino == other.m_status.st_ino;
+    }
 
     // As the file is now, which a write changes.
-    FileIdentity identity() const
+    Result<FileIdentity> identity() const
+    {
+        const auto checked = read(0, layout::kStartDataReach);
+        if (!checked.ok())
+            return checked.error();
+        return identity(checked.value());
+    }
+
+    // With the file's first bytes as they were just read, up to kStartDataReach or more.
+    Result<FileIdentity> identity(ByteSpan read) const
     {
         struct stat status {};
         if (::fstat(m_fd, &status) != 0)
-            status = m_status;
-        return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-                static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
+            return systemFailure(Fault::CannotRead, "cannot read the file", errno);
+        return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                            static_cast<std::uint64_t>(status.st_ino),
+                            static_cast<std::uint64_t>(status.st_size),
+                            status.st_mtim.tv_sec,
+                            status.st_mtim.tv_nsec,
+                            digestOf(slice(read, 0, layout::kStartDataReach))};
     }
 
     Status lock() const
@@ -104,9 +163,9 @@ public:
             if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
                 return Done{};
             if (errno != EWOULDBLOCK && errno != EINTR)
-                return systemFailure("cannot lock the file", errno);
+                return systemFailure(Fault::Busy, "cannot lock the file", errno);
             if (attempt == kLockAttempts)
-                return failed("another save of this image is under way; please try again");
+                return failed(Fault::Busy, "another save of this image is under way; please try again");
             std::this_thread::sleep_for(kLockPause);
         }
     }
@@ -125,9 +184,9 @@ public:
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
-                return systemFailure("cannot read the file", errno);
+                return systemFailure(Fault::CannotRead, "cannot read the file", errno);
             if (got == 0)
-                return failed("cannot read the file: it ended early");
+                return failed(Fault::CannotRead, "cannot read the file: it ended early");
             done += static_cast<std::size_t>(got);
         }
         return bytes;
@@ -138,12 +197,12 @@ public:
     {
         written = 0;
         while (written < bytes.size()) {
-            const ssize_t put = ::pwrite(m_fd, bytes.data() + written, bytes.size() - written,
-                                         static_cast<off_t>(offset + written));
+            const ssize_t put = m_calls.write(m_fd, bytes.data() + written, bytes.size() - written,
+                                              static_cast<off_t>(offset + written));
             if (put < 0 && errno == EINTR)
                 continue;
             if (put <= 0)
-                return systemFailure("cannot write the file", put < 0 ? errno : EIO);
+                return systemFailure(Fault::MaybeChanged, "cannot write the file", put < 0 ? errno : EIO);
             written += static_cast<std::size_t>(put);
         }
         return Done{};
@@ -151,20 +210,22 @@ public:
 
     Status sync() const
     {
-        if (::fsync(m_fd) != 0)
-            return systemFailure("cannot flush the file to disk", errno);
+        if (m_calls.sync(m_fd) != 0)
+            return systemFailure(Fault::MaybeChanged, "cannot flush the file to disk", errno);
         return Done{};
     }
 
+    // The descriptor is gone afterwards, also when closing fails.
     Status close()
     {
         const int fd = std::exchange(m_fd, -1);
-        if (::close(fd) != 0)
-            return systemFailure("cannot close the file", errno);
+        if (m_calls.close(fd) != 0)
+            return systemFailure(Fault::MaybeChanged, "cannot close the file", errno);
         return Done{};
     }
 
 private:
+    FileCalls &m_calls;
     int m_fd = -1;
     struct stat m_status {};
 };
@@ -186,7 +247,7 @@ std::uint16_t wordAt(const std::uint8_t *bytes)
 // The file offsets that the pattern's matches in bank name; name gives a match's place, or none when the
 // place would not lie wholly inside the bank.
 template <std::size_t N, typename Name>
-std::vector<std::uint64_t> placesNamed(const Bytes &bank, std::uint64_t bankOffset,
+std::vector<std::uint64_t> placesNamed(ByteSpan bank, std::uint64_t bankOffset,
                                        const std::array<int, N> &pattern, Name name)
 {
     std::vector<std::uint64_t> places;
@@ -199,7 +260,7 @@ std::vector<std::uint64_t> placesNamed(const Bytes &bank, std::uint64_t bankOffs
     return places;
 }
 
-std::vector<std::uint64_t> spawnTablesByTail(const Bytes &bank)
+std::vector<std::uint64_t> spawnTablesByTail(ByteSpan bank)
 {
     return placesNamed(bank, layout::kSpawnBankOffset, layout::kSpawnTail,
                        [](const std::uint8_t *, std::size_t at) -> std::optional<std::uint64_t> {
@@ -209,7 +270,7 @@ std::vector<std::uint64_t> spawnTablesByTail(const Bytes &bank)
                        });
 }
 
-std::vector<std::uint64_t> spawnTablesByCode(const Bytes &bank)
+std::vector<std::uint64_t> spawnTablesByCode(ByteSpan bank)
 {
     return placesNamed(bank, layout::kSpawnBankOffset, layout::kSpawnCode,
                        [](const std::uint8_t *code, std::size_t) -> std::optional<std::uint64_t> {
@@ -221,7 +282,7 @@ std::vector<std::uint64_t> spawnTablesByCode(const Bytes &bank)
                        });
 }
 
-std::vector<std::uint64_t> moneyCodes(const Bytes &bank)
+std::vector<std::uint64_t> moneyCodes(ByteSpan bank)
 {
     return placesNamed(bank, layout::kMoneyCodeBankOffset, layout::kMoneyCode,
                        [](const std::uint8_t *code, std::size_t at) -> std::optional<std::uint64_t> {
@@ -236,8 +297,8 @@ std::vector<std::uint64_t> moneyCodes(const Bytes &bank)
 
 Failure ambiguity(const std::string &what)
 {
-    return failed("the image's layout is ambiguous: " + what
-                  + ", so this program cannot tell which one a new game uses");
+    return failed(Fault::AmbiguousLayout, "the image's layout is ambiguous: " + what
+                                              + ", so this program cannot tell which one a new game uses");
 }
 
 // The one place a pattern names, or none when it is found nowhere. Several places are ambiguous unless the
@@ -254,27 +315,26 @@ Result<std::optional<std::uint64_t>> placeNamedBy(const std::vector<std::uint64_
     return ambiguity(std::string(what) + " appears " + std::to_string(found.size()) + " times");
 }
 
-Result<bool> keepsItsOwnLayout(const ImageFile &file)
+bool keepsItsOwnLayout(ByteSpan image)
 {
-    const auto code = file.read(layout::kGameCodeOffset, layout::kGameCodeSize);
-    if (!code.ok())
-        return code.error();
-    const std::string_view text(reinterpret_cast<const char *>(code.value().data()), code.value().size());
-    return std::ranges::find(layout::kReleasesWithOwnLayout, text) != layout::kReleasesWithOwnLayout.end();
+    if (image.size() < layout::kGameCodeOffset + layout::kGameCodeSize)
+        return false;
+    const std::string_view code(reinterpret_cast<const char *>(image.data() + layout::kGameCodeOffset),
+                                layout::kGameCodeSize);
+    return std::ranges::find(layout::kReleasesWithOwnLayout, code) != layout::kReleasesWithOwnLayout.end();
 }
 
-// Where this image keeps its start data, checked to lie inside the file. The fixed places stand in for a
-// pattern found nowhere only while nothing says that this image keeps its data elsewhere.
-Result<StartPlaces> findPlaces(const ImageFile &file)
+// Where this image keeps its start data, checked to lie inside the file; image holds at least the file's
+// first kStartDataReach bytes. The fixed places stand in for a pattern found nowhere only while nothing says
+// that this image keeps its data elsewhere.
+Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize)
 {
-    const auto spawnBank = file.read(layout::kSpawnBankOffset, layout::kBankSize);
-    if (!spawnBank.ok())
-        return spawnBank.error();
+    const ByteSpan spawnBank = slice(image, layout::kSpawnBankOffset, layout::kBankSize);
     const auto byTail =
-        placeNamedBy(spawnTablesByTail(spawnBank.value()), layout::kLocationOffset, "the start location");
+        placeNamedBy(spawnTablesByTail(spawnBank), layout::kLocationOffset, "the start location");
     if (!byTail.ok())
         return byTail.error();
-    const auto byCode = placeNamedBy(spawnTablesByCode(spawnBank.value()), layout::kLocationOffset,
+    const auto byCode = placeNamedBy(spawnTablesByCode(spawnBank), layout::kLocationOffset,
                                      "the code that reads the start location");
     if (!byCode.ok())
         return byCode.error();
@@ -282,53 +342,50 @@ Result<StartPlaces> findPlaces(const ImageFile &file)
         return ambiguity("the start location's table and the code that reads it name different places");
     const std::optional<std::uint64_t> location = byTail.value() ? byTail.value() : byCode.value();
 
-    const auto moneyBank = file.read(layout::kMoneyCodeBankOffset, layout::kBankSize);
-    if (!moneyBank.ok())
-        return moneyBank.error();
     const std::uint64_t fixedMoneyCode = layout::kMoneyHighOffset - layout::kMoneyHighInCode;
     const auto moneyCode =
-        placeNamedBy(moneyCodes(moneyBank.value()), fixedMoneyCode, "the code that sets the starting money");
+        placeNamedBy(moneyCodes(slice(image, layout::kMoneyCodeBankOffset, layout::kBankSize)),
+                     fixedMoneyCode, "the code that sets the starting money");
     if (!moneyCode.ok())
         return moneyCode.error();
 
-    const auto ownLayout = keepsItsOwnLayout(file);
-    if (!ownLayout.ok())
-        return ownLayout.error();
+    const bool ownLayout = keepsItsOwnLayout(image);
     const bool moneyElsewhere = moneyCode.value() && *moneyCode.value() != fixedMoneyCode;
     const bool locationElsewhere = location && *location != layout::kLocationOffset;
-    if (!location && (ownLayout.value() || moneyElsewhere))
-        return failed("cannot find the table that holds the start location in this image");
-    if (!moneyCode.value() && (ownLayout.value() || locationElsewhere))
-        return failed("cannot find the code that sets the starting money in this image");
+    if (!location && (ownLayout || moneyElsewhere))
+        return failed(Fault::StartDataNotFound,
+                      "cannot find the table that holds the start location in this image");
+    if (!moneyCode.value() && (ownLayout || locationElsewhere))
+        return failed(Fault::StartDataNotFound,
+                      "cannot find the code that sets the starting money in this image");
 
     const std::uint64_t code = moneyCode.value().value_or(fixedMoneyCode);
     const StartPlaces places{location.value_or(layout::kLocationOffset), code + layout::kMoneyHighInCode,
                              code + layout::kMoneyLowInCode};
     const std::uint64_t end =
         std::max({places.location + layout::kLocationSize, places.moneyHigh + 1, places.moneyLow + 1});
-    if (file.size() < end)
-        return failed("the file is too short to hold the start data (" + std::to_string(file.size())
-                      + " bytes)");
+    if (fileSize < end)
+        return failed(Fault::TooShort, "the file is too short to hold the start data ("
+                                           + std::to_string(fileSize) + " bytes)");
     return places;
 }
 
-Result<RomKind> readKind(const ImageFile &file, std::string &tag)
+Result<RomKind> readKind(ByteSpan image, std::string &tag)
 {
-    const auto bytes = file.read(layout::kTagOffset, layout::kTagSize);
-    if (!bytes.ok())
-        return bytes.error();
-    tag.assign(bytes.value().begin(), bytes.value().end());
+    const ByteSpan bytes = slice(image, layout::kTagOffset, layout::kTagSize);
+    tag.assign(bytes.begin(), bytes.end());
     if (tag == layout::kGoldTag)
         return RomKind::Gold;
     if (tag == layout::kSilverTag)
         return RomKind::Silver;
-    return Failure{Outcome::Unsupported, "it is not a Gold/Silver image"};
+    return Failure{Outcome::Unsupported, Fault::NotGoldSilver, "it is not a Gold/Silver image"};
 }
 
 template <typename Answer> Answer refusal(const Failure &failure)
 {
     Answer answer;
     answer.outcome = failure.outcome;
+    answer.fault = failure.fault;
     answer.reason = failure.reason;
     return answer;
 }
@@ -340,7 +397,7 @@ struct Change {
     Bytes after;
 };
 
-// Puts back what the changes wrote; says which bytes could not be put back.
+// Puts back what the changes wrote and flushes it; says which bytes may not be back on disk.
 std::string undo(const ImageFile &file, const std::vector<Change> &changes)
 {
     std::string unrestored;
@@ -356,7 +413,39 @@ std::string undo(const ImageFile &file, const std::vector<Change> &changes)
             unrestored += hex(change.offset + change.before.size() - 1);
         }
     }
+    if (unrestored.empty() && !file.sync().ok())
+        unrestored = "the start data";
     return unrestored;
+}
+
+// What the user is told when a step of the save failed and undoing it did or did not work.
+Failure afterUndo(const Failure &failure, const std::string &unrestored)
+{
+    if (unrestored.empty())
+        return failed(Fault::NothingSaved,
+                      failure.reason
+                          + "; the old bytes were put back and flushed to disk, so nothing "
+                            "was saved and the image is as it was");
+    return failed(
+        Fault::MaybeChanged,
+        failure.reason + ", and putting the old bytes back failed too (at " + unrestored
+            + "): the image may now hold the new values, the old ones or a mix of them. Please check "
+              "it against your copy");
+}
+
+// The close failed, which released the file: open it again to put the old bytes back.
+Failure undoAfterClose(const std::string &path, const ImageFile &closed, const std::vector<Change> &changes,
+                       FileCalls &calls, const Failure &failure, std::optional<FileIdentity> &identity)
+{
+    ImageFile file(calls);
+    if (!file.open(path, O_RDWR).ok() || !file.sameFileAs(closed) || !file.lock().ok())
+        return afterUndo(failure, "the start data");
+    const std::string unrestored = undo(file, changes);
+    if (const auto now = file.identity(); now.ok())
+        identity = now.value();
+    if (const auto reclosed = file.close(); !reclosed.ok())
+        return afterUndo(failure, "the start data");
+    return afterUndo(failure, unrestored);
 }
 
 } // namespace
@@ -366,54 +455,70 @@ ReadResult readStartData(const std::string &path)
     ImageFile file;
     if (const auto opened = file.open(path, O_RDONLY); !opened.ok())
         return refusal<ReadResult>(opened.error());
+    // One byte more than the largest cartridge: enough for everything read, and for the maps to tell a
+    // larger file.
+    auto bytes = file.read(0, layout::kLargestCartridge + 1);
+    if (!bytes.ok())
+        return refusal<ReadResult>(bytes.error());
+    const ByteSpan image = bytes.value();
 
     std::string tag;
-    const auto kind = readKind(file, tag);
+    const auto kind = readKind(image, tag);
     if (!kind.ok()) {
         auto result = refusal<ReadResult>(kind.error());
         result.romTag = tag;
         result.fileSize = file.size();
         return result;
     }
-    const auto places = findPlaces(file);
+    const auto places = findPlaces(image, file.size());
     if (!places.ok())
         return refusal<ReadResult>(places.error());
-    const auto bytes = file.read(places.value().location, layout::kLocationSize);
-    if (!bytes.ok())
-        return refusal<ReadResult>(bytes.error());
+    const auto identity = file.identity(image);
+    if (!identity.ok())
+        return refusal<ReadResult>(identity.error());
 
-    const Bytes &location = bytes.value();
+    const std::uint8_t *location = image.data() + places.value().location;
     return {Outcome::Ok,
+            Fault::None,
             {},
             tag,
             kind.value(),
             {location[0], location[1], location[2], location[3]},
             places.value(),
             file.size(),
-            file.identity()};
+            identity.value(),
+            std::move(bytes.value())};
 }
 
 WriteResult writeStartData(const std::string &path, StartLocation location, std::uint16_t amount,
-                           const std::optional<FileIdentity> &loaded)
+                           const std::optional<FileIdentity> &loaded, FileCalls &calls)
 {
-    ImageFile file;
+    ImageFile file(calls);
     if (const auto opened = file.open(path, O_RDWR); !opened.ok())
         return refusal<WriteResult>(opened.error());
     if (file.markedReadOnly())
-        return refusal<WriteResult>(failed("the file is read-only"));
+        return refusal<WriteResult>(failed(Fault::ReadOnly, "the file is read-only"));
     if (const auto locked = file.lock(); !locked.ok())
         return refusal<WriteResult>(locked.error());
-    if (loaded && file.identity() != *loaded)
-        return refusal<WriteResult>(failed(
-            "the image changed on disk after it was opened, so nothing was written; please open it again"));
-
     // What the file holds now decides where the bytes go.
+    const auto read = file.read(0, layout::kStartDataReach);
+    if (!read.ok())
+        return refusal<WriteResult>(read.error());
+    const ByteSpan image = read.value();
+    if (loaded) {
+        const auto now = file.identity(image);
+        if (!now.ok())
+            return refusal<WriteResult>(now.error());
+        if (now.value() != *loaded)
+            return refusal<WriteResult>(failed(Fault::ChangedOnDisk,
+                                               "the image changed on disk after it was opened, "
+                                               "so nothing was written; please open it again"));
+    }
     std::string tag;
-    if (const auto kind = readKind(file, tag); !kind.ok())
-        return refusal<WriteResult>({kind.error().outcome, kind.error().outcome == Outcome::Unsupported
-                                                               ? "the file is no longer a Gold/Silver image"
-                                                               : kind.error().reason});
-    const auto places = findPlaces(file);
+    if (const auto kind = readKind(image, tag); !kind.ok())
+        return refusal<WriteResult>(
+            failed(Fault::NotGoldSilver, "the file is no longer a Gold/Silver image"));
+    const auto places = findPlaces(image, file.size());
     if (!places.ok())
         return refusal<WriteResult>(places.error());
 
@@ -424,13 +529,15 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
         {places.value().moneyLow, {}, {money.low}},
     };
     for (Change &change : changes) {
-        const auto before = file.read(change.offset, change.after.size());
-        if (!before.ok())
-            return refusal<WriteResult>(before.error());
-        change.before = before.value();
+        const auto at = image.subspan(static_cast<std::size_t>(change.offset), change.after.size());
+        change.before.assign(at.begin(), at.end());
     }
 
     WriteResult result;
+    const auto refreshIdentity = [&] {
+        if (const auto now = file.identity(); now.ok())
+            result.identity = now.value();
+    };
     for (std::size_t i = 0; i < changes.size(); ++i) {
         std::size_t written = 0;
         const auto put = file.write(changes[i].offset, changes[i].after, written);
@@ -438,23 +545,27 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
             continue;
         // Undo the writes done so far, and the failed one where part of it reached the file.
         changes.resize(written > 0 ? i + 1 : i);
-        const std::string unrestored = undo(file, changes);
-        result.reason = put.error().reason
-                        + (unrestored.empty() ? "; what was written before the failure was put back, so the "
-                                                "image is as it was"
-                                              : ". The image may be partly changed at " + unrestored
-                                                    + ": restore it from your copy");
-        result.identity = file.identity();
+        const Failure failure = afterUndo(put.error(), undo(file, changes));
+        refreshIdentity();
+        result.fault = failure.fault;
+        result.reason = failure.reason;
         return result;
     }
 
-    result.identity = file.identity();
-    if (const auto synced = file.sync(); !synced.ok())
-        result.reason = synced.error().reason;
-    else if (const auto closed = file.close(); !closed.ok())
-        result.reason = closed.error().reason;
-    else
+    refreshIdentity();
+    Failure failure;
+    if (const auto synced = file.sync(); !synced.ok()) {
+        failure = afterUndo(synced.error(), undo(file, changes));
+        refreshIdentity();
+    } else if (const auto closed = file.close(); !closed.ok()) {
+        result.identity.reset();
+        failure = undoAfterClose(path, file, changes, calls, closed.error(), result.identity);
+    } else {
         result.outcome = Outcome::Ok;
+        return result;
+    }
+    result.fault = failure.fault;
+    result.reason = failure.reason;
     return result;
 }
 

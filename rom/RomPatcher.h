@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 // Reads and writes the start data of a Gold/Silver image in place. Each call opens the file and closes it
 // before it returns; nothing is kept between calls.
@@ -33,20 +36,39 @@ struct StartPlaces {
 };
 
 // Tells whether the file at a path is still the one that was read: another program may have replaced or
-// changed it since.
+// changed it since. The digest of the bytes a save depends on catches a change the clock does not show.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::uint64_t digest = 0;
     bool operator==(const FileIdentity &) const = default;
 };
 
 enum class Outcome { Ok, Unsupported, Failed };
 
+// Why a load or a save failed, for code; the reason beside it is for the user.
+enum class Fault {
+    None,
+    NotGoldSilver,
+    CannotOpen,
+    NotARegularFile,
+    CannotRead,
+    TooShort,
+    AmbiguousLayout,
+    StartDataNotFound,
+    ReadOnly,
+    Busy,          // another save holds the lock
+    ChangedOnDisk, // since it was loaded
+    NothingSaved,  // a write or flush failed, and the old bytes are back on disk
+    MaybeChanged,  // a write or flush failed, and the old bytes could not be put back for sure
+};
+
 struct ReadResult {
     Outcome outcome = Outcome::Failed;
+    Fault fault = Fault::NotGoldSilver;
     std::string reason; // for the user, whenever outcome is not Ok
     std::string romTag;
     RomKind kind = RomKind::Gold;
@@ -54,22 +76,40 @@ struct ReadResult {
     StartPlaces places;
     std::uint64_t fileSize = 0;
     FileIdentity identity;
+    // The image as read, up to one byte past the largest cartridge: the maps are read from it, not again.
+    std::vector<std::uint8_t> bytes;
 };
 
 struct WriteResult {
     Outcome outcome = Outcome::Failed;
+    Fault fault = Fault::None;
     std::string reason; // for the user, whenever outcome is not Ok
     // The file's identity after this save touched it, so the next save knows it as the same file.
     std::optional<FileIdentity> identity;
 };
 
-ReadResult readStartData(const std::string &path);
+// The calls by which a save changes the open file. Tests replace them to make any of them fail.
+class FileCalls {
+public:
+    virtual ~FileCalls() = default;
+    virtual ssize_t write(int fd, const void *bytes, std::size_t count, off_t offset);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+};
+
+FileCalls &systemFileCalls();
+
+// Reads the file once: its start data, and the bytes that the maps are read from.
+[[nodiscard]] ReadResult readStartData(const std::string &path);
 
 // Writes nothing unless the file is still a Gold/Silver image long enough for every byte written and, when
-// loaded is given, still that file. Holds an exclusive lock on the file meanwhile. A failed write puts back
-// what was there. Reports Ok only once the bytes are on stable storage and the file is closed.
-WriteResult writeStartData(const std::string &path, StartLocation location, std::uint16_t amount,
-                           const std::optional<FileIdentity> &loaded = std::nullopt);
+// loaded is given, still that file. Holds an exclusive lock on the file meanwhile. When a write, the flush
+// or the close fails, puts back what was there and flushes it. Reports Ok only once the bytes are on stable
+// storage and the file is closed.
+[[nodiscard]] WriteResult writeStartData(const std::string &path, StartLocation location,
+                                         std::uint16_t amount,
+                                         const std::optional<FileIdentity> &loaded = std::nullopt,
+                                         FileCalls &calls = systemFileCalls());
 
 MoneyBytes splitMoney(std::uint16_t amount);
 
