@@ -4,11 +4,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <latch>
 #include <thread>
 
 using namespace synthetic;
+using rom::Fault;
 using rom::Outcome;
 using rom::StartLocation;
 
@@ -19,11 +22,56 @@ std::string local(const QString &path)
     return QFile::encodeName(path).toStdString();
 }
 
+// What the image holds after a failed save: as before, only the new location, or all the new values.
+enum class Holds { Old, NewLocation, New };
+
+// The system's calls, failing with EIO where a span of their calls (numbered from 1) says so. A failing close
+// still releases the descriptor, as the kernel does.
+class FailingCalls final : public rom::FileCalls {
+public:
+    struct Span {
+        int first = 0; // 0: no call fails
+        int last = 0;  // 0: every call from first on fails
+        bool covers(int call) const { return first && call >= first && (!last || call <= last); }
+    };
+
+    FailingCalls(Span writes, Span syncs, Span closes) : m_writes(writes), m_syncs(syncs), m_closes(closes) {}
+
+    ssize_t write(int fd, const void *bytes, std::size_t count, off_t offset) override
+    {
+        if (m_writes.covers(++m_writeCalls))
+            return failure<ssize_t>();
+        return rom::FileCalls::write(fd, bytes, count, offset);
+    }
+    int sync(int fd) override
+    {
+        return m_syncs.covers(++m_syncCalls) ? failure<int>() : rom::FileCalls::sync(fd);
+    }
+    int close(int fd) override
+    {
+        const int closed = rom::FileCalls::close(fd);
+        return m_closes.covers(++m_closeCalls) ? failure<int>() : closed;
+    }
+
+private:
+    template <typename T> static T failure()
+    {
+        errno = EIO;
+        return -1;
+    }
+
+    Span m_writes, m_syncs, m_closes;
+    int m_writeCalls = 0, m_syncCalls = 0, m_closeCalls = 0;
+};
+
 const QList<qsizetype> kFixedWrites = {0x5D01, 0x5D06, 0x1532E, 0x1532F, 0x15330, 0x15331};
 
 } // namespace
 
 Q_DECLARE_METATYPE(rom::Outcome)
+Q_DECLARE_METATYPE(rom::Fault)
+Q_DECLARE_METATYPE(FailingCalls::Span)
+Q_DECLARE_METATYPE(Holds)
 Q_DECLARE_METATYPE(rom::RomKind)
 
 class TestRomPatcher : public QObject {
@@ -93,6 +141,10 @@ private slots:
         QCOMPARE(result.romTag, std::string("SLV"));
         QVERIFY(result.location == (StartLocation{200, 1, 255, 0}));
         QCOMPARE(result.fileSize, quint64(kImageSize));
+        // The image as read, for the maps: no second read.
+        QCOMPARE(
+            QByteArray(reinterpret_cast<const char *>(result.bytes.data()), qsizetype(result.bytes.size())),
+            image);
     }
 
     // clang-format off
@@ -175,19 +227,19 @@ private slots:
     void loadFailuresAreReported_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing.gbc" << "No such file";
-        QTest::newRow("folder") << "folder" << "folder";
-        QTest::newRow("fifo") << "fifo" << "not a regular file";
-        QTest::newRow("device") << "/dev/null" << "not a regular file";
-        QTest::newRow("Gold, too short for the location") << "short.gbc" << "too short";
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("missing") << "missing.gbc" << Fault::CannotOpen;
+        QTest::newRow("folder") << "folder" << Fault::NotARegularFile;
+        QTest::newRow("fifo") << "fifo" << Fault::NotARegularFile;
+        QTest::newRow("device") << "/dev/null" << Fault::NotARegularFile;
+        QTest::newRow("Gold, too short for the location") << "short.gbc" << Fault::TooShort;
     }
     // clang-format on
 
     void loadFailuresAreReported()
     {
         QFETCH(QString, name);
-        QFETCH(QString, reason);
+        QFETCH(Fault, fault);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
         QVERIFY(::mkfifo(local(pathOf(QStringLiteral("fifo"))).c_str(), 0600) == 0 || errno == EEXIST);
         imageFile(QByteArray(0x15331, '\0').replace(0x13C, 3, "GLD"), QStringLiteral("short.gbc"));
@@ -195,7 +247,8 @@ private slots:
         const rom::ReadResult result = rom::readStartData(local(name.startsWith('/') ? name : pathOf(name)));
 
         QCOMPARE(result.outcome, Outcome::Failed);
-        QVERIFY2(QString::fromStdString(result.reason).contains(reason), result.reason.c_str());
+        QCOMPARE(result.fault, fault);
+        QVERIFY(!result.reason.empty());
         QVERIFY(result.location == StartLocation{});
     }
 
@@ -204,12 +257,12 @@ private slots:
     {
         QTest::addColumn<QByteArray>("image");
         QTest::addColumn<bool>("readOnly");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("read-only") << randomImage("GLD") << true << "read-only";
-        QTest::newRow("replaced by a shorter Gold image") << randomImage("GLD", 0x15331) << false << "too short";
+        QTest::addColumn<Fault>("fault");
+        QTest::newRow("read-only") << randomImage("GLD") << true << Fault::ReadOnly;
+        QTest::newRow("replaced by a shorter Gold image") << randomImage("GLD", 0x15331) << false << Fault::TooShort;
         QTest::newRow("replaced by a short file without the tag")
-            << QByteArray(0x100, 'x') << false << "no longer a Gold/Silver image";
-        QTest::newRow("replaced by another game") << randomImage("RED") << false << "no longer a Gold/Silver image";
+            << QByteArray(0x100, 'x') << false << Fault::NotGoldSilver;
+        QTest::newRow("replaced by another game") << randomImage("RED") << false << Fault::NotGoldSilver;
     }
     // clang-format on
 
@@ -217,7 +270,7 @@ private slots:
     {
         QFETCH(QByteArray, image);
         QFETCH(bool, readOnly);
-        QFETCH(QString, reason);
+        QFETCH(Fault, fault);
         const QString path = imageFile(randomImage("GLD"));
         QCOMPARE(rom::readStartData(local(path)).outcome, Outcome::Ok);
         imageFile(image);
@@ -227,7 +280,7 @@ private slots:
         const rom::WriteResult result = rom::writeStartData(local(path), {1, 2, 3, 4}, 3000);
 
         QVERIFY(result.outcome != Outcome::Ok);
-        QVERIFY2(QString::fromStdString(result.reason).contains(reason), result.reason.c_str());
+        QCOMPARE(result.fault, fault);
         QCOMPARE(readFile(path), image);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     }
@@ -309,57 +362,59 @@ private slots:
     void aLayoutItCannotTrustIsNeitherReadNorWritten_data()
     {
         QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<Fault>("fault");
         QTest::addColumn<QStringList>("reason");
 
         QByteArray twoTables = usImage("GLD");
         putSpawnTable(twoTables, 0x15286, {1, 1, 1, 1});
-        QTest::newRow("spawn table twice") << twoTables << QStringList{"ambiguous", "start location"};
+        QTest::newRow("spawn table twice") << twoTables << Fault::AmbiguousLayout << QStringList{"start location"};
 
         QByteArray twoCodes = usImage("SLV");
         putMoneyCode(twoCodes, 0x5CE2 - 0x100);
-        QTest::newRow("money code twice") << twoCodes << QStringList{"ambiguous", "money"};
+        QTest::newRow("money code twice") << twoCodes << Fault::AmbiguousLayout << QStringList{"money"};
 
         QByteArray tableAndCodeDisagree = usImage("GLD");
         putSpawnCode(tableAndCodeDisagree, kUsSpawnCode, kJapaneseLocation);
         QTest::newRow("table and code name different places")
-            << tableAndCodeDisagree << QStringList{"ambiguous", "different places"};
+            << tableAndCodeDisagree << Fault::AmbiguousLayout << QStringList{"different places"};
 
         QByteArray editedMoney = usImage("GLD");
         editedMoney[kUsMoneyCode + 6] = '\x75'; // the second store no longer follows the first
         QTest::newRow("US image, money code edited")
-            << editedMoney << QStringList{"cannot find", "starting money"};
+            << editedMoney << Fault::StartDataNotFound << QStringList{"starting money"};
 
         QByteArray noLocation = usImage("SLV");
         noLocation[kUsLocation + 4] = '\x00';
         noLocation[kUsSpawnCode] = '\x00';
         QTest::newRow("US image, neither table nor code found")
-            << noLocation << QStringList{"cannot find", "start location"};
+            << noLocation << Fault::StartDataNotFound << QStringList{"start location"};
 
         QByteArray moneyAwayOnly = randomImage("GLD");
         putMoneyCode(moneyAwayOnly, kUsMoneyCode);
         QTest::newRow("unknown release, money code away from the fixed place")
-            << moneyAwayOnly << QStringList{"cannot find", "start location"};
+            << moneyAwayOnly << Fault::StartDataNotFound << QStringList{"start location"};
 
         QByteArray locationAwayOnly = randomImage("GLD");
         putSpawnTable(locationAwayOnly, kJapaneseLocation, {1, 1, 1, 1});
         QTest::newRow("unknown release, table away from the fixed place")
-            << locationAwayOnly << QStringList{"cannot find", "starting money"};
+            << locationAwayOnly << Fault::StartDataNotFound << QStringList{"starting money"};
 
         QByteArray knownRelease = randomImage("GLD");
         putGameCode(knownRelease, "AAUJ");
         QTest::newRow("Japanese game code, nothing found")
-            << knownRelease << QStringList{"cannot find", "start location"};
+            << knownRelease << Fault::StartDataNotFound << QStringList{"start location"};
 
         QByteArray knownReleaseFixedTable = knownRelease;
         putSpawnTable(knownReleaseFixedTable, 0x1532E, {1, 1, 1, 1});
         QTest::newRow("Japanese game code, only the table found")
-            << knownReleaseFixedTable << QStringList{"cannot find", "starting money"};
+            << knownReleaseFixedTable << Fault::StartDataNotFound << QStringList{"starting money"};
     }
     // clang-format on
 
     void aLayoutItCannotTrustIsNeitherReadNorWritten()
     {
         QFETCH(QByteArray, image);
+        QFETCH(Fault, fault);
         QFETCH(QStringList, reason);
         const QString path = imageFile(image);
 
@@ -368,6 +423,8 @@ private slots:
 
         QCOMPARE(loaded.outcome, Outcome::Failed);
         QCOMPARE(written.outcome, Outcome::Failed);
+        QCOMPARE(loaded.fault, fault);
+        QCOMPARE(written.fault, fault);
         for (const std::string &said : {loaded.reason, written.reason}) {
             for (const QString &part : reason)
                 QVERIFY2(QString::fromStdString(said).contains(part), said.c_str());
@@ -390,26 +447,116 @@ private slots:
         QCOMPARE(differences(replacement, readFile(path)), changed);
     }
 
-    // Two saves of one loaded image at once: each is whole, and the file holds one of them, never a mix.
+    // Two saves of one loaded image at once, every round: each is whole, and the file holds one of them,
+    // never a mix.
     void twoSavesAtOnceNeverMix()
     {
         const QString path = imageFile(usImage("SLV"));
-        const rom::ReadResult loaded = rom::readStartData(local(path));
         for (int round = 0; round < 20; ++round) {
+            const rom::ReadResult loaded = rom::readStartData(local(path));
+            QCOMPARE(loaded.outcome, Outcome::Ok);
             rom::WriteResult first, second;
+            std::latch start(2);
             std::thread other([&] {
+                start.arrive_and_wait();
                 first = rom::writeStartData(local(path), {1, 1, 1, 1}, 0x0101, loaded.identity);
             });
+            start.arrive_and_wait();
             second = rom::writeStartData(local(path), {2, 2, 2, 2}, 0x0202, loaded.identity);
             other.join();
 
-            if (round == 0) // later rounds hold a stale identity and are refused
-                QVERIFY(first.outcome == Outcome::Ok || second.outcome == Outcome::Ok);
+            QVERIFY(first.outcome == Outcome::Ok || second.outcome == Outcome::Ok);
             const QByteArray after = readFile(path);
             const QByteArray written =
                 after.mid(kUsLocation, 4) + after.mid(kUsMoneyHigh, 1) + after.mid(kUsMoneyLow, 1);
-            QVERIFY2(written == QByteArray(6, '\x01') || written == QByteArray(6, '\x02'),
-                     written.toHex().constData());
+            if (first.outcome != Outcome::Ok)
+                QCOMPARE(written, QByteArray(6, '\x02'));
+            else if (second.outcome != Outcome::Ok)
+                QCOMPARE(written, QByteArray(6, '\x01'));
+            else
+                QVERIFY2(written == QByteArray(6, '\x01') || written == QByteArray(6, '\x02'),
+                         written.toHex().constData());
+        }
+    }
+
+    // Another program rewrote the file within the clock's tick: its time says nothing, its bytes do.
+    void aChangeTheClockMissesIsStillCaught()
+    {
+        const QByteArray before = usImage("GLD");
+        const QString path = imageFile(before);
+        const rom::ReadResult loaded = rom::readStartData(local(path));
+        QCOMPARE(loaded.outcome, Outcome::Ok);
+        QByteArray changed = before;
+        changed[kUsLocation] = static_cast<char>(before[kUsLocation] ^ 1);
+        imageFile(changed);
+        const timespec times[2] = {{0, UTIME_OMIT},
+                                   {loaded.identity.modifiedSeconds, loaded.identity.modifiedNanoseconds}};
+        QCOMPARE(::utimensat(AT_FDCWD, local(path).c_str(), times, 0), 0);
+
+        const rom::WriteResult result = rom::writeStartData(local(path), {1, 2, 3, 4}, 3000, loaded.identity);
+
+        QCOMPARE(result.fault, Fault::ChangedOnDisk);
+        QCOMPARE(readFile(path), changed);
+    }
+
+    // clang-format off
+    void aFailedSaveSaysWhatTheFileHolds_data()
+    {
+        QTest::addColumn<FailingCalls::Span>("writes");
+        QTest::addColumn<FailingCalls::Span>("syncs");
+        QTest::addColumn<FailingCalls::Span>("closes");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<Holds>("holds");
+        // The save writes the location (call 1) and the two money bytes (2, 3), then flushes and closes; putting
+        // the old bytes back writes again from call 4 on, or from call 3 where the second write failed.
+        const FailingCalls::Span none;
+        QTest::newRow("first write fails") << FailingCalls::Span{1, 1} << none << none << Fault::NothingSaved << Holds::Old;
+        QTest::newRow("money write fails") << FailingCalls::Span{2, 2} << none << none << Fault::NothingSaved << Holds::Old;
+        QTest::newRow("money write fails, so does putting back")
+            << FailingCalls::Span{2, 0} << none << none << Fault::MaybeChanged << Holds::NewLocation;
+        QTest::newRow("money write fails, the flush after putting back fails")
+            << FailingCalls::Span{2, 2} << FailingCalls::Span{1, 0} << none << Fault::MaybeChanged << Holds::Old;
+        QTest::newRow("flush fails") << none << FailingCalls::Span{1, 1} << none << Fault::NothingSaved << Holds::Old;
+        QTest::newRow("flush fails, and so does putting back")
+            << FailingCalls::Span{4, 0} << FailingCalls::Span{1, 1} << none << Fault::MaybeChanged << Holds::New;
+        QTest::newRow("flush fails, and again") << none << FailingCalls::Span{1, 0} << none << Fault::MaybeChanged << Holds::Old;
+        QTest::newRow("close fails") << none << none << FailingCalls::Span{1, 1} << Fault::NothingSaved << Holds::Old;
+        QTest::newRow("close fails, and again") << none << none << FailingCalls::Span{1, 0} << Fault::MaybeChanged << Holds::Old;
+        QTest::newRow("close fails, the flush after putting back fails")
+            << none << FailingCalls::Span{2, 0} << FailingCalls::Span{1, 1} << Fault::MaybeChanged << Holds::Old;
+    }
+    // clang-format on
+
+    void aFailedSaveSaysWhatTheFileHolds()
+    {
+        QFETCH(FailingCalls::Span, writes);
+        QFETCH(FailingCalls::Span, syncs);
+        QFETCH(FailingCalls::Span, closes);
+        QFETCH(Fault, fault);
+        QFETCH(Holds, holds);
+        const QByteArray before = usImage("GLD", {1, 1, 1, 1});
+        const QString path = imageFile(before);
+        const rom::ReadResult loaded = rom::readStartData(local(path));
+        FailingCalls calls(writes, syncs, closes);
+
+        const rom::WriteResult result =
+            rom::writeStartData(local(path), {9, 8, 7, 6}, 0x0504, loaded.identity, calls);
+
+        QCOMPARE(result.outcome, Outcome::Failed);
+        QCOMPARE(result.fault, fault);
+        QByteArray expected = before;
+        if (holds != Holds::Old)
+            expected.replace(kUsLocation, 4, QByteArray("\x09\x08\x07\x06", 4));
+        if (holds == Holds::New) {
+            expected[kUsMoneyHigh] = '\x05';
+            expected[kUsMoneyLow] = '\x04';
+        }
+        QCOMPARE(readFile(path), expected);
+        // Nothing saved, nothing lost: the next save of the same load goes through.
+        if (fault == Fault::NothingSaved) {
+            QVERIFY(result.identity);
+            QCOMPARE(rom::writeStartData(local(path), {9, 8, 7, 6}, 0x0504, result.identity).outcome,
+                     Outcome::Ok);
         }
     }
 
