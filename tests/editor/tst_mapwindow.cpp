@@ -177,10 +177,8 @@ private slots:
 
         const QImage saved(path);
         QCOMPARE(saved.size(), QSize(4 * 32, 3 * 32));
-        const std::uint16_t colour = synthetic::maps::colourWord(1, 3);
-        const auto eight = [](int five) { return five << 3 | five >> 2; };
-        QCOMPARE(saved.pixelColor(0, 0),
-                 QColor(eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10)));
+        // Colour 3 of the synthetic palette 1, 0x5707, as a screen shows it.
+        QCOMPARE(saved.pixelColor(0, 0), QColor(57, 198, 173));
         QVERIFY(m_desktop->messages.isEmpty());
     }
 
@@ -191,16 +189,21 @@ private slots:
 
         auto *unreadable = control<QLabel>("mapUnreadable", mapWindow());
         QVERIFY(unreadable->isVisible());
-        QVERIFY2(unreadable->text().contains(QStringLiteral("cannot read this image's maps")),
-                 qPrintable(unreadable->text()));
-        QVERIFY(!unreadable->text().contains(QLatin1Char('\n')));
+        QCOMPARE(unreadable->text(),
+                 QStringLiteral("This image's maps cannot be shown: cannot read this image's "
+                                "maps: the code that reads one of its tables is not found "
+                                "exactly once."));
         QVERIFY(picture()->pixmap().isNull());
 
+        // The start data is still saved, where an image of no known release keeps it.
         QTest::mouseClick(control<QCheckBox>("Check2"), Qt::LeftButton);
         const QByteArray before = synthetic::readFile(path);
         item("mnuSave")->trigger();
         QCOMPARE(m_desktop->messages.last().text, QStringLiteral("Changes were successfully made"));
-        QCOMPARE(synthetic::differences(before, synthetic::readFile(path)).size() <= 6, true);
+        QByteArray expected = before;
+        expected[rom::layout::kMoneyHighOffset] = '\x0B';
+        expected[rom::layout::kMoneyLowOffset] = '\xB8';
+        QCOMPARE(synthetic::readFile(path), expected);
     }
 
     void openNewRomReadsTheNewImage()

@@ -3,13 +3,16 @@
 #include "MapText.h"
 #include "SyntheticMaps.h"
 
+#include <QPoint>
 #include <QTest>
 
 using namespace synthetic::maps;
 using maps::Ground;
 using maps::MapReader;
+using Fault = maps::MapReader::Fault;
 
 Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(Fault)
 
 namespace {
 
@@ -21,16 +24,25 @@ MapReader reader(Bytes image = mapImage())
     return std::move(opened.value());
 }
 
-std::array<std::uint8_t, 3> rgb(std::uint16_t colour)
-{
-    const auto eight = [](int five) { return static_cast<std::uint8_t>(five << 3 | five >> 2); };
-    return {eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10 & 0x1F)};
-}
+using Rgb = std::array<std::uint8_t, 3>;
 
-std::array<std::uint8_t, 3> pixel(const maps::MapPicture &picture, int x, int y)
+// The synthetic palettes' colours as a screen shows them: each 5-bit value c as (c << 3) | (c >> 2).
+constexpr Rgb kPalette1[4] = {{33, 222, 99}, {41, 214, 123}, {49, 206, 148}, {57, 198, 173}};
+constexpr Rgb kRoof{165, 140, 33};      // kRoofColour1, 0x1234
+constexpr Rgb kNeighbour{115, 140, 82}; // map 1/2's blocks: colour 2 of palette 3, 0x2A2E
+constexpr Rgb kBorder{74, 181, 222};    // the border block: colour 1 of palette 2, 0x6EC9
+
+Rgb pixel(const maps::MapPicture &picture, int x, int y)
 {
     const auto at = static_cast<std::size_t>((y * picture.width + x) * 3);
     return {picture.rgb[at], picture.rgb[at + 1], picture.rgb[at + 2]};
+}
+
+// A pixel inside the block at column, row of the map; negative ones and those past its size lie in the
+// margin.
+Rgb blockPixel(const maps::MapPicture &picture, QPoint block)
+{
+    return pixel(picture, picture.margin + block.x() * 32 + 4, picture.margin + block.y() * 32 + 4);
 }
 
 } // namespace
@@ -156,92 +168,120 @@ private slots:
         // Block (0, 0): the patterned tile in palette 1, colours 3 3 1 1 2 2 0 0 across.
         const int colours[] = {3, 3, 1, 1, 2, 2, 0, 0};
         for (int x = 0; x < 8; ++x)
-            QCOMPARE(pixel(picture, 96 + x, 96 + 5), rgb(colourWord(1, colours[x])));
+            QCOMPARE(pixel(picture, 96 + x, 96 + 5), kPalette1[colours[x]]);
         // Block (3, 0): the group's roof tile, colour 1 of palette 6 taken from the town's roof colours.
-        QCOMPARE(pixel(picture, 96 + 3 * 32 + 4, 96 + 4), rgb(kRoofColour1));
-        // East margin: map 1/2's first column of blocks, tile 3 in palette 3.
-        QCOMPARE(pixel(picture, 96 + kWidth1 * 32 + 4, 96 + 4), rgb(colourWord(3, 2)));
-        QCOMPARE(pixel(picture, 96 + kWidth1 * 32 + 4, 96 + 32 + 4), rgb(colourWord(3, 2)));
-        // The other margins: the border block, tile 2 in palette 2.
-        QCOMPARE(pixel(picture, 4, 4), rgb(colourWord(2, 1)));
-        QCOMPARE(pixel(picture, 96 + 4, 96 + kHeight1 * 32 + 4), rgb(colourWord(2, 1)));
-        QCOMPARE(pixel(picture, 96 + kWidth1 * 32 + 4, 96 + 2 * 32 + 4), rgb(colourWord(2, 1)));
+        QCOMPARE(pixel(picture, 96 + 3 * 32 + 4, 96 + 4), kRoof);
+    }
+
+    // clang-format off
+    void aConnectionFillsItsSideOfTheMargin_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<int>("source"); // from the start of map 1/2's blocks
+        QTest::addColumn<QPoint>("neighbour");
+        QTest::addColumn<QPoint>("border");
+        // Map 1/1 is 4 × 3 blocks, map 1/2 2 × 2; the strip shows the neighbour's nearest 3 rows or columns.
+        QTest::newRow("north") << 0x08 << -2 << QPoint(1, -1) << QPoint(0, -3);
+        QTest::newRow("south") << 0x04 << 0 << QPoint(1, 4) << QPoint(2, 3);
+        QTest::newRow("west") << 0x02 << -1 << QPoint(-2, 1) << QPoint(-3, 1);
+        QTest::newRow("east") << 0x01 << 0 << QPoint(4, 1) << QPoint(4, 2);
+    }
+    // clang-format on
+
+    void aConnectionFillsItsSideOfTheMargin()
+    {
+        QFETCH(int, flag);
+        QFETCH(int, source);
+        QFETCH(QPoint, neighbour);
+        QFETCH(QPoint, border);
+        Bytes image = mapImage();
+        image[kAttributes1.offset() + 11] = static_cast<std::uint8_t>(flag);
+        putWord(image, kAttributes1.offset() + ::maps::layout::kAttributesSize + 2,
+                static_cast<std::uint16_t>(kBlocks2.address + source));
+
+        const auto drawn = reader(image).draw(1, 1);
+
+        QVERIFY(drawn.ok());
+        QCOMPARE(blockPixel(drawn.value(), neighbour), kNeighbour);
+        QCOMPARE(blockPixel(drawn.value(), border), kBorder);
+        // The corners belong to no connection.
+        QCOMPARE(blockPixel(drawn.value(), QPoint(-1, -1)), kBorder);
+        QCOMPARE(blockPixel(drawn.value(), QPoint(kWidth1, kHeight1)), kBorder);
     }
 
     // clang-format off
     void malformedTablesAreTypedFailures_data()
     {
         QTest::addColumn<Bytes>("image");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<Fault>("fault");
         const Bytes good = mapImage();
 
         Bytes noFont = good;
         noFont[kFontCodeAt] = 0;
-        QTest::newRow("a table's code is missing") << noFont << "cannot read this image's maps";
+        QTest::newRow("a table's code is missing") << noFont << Fault::TableNotFound;
 
         Bytes twoFonts = good;
         putCode(twoFonts, kFontCodeAt + 0x100, ::maps::layout::kFontCode);
-        QTest::newRow("a table's code is there twice") << twoFonts << "cannot read this image's maps";
+        QTest::newRow("a table's code is there twice") << twoFonts << Fault::TableNotFound;
 
         const Bytes shortImage(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kFont.offset()));
-        QTest::newRow("the image ends before the tables") << shortImage << "past the end";
+        QTest::newRow("the image ends before the tables") << shortImage << Fault::PastTheEnd;
 
         Bytes badGroups = good;
         putWord(badGroups, kGroupPointersCodeAt + ::maps::layout::kGroupPointersOperand, 0x2000);
-        QTest::newRow("group pointers outside their bank") << badGroups << "outside its bank";
+        QTest::newRow("group pointers outside their bank") << badGroups << Fault::OutsideItsBank;
     }
     // clang-format on
 
     void malformedTablesAreTypedFailures()
     {
         QFETCH(Bytes, image);
-        QFETCH(QString, reason);
+        QFETCH(Fault, fault);
 
         const auto opened = MapReader::fromImage(image);
 
         QVERIFY(!opened.ok());
-        QVERIFY2(QString::fromStdString(opened.error().reason).contains(reason),
-                 opened.error().reason.c_str());
+        QCOMPARE(opened.error().fault, fault);
     }
 
     // clang-format off
     void malformedMapsAreTypedFailures_data()
     {
         QTest::addColumn<Bytes>("image");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<Fault>("fault");
         const Bytes good = mapImage();
 
         Bytes badBlocks = good;
         putWord(badBlocks, kAttributes1.offset() + 4, 0x8000);
-        QTest::newRow("block data outside its bank") << badBlocks << "outside its bank";
+        QTest::newRow("block data outside its bank") << badBlocks << Fault::OutsideItsBank;
 
         Bytes badGraphics = good;
         badGraphics[kTilesets.offset() + ::maps::layout::kTilesetSize] = 0x90;
-        QTest::newRow("graphics in a bank past the image") << badGraphics << "past the end";
+        QTest::newRow("graphics in a bank past the image") << badGraphics << Fault::PastTheEnd;
 
         Bytes truncatedGraphics = good;
         const std::size_t entry = kTilesets.offset() + ::maps::layout::kTilesetSize;
         put(truncatedGraphics, entry, {0x05, 0xFE, 0x7F});
         put(truncatedGraphics, kImageSize - 2, {0x00, 0x01}); // a literal byte, then the image ends
-        QTest::newRow("graphics cut off by the image's end") << truncatedGraphics << "end early";
+        QTest::newRow("graphics cut off by the image's end") << truncatedGraphics << Fault::BadGraphics;
 
         Bytes endless = good;
         for (std::size_t i = 0; i < 64; i += 2)
             put(endless, kGraphics.offset() + i, {0xEF, 0xFF});
-        QTest::newRow("graphics that decode past the cap") << endless << "more than they may";
+        QTest::newRow("graphics that decode past the cap") << endless << Fault::BadGraphics;
     }
     // clang-format on
 
     void malformedMapsAreTypedFailures()
     {
         QFETCH(Bytes, image);
-        QFETCH(QString, reason);
+        QFETCH(Fault, fault);
         const MapReader maps = reader(image);
 
         const auto drawn = maps.draw(1, 1);
 
         QVERIFY(!drawn.ok());
-        QVERIFY2(QString::fromStdString(drawn.error().reason).contains(reason), drawn.error().reason.c_str());
+        QCOMPARE(drawn.error().fault, fault);
     }
 
     void namesDecodeBothCharacterSets()
