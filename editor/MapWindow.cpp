@@ -11,9 +11,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -60,6 +64,9 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     m_picker->completer()->setFilterMode(Qt::MatchContains);
     m_picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
     m_picker->setAccessibleName(QStringLiteral("Map"));
+    // Not as wide as the longest name: the map, not the picker, decides how wide the window wants to be.
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_picker->setMinimumContentsLength(16);
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(QStringLiteral("mapZoom"));
     m_zoom->addItems({QStringLiteral("1×"), QStringLiteral("2×")});
@@ -72,6 +79,9 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     m_picture->installEventFilter(this);
     m_picture->setCursor(Qt::CrossCursor);
     m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("mapView"));
+    // The map decides how large the view wants to be (sizeForMap), not the scroll area's own guess.
+    m_scroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_scroll->setWidget(m_picture);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("mapStatus"));
@@ -92,6 +102,9 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
         emit mapChosen(key >> 8, key & 0xFF);
     });
     connect(m_zoom, &QComboBox::currentIndexChanged, this, &MapWindow::showPicture);
+    // The picture's size reaches the scroll bars only once the view is laid out.
+    for (QScrollBar *bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, &MapWindow::centreOnStart);
     connect(m_save, &QPushButton::clicked, this, &MapWindow::savePicture);
 }
 
@@ -188,19 +201,108 @@ void MapWindow::showPicture()
     painter.fillRect(shown.rect(), kMarginShade);
     painter.setClipping(false);
     const auto step = startStep();
-    QRect frame;
+    const QRect frameBefore = m_frame;
+    m_frame = QRect();
     if (step) {
-        frame = QRect(map.topLeft() + *step * kStepPixels * scale, QSize(kStepPixels, kStepPixels) * scale);
+        m_frame = QRect(map.topLeft() + *step * kStepPixels * scale, QSize(kStepPixels, kStepPixels) * scale);
         painter.setPen(QPen(kFrameColour, 2));
-        painter.drawRect(frame.adjusted(1, 1, -1, -1));
+        painter.drawRect(m_frame.adjusted(1, 1, -1, -1));
     }
     painter.end();
+    const bool resized = m_picture->size() != shown.size();
     m_picture->setPixmap(QPixmap::fromImage(shown));
     m_picture->resize(shown.size());
-    if (step)
-        m_scroll->ensureVisible(frame.center().x(), frame.center().y(), frame.width() * 2,
-                                frame.height() * 2);
     m_save->setEnabled(true);
+    if (resized)
+        growToFitMap();
+    // A start that moved within sight stays where the user sees it; one out of sight comes to the middle.
+    const QRect seen(-m_picture->pos(), m_scroll->viewport()->size());
+    if (m_frame != frameBefore && !seen.contains(m_frame))
+        centreOnStart();
+}
+
+void MapWindow::centreOnStart()
+{
+    if (m_frame.isEmpty())
+        return;
+    const QSize view = m_scroll->viewport()->size();
+    m_scroll->ensureVisible(m_frame.center().x(), m_frame.center().y(), view.width() / 2, view.height() / 2);
+}
+
+void MapWindow::open()
+{
+    if (!isVisible())
+        placeBesideOwner();
+    show();
+    raise();
+    activateWindow();
+    centreOnStart();
+}
+
+// The window's size that shows the whole map at the chosen zoom without scroll bars.
+QSize MapWindow::sizeForMap() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * m_scroll->frameWidth();
+    const QSize picture = m_picture->size();
+    const QSize others = layout()->sizeHint();
+    return {std::max(others.width(), picture.width() + frame + margins.left() + margins.right()),
+            others.height() + picture.height() + frame};
+}
+
+// To the owner's right where the screen has room, else to its left, else below it; where none has room, the
+// roomiest of them, with the window made to fit.
+void MapWindow::placeBesideOwner()
+{
+    const QWidget *owner = parentWidget()->window();
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect available = owner->screen()->availableGeometry();
+    // The window manager's frame, as it frames the owner.
+    const QSize decoration = ownerFrame.size() - owner->geometry().size();
+    if (!m_drawn.isNull())
+        resize(sizeForMap());
+    const QSize wanted = (size() + decoration).boundedTo(available.size());
+
+    const QRect right(ownerFrame.right() + 1, available.top(), available.right() - ownerFrame.right(),
+                      available.height());
+    const QRect left(available.left(), available.top(), ownerFrame.left() - available.left(),
+                     available.height());
+    const QRect below(available.left(), ownerFrame.bottom() + 1, available.width(),
+                      available.bottom() - ownerFrame.bottom());
+    const std::array<QRect, 3> rooms = {right, left, below};
+    const auto fits = std::ranges::find_if(rooms, [&](const QRect &room) {
+        return room.width() >= wanted.width() && room.height() >= wanted.height();
+    });
+    const QRect room = fits != rooms.end() ? *fits : *std::ranges::max_element(rooms, {}, [](const QRect &r) {
+        return std::max(r.width(), 0) * std::max(r.height(), 0);
+    });
+    const QSize framed = wanted.boundedTo(room.size());
+    const auto within = [](int wish, int first, int last) {
+        return std::clamp(wish, first, std::max(first, last));
+    };
+    QPoint at;
+    if (room == right)
+        at = {room.left(), within(ownerFrame.top(), room.top(), room.bottom() - framed.height() + 1)};
+    else if (room == left)
+        at = {room.right() - framed.width() + 1,
+              within(ownerFrame.top(), room.top(), room.bottom() - framed.height() + 1)};
+    else
+        at = {within(ownerFrame.left(), room.left(), room.right() - framed.width() + 1), room.top()};
+    resize(framed - decoration);
+    move(at);
+}
+
+// A larger map, or a larger zoom, while the window is open: it grows towards the screen's edges, staying
+// where the user has it.
+void MapWindow::growToFitMap()
+{
+    if (!isVisible())
+        return;
+    const QRect available = screen()->availableGeometry();
+    const QSize decoration = frameGeometry().size() - size();
+    const QSize room(available.right() - frameGeometry().left() + 1,
+                     available.bottom() - frameGeometry().top() + 1);
+    resize(size().expandedTo(sizeForMap().boundedTo(room - decoration)));
 }
 
 void MapWindow::showStatus()

@@ -31,6 +31,9 @@ public:
     // never leaves this window drawing from freed ones.
     void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure);
     void showLocation(const fields::FieldTexts &texts);
+    // Shows the window beside its owner, never over it, large enough for the map where the screen allows,
+    // with the start step in the middle of the view.
+    void open();
 
 signals:
     void stepChosen(int x, int y);
@@ -45,6 +48,10 @@ private:
     void showPicture();
     void showStatus();
     void savePicture();
+    void placeBesideOwner();
+    void growToFitMap();
+    QSize sizeForMap() const;
+    void centreOnStart();
     int zoom() const;
     std::optional<QPoint> startStep() const;
 
@@ -54,6 +61,7 @@ private:
     std::optional<fields::NamedMap> m_map;
     QImage m_drawn; // the map with its margin, 1 pixel a pixel
     int m_margin = 0;
+    QRect m_frame; // the start step on the shown picture; empty when there is none
     QString m_drawFailure;
 
     QLabel *m_unreadable;

@@ -271,8 +271,10 @@ void frmMain::createControls()
     lblSize = makeControl<QLabel>(Frame3, "lblSize", QStringLiteral("FileSize:"), {40, 56, 49, 13});
     // Wide enough for the size of the largest images, e.g. "8388608(bytes)".
     Label10 = makeControl<QLabel>(Frame3, "Label10", QString(), {40, 72, 105, 17});
-    Label11->setAccessibleName(Romload->text());
-    Label10->setAccessibleName(lblSize->text());
+    // A screen reader hears each value with its caption, as the caption's buddy; the value's own name is the
+    // text it shows.
+    Romload->setBuddy(Label11);
+    lblSize->setBuddy(Label10);
 
     auto *frameStyle = new FrameStyle;
     frameStyle->setParent(this);
@@ -417,12 +419,10 @@ void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
     showMapNote();
 }
 
-// The accessible name carries the note too, so a screen reader hears of each change.
 void frmMain::showMapNote()
 {
     const QString note = fields::mapNote(fieldTexts(), maps::MapCatalogue::builtIn(), m_maps.get());
     lblMapName->setText(note);
-    lblMapName->setAccessibleName(note);
     if (m_mapWindow)
         m_mapWindow->showLocation(fieldTexts());
 }
@@ -443,9 +443,7 @@ void frmMain::showMapWindow()
             mNum->setText(QString::number(number));
         });
     }
-    m_mapWindow->show();
-    m_mapWindow->raise();
-    m_mapWindow->activateWindow();
+    m_mapWindow->open();
 }
 
 void frmMain::Text1Click()

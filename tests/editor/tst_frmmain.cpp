@@ -2,6 +2,7 @@
 #include "MapCatalogue.h"
 #include "SyntheticImage.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace synthetic;
@@ -340,6 +342,36 @@ private slots:
         QCOMPARE(announced, accessibleName);
     }
 
+    // clang-format off
+    void valuesAreHeardWithTheirCaptions_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("heard");
+        QTest::newRow("kind") << "Label11" << "Romload" << "Gold ROM";
+        QTest::newRow("size") << "Label10" << "lblSize" << "2097152(bytes)";
+    }
+    // clang-format on
+
+    void valuesAreHeardWithTheirCaptions()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, caption);
+        QFETCH(QString, heard);
+        choose(imageFile(goldImage()));
+
+        QAccessibleInterface *shown =
+            QAccessible::queryAccessibleInterface(control<QLabel>(qPrintable(value)));
+        QCOMPARE(shown->text(QAccessible::Name), heard);
+        QAccessibleInterface *label =
+            QAccessible::queryAccessibleInterface(control<QLabel>(qPrintable(caption)));
+        const auto labelledBy = shown->relations(QAccessible::Label);
+        QVERIFY(
+            std::ranges::any_of(labelledBy, [&](const auto &relation) { return relation.first == label; }));
+        const auto labels = label->relations(QAccessible::Labelled);
+        QVERIFY(std::ranges::any_of(labels, [&](const auto &relation) { return relation.first == shown; }));
+    }
+
     void tabOrder()
     {
         choose(imageFile(goldImage()));
@@ -619,8 +651,6 @@ private slots:
         QCOMPARE(control<QLabel>("Label10")->text(), QStringLiteral("2097152(bytes)"));
         QVERIFY(control<QLabel>("Label10")->sizeHint().width() <= control<QLabel>("Label10")->width());
         QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Gold ROM"));
-        QCOMPARE(control<QLabel>("Label10")->accessibleName(), QStringLiteral("FileSize:"));
-        QCOMPARE(control<QLabel>("Label11")->accessibleName(), QStringLiteral("Loaded ROM:"));
         QCOMPARE(box("mBank")->text(), QStringLiteral("26"));
         QCOMPARE(box("mNum")->text(), QStringLiteral("82"));
         QCOMPARE(box("xPos")->text(), QStringLiteral("255"));
@@ -667,8 +697,7 @@ private slots:
         typeInto("mNum", QStringLiteral("14"));
         QCOMPARE(note->text(), QStringLiteral("Olivine City"));
 
-        // Setting the accessible name is what tells a screen reader of the change.
-        QCOMPARE(note->accessibleName(), note->text());
+        QCOMPARE(heardName(note), note->text());
     }
 
     void shortcutsOpenAndSave()

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +110,50 @@ private slots:
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32, 9 * 32));
     }
 
+    // The main window's location boxes stay free to type in, and the start is in sight, far from the corner.
+    void opensBesideTheMainWindowWithTheStartInView()
+    {
+        QByteArray image = mapImage();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 7, 5});
+        open(image);
+
+        item("mnuMap")->trigger();
+
+        QVERIFY(!mapWindow()->frameGeometry().intersects(m_window->frameGeometry()));
+        QVERIFY(m_window->screen()->availableGeometry().contains(mapWindow()->frameGeometry()));
+        auto *view = control<QScrollArea>("mapView", mapWindow());
+        const QRect seen(-picture()->pos(), view->viewport()->size());
+        const QRect start((96 + 16 * 7) * 2, (96 + 16 * 5) * 2, 32, 32);
+        QVERIFY2(seen.contains(start), qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                                      .arg(seen.x())
+                                                      .arg(seen.y())
+                                                      .arg(seen.width())
+                                                      .arg(seen.height())));
+        QCOMPARE(heardName(control<QLabel>("mapStatus", mapWindow())), status());
+    }
+
+    // Map 1/2 with its margin is 256 pixels square at 1×: room enough beside a main window at the screen's
+    // left.
+    void aMapThatFitsIsShownWhole()
+    {
+        m_window->move(m_window->screen()->availableGeometry().topLeft());
+        QByteArray image = mapImage();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 2, 1, 1});
+        open(image);
+        item("mnuMap")->trigger();
+        control<QComboBox>("mapZoom", mapWindow())->setCurrentIndex(0);
+        mapWindow()->close();
+
+        item("mnuMap")->trigger();
+
+        auto *view = control<QScrollArea>("mapView", mapWindow());
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        QVERIFY(!view->verticalScrollBar()->isVisible());
+        QCOMPARE(picture()->pos(), QPoint(0, 0));
+        QVERIFY(view->viewport()->rect().contains(QRect(QPoint(0, 0), picture()->size())));
+        QVERIFY(mapWindow()->frameGeometry().left() > m_window->frameGeometry().right());
+    }
+
     void aClickPutsTheStepIntoTheBoxes()
     {
         open(mapImage());
@@ -184,7 +231,9 @@ private slots:
 
     void anImageWhoseMapsCannotBeReadSaysSoInOneLine()
     {
-        const QString path = open(synthetic::randomImage("GLD"));
+        QByteArray image = synthetic::randomImage("GLD");
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 2, 3, 4});
+        const QString path = open(image);
         item("mnuMap")->trigger();
 
         auto *unreadable = control<QLabel>("mapUnreadable", mapWindow());

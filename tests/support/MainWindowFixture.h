@@ -3,6 +3,7 @@
 #include "FakeDesktop.h"
 #include "frmMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QTest>
@@ -40,4 +41,10 @@ protected:
         return widget;
     }
     QAction *item(const char *name) const { return control<QAction>(name); }
+
+    // What a screen reader hears a widget called.
+    static QString heardName(QWidget *widget)
+    {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    }
 };
