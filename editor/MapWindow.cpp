@@ -250,8 +250,8 @@ QSize MapWindow::sizeForMap() const
             others.height() + picture.height() + frame};
 }
 
-// To the owner's right where the screen has room, else to its left, else below it; where none has room, the
-// roomiest of them, with the window made to fit.
+// To the owner's right where the screen has room, else to its left, else below it; where none has room for
+// the whole map, the roomiest of those that hold the window's least size, with the window made to fit.
 void MapWindow::placeBesideOwner()
 {
     const QWidget *owner = parentWidget()->window();
@@ -270,12 +270,18 @@ void MapWindow::placeBesideOwner()
     const QRect below(available.left(), ownerFrame.bottom() + 1, available.width(),
                       available.bottom() - ownerFrame.bottom());
     const std::array<QRect, 3> rooms = {right, left, below};
-    const auto fits = std::ranges::find_if(rooms, [&](const QRect &room) {
-        return room.width() >= wanted.width() && room.height() >= wanted.height();
-    });
-    const QRect room = fits != rooms.end() ? *fits : *std::ranges::max_element(rooms, {}, [](const QRect &r) {
-        return std::max(r.width(), 0) * std::max(r.height(), 0);
-    });
+    const auto holds = [](const QRect &room, const QSize &size) {
+        return room.width() >= size.width() && room.height() >= size.height();
+    };
+    const auto area = [](const QRect &room) {
+        return std::max(room.width(), 0) * std::max(room.height(), 0);
+    };
+    const auto roomiest = [&](const QSize &least) {
+        return std::ranges::max(rooms, {},
+                                [&](const QRect &room) { return holds(room, least) ? area(room) : -1; });
+    };
+    const auto fits = std::ranges::find_if(rooms, [&](const QRect &room) { return holds(room, wanted); });
+    const QRect room = fits != rooms.end() ? *fits : roomiest(minimumSizeHint() + decoration);
     const QSize framed = wanted.boundedTo(room.size());
     const auto within = [](int wish, int first, int last) {
         return std::clamp(wish, first, std::max(first, last));

@@ -3,7 +3,8 @@
 
 build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2)
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox imagemagick desktop-file-utils appstream dpkg-dev
-    file lintian man-db clang libclang-rt-14-dev tesseract-ocr tesseract-ocr-eng)
+    file lintian man-db clang libclang-rt-14-dev
+    dbus-daemon at-spi2-core python3-pyatspi)
 package_packages=(dpkg-dev file)
 
 install_missing() {

@@ -34,26 +34,31 @@ private slots:
         };
 
         QStringList filters, underGbc, underAll;
-        QTimer::singleShot(0, this, [&] {
+        // Drives the dialog as soon as it is up, however long that takes.
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] {
             auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
+            if (!dialog || !dialog->isVisible())
                 return;
+            driver.stop();
             filters = dialog->nameFilters();
             dialog->setDirectory(dir.path());
-            static_cast<void>(QTest::qWaitFor([&] { return listed(dialog, dir.path()).size() == 1; }, 5000));
-            underGbc = listed(dialog, dir.path());
+            if (QTest::qWaitFor([&] { return listed(dialog, dir.path()).size() == 1; }, 10000))
+                underGbc = listed(dialog, dir.path());
 
             auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             types->setFocus();
             QTest::keyClick(types, Qt::Key_Down);
-            static_cast<void>(QTest::qWaitFor([&] { return listed(dialog, dir.path()).size() == 2; }, 5000));
-            underAll = listed(dialog, dir.path());
+            if (QTest::qWaitFor([&] { return listed(dialog, dir.path()).size() == 2; }, 10000))
+                underAll = listed(dialog, dir.path());
 
             dialog->selectFile(QStringLiteral("image"));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
         });
-        QTimer::singleShot(20000, this, [] {
+        driver.start(10);
+        // Should the dialog never be driven, the test fails instead of hanging.
+        QTimer::singleShot(60000, this, [] {
             if (QWidget *dialog = QApplication::activeModalWidget())
                 dialog->close();
         });

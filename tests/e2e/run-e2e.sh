@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Drives the built program the way a person does: its own Xvfb display with a window manager, the real file
-# dialog, real keys and clicks. Usage: run-e2e.sh PROGRAM MAKE_MAP_IMAGE SCREENSHOT_FOLDER
+# dialog, real keys and clicks; reads what it checks from the files and from the accessibility bus, as a
+# screen reader hears it. Usage: run-e2e.sh PROGRAM MAKE_TEST_IMAGES SCREENSHOT_FOLDER
 set -euo pipefail
+# The accessibility bus hangs off a session bus of this test's own.
+if [ -z "${VERINDEL_E2E_SESSION:-}" ]; then
+    exec env VERINDEL_E2E_SESSION=1 dbus-run-session -- bash "$0" "$@" 2> >(grep -v 'fd limit' >&2)
+fi
+here=$(dirname "$(realpath "$0")")
 program=$(realpath "$1")
-make_map_image=$2
+make_test_images=$2
 shots=$3
 work=$(mktemp -d "${TMPDIR:-/tmp}/verindel e2e.XXXXXX")
 xvfb_pid=
@@ -15,6 +21,8 @@ stop_all() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
+    # The program's own words go beside the screenshots, for whoever reads a failure.
+    [ -d "$shots" ] && cp "$work/program.log" "$shots/e2e-program.log" 2>/dev/null
     rm -rf "$work"
 }
 trap stop_all EXIT
@@ -34,15 +42,6 @@ wait_for() {
     done
 }
 
-# make_image FILE TAG: 2 MiB of random bytes with the tag, start location 1 2 3 4 and money bytes 0.
-make_image() {
-    head -c $((2 * 1024 * 1024)) /dev/urandom >"$1"
-    put_bytes "$1" $((0x13C)) "$2"
-    put_bytes "$1" $((0x1532E)) '\x01\x02\x03\x04'
-    put_bytes "$1" $((0x5D01)) '\x00'
-    put_bytes "$1" $((0x5D06)) '\x00'
-}
-
 # put_bytes FILE OFFSET BYTES: BYTES may hold escapes such as \x00, which a shell string cannot carry.
 put_bytes() {
     printf '%b' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
@@ -53,6 +52,45 @@ changed_bytes() {
     { cmp -l "$1" "$2" || true; } | while read -r position _ after; do
         printf '%X:%02X\n' $((position - 1)) $((8#$after))
     done | tr '\n' ' '
+}
+
+# What a screen reader hears of the program: "role|name|captions" for every object.
+heard() {
+    /usr/bin/python3 "$here/heard.py" Verindel
+}
+
+# hears LINE: the program's accessible objects include one that is heard exactly so.
+hears() {
+    heard | grep -qxF "$1"
+}
+
+expect_heard() {
+    wait_for 10 hears "$1" || fail "a screen reader does not hear \"$1\"; it hears: $(heard | grep -v '|$' | tr '\n' ';')"
+}
+
+# frame_of WINDOW: "left top right bottom" of the window with the window manager's frame around it.
+frame_of() {
+    local x y width height left right top bottom
+    read -r x y width height < <(xwininfo -id "$1" | sed -n 's/^ *\(Absolute upper-left [XY]\|Width\|Height\): *//p' | paste -sd' ')
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - left)) $((y - top)) $((x + width + right - 1)) $((y + height + bottom - 1))
+}
+
+program_windows() {
+    xdotool search --onlyvisible --class Verindel 2>/dev/null | wc -l
+}
+
+more_program_windows_than() {
+    [ "$(program_windows)" -gt "$1" ]
+}
+
+# open_menu KEY: opens a menu of the main window by its mnemonic and waits until it shows.
+open_menu() {
+    local before
+    before=$(program_windows)
+    focus "$main"
+    xdotool key "$1"
+    wait_for 5 more_program_windows_than "$before" || fail "the menu of $1 did not open"
 }
 
 window_manager_ready() {
@@ -109,26 +147,30 @@ dismiss_message() {
 }
 
 choose_open_new_rom() {
-    focus "$main"
     # The menu opens on its first enabled item, which after a load is Open New ROM.
-    xdotool key alt+f
-    sleep 0.3
+    open_menu alt+f
     xdotool key Return
+}
+
+# The start step's frame is the only magenta on the Map window: its box, "width height x y", says where the
+# map lies.
+map_frame() {
+    import -window "$map_window" "$shots/e2e-map.png"
+    convert "$shots/e2e-map.png" -fill black +opaque '#FF00FF' -trim -format '%w %h %X %Y\n' info: | tr -d +
+}
+
+shows_a_framed_step() {
+    [ "$(map_frame | cut -d' ' -f1,2)" = "32 32" ]
 }
 
 gold="$work/gold image.gbc"
 silver="$work/silver image.gbc"
 other="$work/other game.gbc"
 with_maps="$work/image with maps.gbc"
-make_image "$gold" GLD
-"$make_map_image" "$with_maps"
-put_bytes "$with_maps" $((0x1532E)) '\x01\x01\x03\x02' # map 1/1, X 3, Y 2
-cp "$with_maps" "$work/with_maps.before"
-make_image "$silver" SLV
-make_image "$other" RED
-cp "$gold" "$work/gold.before"
-cp "$silver" "$work/silver.before"
-cp "$other" "$work/other.before"
+"$make_test_images" "$work"
+for image in "$gold" "$silver" "$other" "$with_maps"; do
+    cp "$image" "$image.before"
+done
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -139,7 +181,9 @@ wm_pid=$!
 # A window mapped while the window manager still starts up is never managed.
 wait_for 10 window_manager_ready || fail "the window manager did not start"
 
-QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
+# A program joins the accessibility bus only when the bus is there as it starts; asking for it starts it.
+/usr/bin/python3 "$here/heard.py" Verindel >/dev/null 2>&1 || true
+QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
 program_pid=$!
 wait_for 20 window_named "Verindel" || fail "no window captioned Verindel"
 main=$(window_named "Verindel")
@@ -149,9 +193,7 @@ expect_caption "$main" "Verindel"
 xprop -id "$main" WM_CLASS | grep -q '"Verindel"' || fail "the window class does not match the desktop entry"
 
 echo "Credits"
-focus "$main"
-xdotool key alt+a
-sleep 0.3
+open_menu alt+a
 xdotool key Return
 wait_for 10 window_named "Credits" || fail "no Credits window"
 credits=$(window_named "Credits")
@@ -166,15 +208,12 @@ xdotool key ctrl+o
 open_image "$gold"
 wait_for 10 window_named "[$gold]" || fail "the caption does not show the Gold image's path"
 expect_caption "$main" "[$gold]"
-sleep 0.5
+# What a screen reader hears: each value with its caption, and the note naming the image's group 1, map 2.
+expect_heard "label|Gold ROM|Loaded ROM:"
+expect_heard "label|2097152(bytes)|FileSize:"
+expect_heard "label|Olivine Gym|Where would you like to start the game?"
 mkdir -p "$shots"
 import -window "$main" "$shots/e2e-after-load.png"
-# The map note as a person reads it on the screen: Frame1's free area, where the image's group 1, map 2 is
-# named.
-convert "$shots/e2e-after-load.png" -crop 185x84+216+$((menu_height + 32)) -resize 400% -colorspace Gray \
-    "$work/map note.png"
-note=$(tesseract "$work/map note.png" - --psm 6 2>/dev/null)
-grep -qx "Olivine Gym" <<<"$note" || fail "the map note reads \"$note\", not \"Olivine Gym\""
 
 echo "Edit and save"
 focus "$main"
@@ -190,7 +229,7 @@ click_box 124 201
 xdotool type --delay 20 "12345x"
 xdotool key ctrl+s
 dismiss_message
-changed=$(changed_bytes "$work/gold.before" "$gold")
+changed=$(changed_bytes "$gold.before" "$gold")
 [ "$changed" = "5D01:30 5D06:39 1532E:1A 1532F:07 15330:FF 15331:0C " ] || fail "Gold image changed: $changed"
 cp "$gold" "$work/gold.saved"
 
@@ -201,7 +240,7 @@ wait_for 10 window_named "[$silver]" || fail "the caption does not show the Silv
 focus "$main"
 xdotool key ctrl+s
 dismiss_message
-changed=$(changed_bytes "$work/silver.before" "$silver")
+changed=$(changed_bytes "$silver.before" "$silver")
 [ "$changed" = "5D01:30 5D06:39 " ] || fail "Silver image changed: $changed"
 cmp -s "$gold" "$work/gold.saved" || fail "saving the Silver image changed the Gold image"
 
@@ -214,18 +253,21 @@ xdotool key ctrl+m
 wait_for 10 window_named "Map" || fail "no Map window"
 map_window=$(window_named "Map")
 expect_caption "$map_window" "Map"
-sleep 0.5
-import -window "$map_window" "$shots/e2e-map.png"
-# The start step's frame is the only magenta on the screen: its box says where the map lies.
-frame=$(convert "$shots/e2e-map.png" -fill black +opaque '#FF00FF' -trim -format '%w %h %X %Y' info: | tr -d +)
-read -r frame_width frame_height frame_x frame_y <<<"$frame"
-[ "$frame_width $frame_height" = "32 32" ] || fail "no frame of one step at 2× on the map: $frame"
+read -r main_left main_top main_right main_bottom < <(frame_of "$main")
+read -r map_left map_top map_right map_bottom < <(frame_of "$map_window")
+if [ "$map_left" -le "$main_right" ] && [ "$main_left" -le "$map_right" ] && [ "$map_top" -le "$main_bottom" ] \
+    && [ "$main_top" -le "$map_bottom" ]; then
+    fail "the Map window ($map_left,$map_top-$map_right,$map_bottom) covers the main window ($main_left,$main_top-$main_right,$main_bottom)"
+fi
+wait_for 10 shows_a_framed_step || fail "the Map window shows no framed start step: $(map_frame)"
+read -r frame_width frame_height frame_x frame_y < <(map_frame)
+expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps|"
 # One step right of the start and one down: X 4, Y 3.
 xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 48)) click 1
 focus "$main"
 xdotool key ctrl+s
 dismiss_message
-changed=$(changed_bytes "$work/with_maps.before" "$with_maps")
+changed=$(changed_bytes "$with_maps.before" "$with_maps")
 [ "$changed" = "5D01:30 5D06:39 15330:04 15331:03 " ] || fail "the map image changed: $changed"
 
 echo "Open New ROM with an unsupported image"
@@ -234,7 +276,7 @@ open_image "$other"
 dismiss_message
 wait_for 10 bash -c "! kill -0 $program_pid" || fail "the program did not end"
 program_pid=
-cmp -s "$other" "$work/other.before" || fail "the unsupported image was written"
+cmp -s "$other" "$other.before" || fail "the unsupported image was written"
 cmp -s "$gold" "$work/gold.saved" || fail "the Gold image changed after its save"
-cmp -s "$silver" "$work/silver.before" && fail "the Silver image lost its save"
+cmp -s "$silver" "$silver.before" && fail "the Silver image lost its save"
 echo "the program did its whole job under a real X server"
