@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -335,6 +336,11 @@ void MapWindow::showStatus()
                  ground.ok())
             parts << groundWarning(*step, ground.value());
     }
+    // Without such a font the names show as empty boxes; the package and tools/run.sh bring one, a build
+    // from source elsewhere may lack it.
+    if (m_reader->japaneseNames() && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        parts << QStringLiteral("no Japanese font is installed to show the names; install one, such as "
+                                "fonts-vlgothic");
     parts.removeAll(QString());
     m_status->setText(parts.join(QStringLiteral(" — ")));
 }

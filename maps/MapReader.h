@@ -66,6 +66,8 @@ public:
 
     // How many maps the image holds in a group: 0 for no group.
     int mapCount(int group) const;
+    // Whether the location names are in the Japanese releases' letters.
+    bool japaneseNames() const { return m_tables.japanese; }
     bool contains(int group, int number) const;
     [[nodiscard]] Result<MapSize> size(int group, int number) const;
     // The map's location name as the game shows it; empty where the game names it after the map before.

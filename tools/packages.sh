@@ -6,6 +6,8 @@ test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox imagemagick desktop
     file lintian man-db clang libclang-rt-14-dev
     dbus-daemon at-spi2-core python3-pyatspi)
 package_packages=(dpkg-dev file)
+# The smallest Japanese font, for the location names of the Japanese releases where the system has none.
+japanese_font_package=fonts-vlgothic
 
 install_missing() {
     local missing=() package
@@ -18,4 +20,8 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+}
+
+install_japanese_font() {
+    [ -n "$(fc-list :lang=ja family 2>/dev/null)" ] || install_missing "$japanese_font_package"
 }

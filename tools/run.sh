@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 install_missing "${build_packages[@]}"
+install_japanese_font
 cmake --preset release
 cmake --build --preset release
 exec build/release/app/verindel

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 install_missing "${build_packages[@]}" "${test_packages[@]}"
+install_japanese_font
 
 cmake --preset sanitize
 cmake --build --preset sanitize

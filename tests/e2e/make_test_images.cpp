@@ -1,6 +1,7 @@
 // Writes the images that the end-to-end test opens, from fixed bytes: "gold image.gbc", "silver image.gbc"
 // and "other game.gbc" (2 MiB each, start location 1 2 3 4 and money bytes 0 at the fixed places), and
-// "image with maps.gbc" (the synthetic maps, starting on map 1/1 at X 3, Y 2). Usage: make_test_images FOLDER
+// "image with maps.gbc" (the synthetic maps, starting on map 1/1 at X 3, Y 2) and "japanese image.gbc" (the
+// same in a Japanese release, whose location name is Japanese). Usage: make_test_images FOLDER
 #include "SyntheticImage.h"
 #include "SyntheticMaps.h"
 
@@ -18,9 +19,8 @@ QByteArray plainImage(const char *tag)
     return image;
 }
 
-QByteArray imageWithMaps()
+QByteArray imageWithMaps(const synthetic::maps::Bytes &bytes)
 {
-    const synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
     QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 2});
     return image;
@@ -39,6 +39,9 @@ int main(int argc, char **argv)
         synthetic::writeFile(folder.filePath(QStringLiteral("gold image.gbc")), plainImage("GLD"))
         && synthetic::writeFile(folder.filePath(QStringLiteral("silver image.gbc")), plainImage("SLV"))
         && synthetic::writeFile(folder.filePath(QStringLiteral("other game.gbc")), plainImage("RED"))
-        && synthetic::writeFile(folder.filePath(QStringLiteral("image with maps.gbc")), imageWithMaps());
+        && synthetic::writeFile(folder.filePath(QStringLiteral("image with maps.gbc")),
+                                imageWithMaps(synthetic::maps::mapImage()))
+        && synthetic::writeFile(folder.filePath(QStringLiteral("japanese image.gbc")),
+                                imageWithMaps(synthetic::maps::japaneseMapImage()));
     return written ? 0 : 1;
 }

@@ -167,8 +167,9 @@ gold="$work/gold image.gbc"
 silver="$work/silver image.gbc"
 other="$work/other game.gbc"
 with_maps="$work/image with maps.gbc"
+japanese="$work/japanese image.gbc"
 "$make_test_images" "$work"
-for image in "$gold" "$silver" "$other" "$with_maps"; do
+for image in "$gold" "$silver" "$other" "$with_maps" "$japanese"; do
     cp "$image" "$image.before"
 done
 
@@ -269,6 +270,14 @@ xdotool key ctrl+s
 dismiss_message
 changed=$(changed_bytes "$with_maps.before" "$with_maps")
 [ "$changed" = "5D01:30 5D06:39 15330:04 15331:03 " ] || fail "the map image changed: $changed"
+
+echo "Open New ROM with a Japanese image: its location name in the Map window"
+choose_open_new_rom
+open_image "$japanese"
+wait_for 10 window_named "[$japanese]" || fail "the caption does not show the Japanese image's path"
+expect_heard "label|Olivine Pokecenter 1F — ワカバタウン — 8 × 6 steps|"
+import -window "$map_window" "$shots/e2e-japanese-map.png"
+cmp -s "$japanese" "$japanese.before" || fail "opening the Japanese image changed it"
 
 echo "Open New ROM with an unsupported image"
 choose_open_new_rom

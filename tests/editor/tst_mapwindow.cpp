@@ -8,6 +8,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -18,14 +20,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 // The synthetic map image, starting on map 1/1 at X 3, Y 2.
-QByteArray mapImage()
+QByteArray mapImage(const synthetic::maps::Bytes &bytes = synthetic::maps::mapImage())
 {
-    const synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
     QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 2});
     return image;
@@ -130,6 +132,34 @@ private slots:
                                                       .arg(seen.width())
                                                       .arg(seen.height())));
         QCOMPARE(heardName(control<QLabel>("mapStatus", mapWindow())), status());
+    }
+
+    // The name comes through as the image spells it; where no installed font can draw it, the status line
+    // says why it shows as boxes.
+    void japaneseNamesReachThePickerAndTheStatusLine()
+    {
+        open(mapImage(synthetic::maps::japaneseMapImage()));
+
+        item("mnuMap")->trigger();
+
+        const QString name = QStringLiteral("ワカバタウン");
+        QCOMPARE(control<QComboBox>("mapPicker", mapWindow())->currentText(),
+                 QStringLiteral("Olivine Pokecenter 1F (%1)").arg(name));
+        const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+        // Set where CTest runs this on a system of Latin fonts only.
+        if (qEnvironmentVariableIsSet("VERINDEL_LATIN_FONTS_ONLY"))
+            QVERIFY(families.isEmpty());
+        QString expected = QStringLiteral("Olivine Pokecenter 1F — %1 — 8 × 6 steps").arg(name);
+        if (families.isEmpty())
+            expected +=
+                QStringLiteral(" — no Japanese font is installed to show the names; install one, such "
+                               "as fonts-vlgothic");
+        QCOMPARE(status(), expected);
+        const auto draws = [&](const QString &family) {
+            const QFontMetrics metrics{QFont(family)};
+            return std::ranges::all_of(name, [&](QChar letter) { return metrics.inFont(letter); });
+        };
+        QVERIFY(families.isEmpty() || std::ranges::any_of(families, draws));
     }
 
     // Map 1/2 with its margin is 256 pixels square at 1×: room enough beside a main window at the screen's

@@ -49,6 +49,10 @@ depends=$(dpkg-deb -f "$package" Depends)
 for dependency in libqt6widgets6 fonts-liberation2; do
     grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
+# Any of these draws the Japanese releases' location names.
+recommends=$(dpkg-deb -f "$package" Recommends)
+grep -qF "fonts-vlgothic | fonts-ipafont-gothic | fonts-noto-cjk" <<<"$recommends" ||
+    fail "the package does not recommend a Japanese font: $recommends"
 man -l "$stage/usr/share/man/man1/verindel.1.gz" 2>&1 >/dev/null | grep . && fail "the manual page does not render cleanly"
 # Debian's own checker: any error or warning fails.
 lintian --fail-on error,warning "$package" ||

@@ -205,4 +205,13 @@ inline Bytes mapImage()
     return image;
 }
 
+// The same maps in a Japanese release: the game code's last letter says so, and landmark 1 is "ワカバタウン".
+inline Bytes japaneseMapImage()
+{
+    Bytes image = mapImage();
+    image[layout::kLanguageOffset] = 'J';
+    put(image, kLandmarkName.offset(), {0xA9, 0x85, 0x19, 0x8F, 0x82, 0xAB, layout::kNameEnd});
+    return image;
+}
+
 } // namespace synthetic::maps
