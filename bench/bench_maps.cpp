@@ -1,6 +1,8 @@
-// Measures drawing a map against reading the whole image once, in the same run: the time per map for every
-// map of a synthetic image of a retail image's size, and what finding the map tables costs. Ratios below 1
-// mean cheaper than the whole-file read. Usage: bench_maps [FOLDER]  (the image is written there)
+// Measures opening an image and drawing its maps against reading the whole image once, in the same run.
+// Opening is what a load does: one read of the file, the start data, and every map table found in one pass.
+// Ratios below 1 mean cheaper than the whole-file read.
+// Usage: bench_maps [--image FILE] [FOLDER]  (without an image, a synthetic one as large as a US image is
+// written into FOLDER, by default the temp folder)
 
 #include "MapReader.h"
 #include "RomPatcher.h"
@@ -8,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,16 +27,34 @@ double microseconds(const std::function<void()> &work, int rounds)
     return std::chrono::duration<double, std::micro>(elapsed).count() / rounds;
 }
 
+maps::MapReader::Result<maps::MapReader> open(const std::string &path)
+{
+    rom::ReadResult loaded = rom::readStartData(path);
+    return maps::MapReader::fromImage(std::move(loaded.image));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const std::filesystem::path folder = argc > 1 ? argv[1] : std::filesystem::temp_directory_path();
-    const std::string path = (folder / "bench-maps.gbc").string();
-    synthetic::maps::Bytes image = synthetic::maps::mapImage();
-    image.resize(2 * 1024 * 1024); // as large as a US image
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
+    std::string path;
+    bool synthetic = true;
+    std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc) {
+            path = argv[++i];
+            synthetic = false;
+        } else {
+            folder = argv[i];
+        }
+    }
+    if (synthetic) {
+        path = (folder / "bench-maps.gbc").string();
+        synthetic::maps::Bytes image = synthetic::maps::mapImage();
+        image.resize(2 * 1024 * 1024);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
     const int rounds = 200;
 
     const double baseline = microseconds(
@@ -43,35 +64,44 @@ int main(int argc, char *argv[])
             file.seekg(0).read(whole.data(), static_cast<std::streamsize>(whole.size()));
         },
         rounds);
-    // What a load does: one read of the file, then the maps found in what it read.
-    const auto open = [&] { return maps::MapReader::fromImage(rom::readStartData(path).bytes); };
-    const double opening = microseconds([&] { static_cast<void>(open()); }, 20);
+    const double opening = microseconds([&] { static_cast<void>(open(path)); }, rounds);
 
-    auto opened = open();
+    auto opened = open(path);
     if (!opened.ok()) {
         std::fprintf(stderr, "%s\n", opened.error().reason.c_str());
         return 1;
     }
     const maps::MapReader &reader = opened.value();
-    int count = 0;
+    int count = 0, largestGroup = 0, largestNumber = 0, largestBlocks = 0;
+    for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
+        for (int number = 1; number <= reader.mapCount(group); ++number, ++count) {
+            const auto size = reader.size(group, number);
+            if (size.ok() && size.value().widthBlocks * size.value().heightBlocks > largestBlocks) {
+                largestBlocks = size.value().widthBlocks * size.value().heightBlocks;
+                largestGroup = group;
+                largestNumber = number;
+            }
+        }
+    }
     const double everyMap = microseconds(
         [&] {
-            count = 0;
             for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
-                for (int number = 1; number <= reader.mapCount(group); ++number, ++count) {
-                    if (!reader.draw(group, number).ok())
-                        std::abort();
-                }
+                for (int number = 1; number <= reader.mapCount(group); ++number)
+                    static_cast<void>(reader.draw(group, number));
             }
         },
-        rounds);
-    std::filesystem::remove(path);
+        20);
+    const double largest =
+        microseconds([&] { static_cast<void>(reader.draw(largestGroup, largestNumber)); }, rounds);
+    if (synthetic)
+        std::filesystem::remove(path);
 
-    std::printf("baseline: reading the whole 2 MiB image once (%.1f us); ratios are cost / baseline\n",
-                baseline);
-    std::printf("%-36s %6.3f  (%.1f us, %d maps)\n", "drawing a map", everyMap / count / baseline,
-                everyMap / count, count);
-    std::printf("%-36s %6.3f  (%.1f us)\n", "opening: reading and finding tables", opening / baseline,
+    std::printf("baseline: reading the whole image once (%.1f us); ratios are cost / baseline\n", baseline);
+    std::printf("%-44s %6.3f  (%.1f us)\n", "opening: one read, start data, every table", opening / baseline,
                 opening);
+    std::printf("%-44s %6.3f  (%.1f us, %d maps)\n", "drawing a map", everyMap / count / baseline,
+                everyMap / count, count);
+    std::printf("%-44s %6.3f  (%.1f us, map %d/%d, %d blocks)\n", "drawing the largest map",
+                largest / baseline, largest, largestGroup, largestNumber, largestBlocks);
     return 0;
 }

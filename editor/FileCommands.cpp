@@ -72,7 +72,7 @@ void FileCommands::open(bool firstLoad)
     if (firstLoad)
         m_view.enterRomLoaded();
     // The maps first, so that nothing showing the new location draws it from the image loaded before.
-    m_view.showMaps(maps::MapReader::fromImage(std::move(image.bytes)));
+    m_view.showMaps(maps::MapReader::fromImage(std::move(image.image)));
     m_view.showLocation(image.location);
     m_view.showKind(image.kind);
 }

@@ -19,8 +19,8 @@ std::uint8_t mirrored(std::uint8_t byte)
 
 } // namespace
 
-rom::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const std::uint8_t> stream,
-                                                               std::size_t maxOutput)
+image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const std::uint8_t> stream,
+                                                                 std::size_t maxOutput)
 {
     std::vector<std::uint8_t> out;
     std::size_t at = 0;

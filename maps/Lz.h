@@ -13,7 +13,7 @@ namespace maps::lz {
 
 // The decoded bytes, or why the stream is malformed: it ends without 0xFF, a copy reaches outside what was
 // written, or the output would grow past maxOutput.
-rom::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const std::uint8_t> stream,
-                                                               std::size_t maxOutput);
+image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const std::uint8_t> stream,
+                                                                 std::size_t maxOutput);
 
 } // namespace maps::lz

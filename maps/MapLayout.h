@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageBytes.h"
+#include "Patterns.h"
 #include "RomLayout.h"
 
 #include <array>
@@ -9,7 +11,7 @@
 // moved are read as well. Numbers as the game stores them; sizes in bytes.
 namespace maps::layout {
 
-using rom::layout::kAny;
+using image::kAny;
 
 // ld b, group; ld c, map; ... ld hl, MapGroupPointers; add hl, bc ×2; ...
 inline constexpr auto kGroupPointersCode =
@@ -65,8 +67,8 @@ inline constexpr auto kFontCode =
 inline constexpr std::size_t kFontOperand = 1;
 inline constexpr std::size_t kFontBankOperand = 8;
 
-inline constexpr std::uint64_t kBankSize = rom::layout::kBankSize;
-inline constexpr std::uint16_t kBankWindow = static_cast<std::uint16_t>(rom::layout::kBankWindow);
+using image::kBankSize;
+using image::kBankWindow;
 
 inline constexpr int kGroupCount = 26;
 inline constexpr std::size_t kHeaderSize = 9;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ImageBytes.h"
+#include "Patterns.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -25,25 +28,20 @@ inline constexpr std::size_t kLocationSize = 4;
 inline constexpr std::uint64_t kMoneyHighOffset = 0x5D01;
 inline constexpr std::uint64_t kMoneyLowOffset = 0x5D06;
 
-// Releases differ in where the start data lies; these patterns find it. Code addresses a switchable bank
-// at 0x4000..0x7FFF.
-inline constexpr std::uint64_t kBankSize = 0x4000;
-inline constexpr std::uint64_t kBankWindow = 0x4000;
+// Releases differ in where the start data lies; these patterns find it.
+using image::kAny;
+using image::kBankSize;
+using image::kBankWindow;
 inline constexpr std::uint64_t kSpawnBankOffset = 5 * kBankSize;
 inline constexpr std::uint64_t kMoneyCodeBankOffset = 1 * kBankSize;
 
 // The start data and the code that finds it lie in the first six banks: what a save reads back and checks.
 inline constexpr std::uint64_t kStartDataReach = kSpawnBankOffset + kBankSize;
-// Larger than any Game Boy Color cartridge: a file this long is no image whose maps can be read.
-inline constexpr std::uint64_t kLargestCartridge = 8 * 1024 * 1024;
 
 // Entries 1 to 5 of the spawn table, which this program never changes; entry 0 ends where they begin.
 inline constexpr std::array<int, 20> kSpawnTail = {0x17, 0x09, 0x05, 0x03, 0x0D, 0x02, 0x05,
                                                    0x06, 0x17, 0x03, 0x17, 0x1A, 0x0E, 0x02,
                                                    0x0D, 0x1A, 0x07, 0x11, 0x13, 0x16};
-
-// kAny marks bytes that differ between releases or images.
-inline constexpr int kAny = -1;
 
 // The code that loads a spawn point: it indexes the table by 4-byte entries and holds its address, so it
 // finds the table even where the entries were edited.

@@ -1,5 +1,7 @@
 #include "RomPatcher.h"
 
+#include "ImageFile.h"
+#include "Patterns.h"
 #include "Result.h"
 #include "RomLayout.h"
 
@@ -9,9 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <span>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -44,6 +44,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using ByteSpan = std::span<const std::uint8_t>;
+using image::Done;
 
 struct Failure {
     Outcome outcome = Outcome::Failed;
@@ -51,9 +52,7 @@ struct Failure {
     std::string reason; // for the user
 };
 
-template <typename T> using Result = rom::Result<T, Failure>;
-
-struct Done {};
+template <typename T> using Result = image::Result<T, Failure>;
 using Status = Result<Done>;
 
 Failure failed(Fault fault, std::string reason)
@@ -64,6 +63,21 @@ Failure failed(Fault fault, std::string reason)
 Failure systemFailure(Fault fault, const char *what, int error)
 {
     return failed(fault, std::string(what) + ": " + std::strerror(error));
+}
+
+Failure fileFailure(const image::FileError &error)
+{
+    switch (error.fault) {
+    case image::FileFault::CannotOpen:
+        return failed(Fault::CannotOpen, error.reason);
+    case image::FileFault::NotARegularFile:
+        return failed(Fault::NotARegularFile, error.reason);
+    case image::FileFault::Replaced:
+        return failed(Fault::ChangedOnDisk, error.reason);
+    case image::FileFault::CannotRead:
+        break;
+    }
+    return failed(Fault::CannotRead, error.reason);
 }
 
 std::string hex(std::uint64_t offset)
@@ -82,85 +96,35 @@ ByteSpan slice(ByteSpan image, std::uint64_t offset, std::uint64_t count)
                          static_cast<std::size_t>(std::min<std::uint64_t>(count, image.size() - offset)));
 }
 
-// FNV-1a: enough to tell a changed file from the one loaded, which is all it is for.
-std::uint64_t digestOf(ByteSpan bytes)
-{
-    std::uint64_t digest = 0xCBF29CE484222325;
-    for (const std::uint8_t byte : bytes)
-        digest = (digest ^ byte) * 0x100000001B3;
-    return digest;
-}
-
 // Another save of the same file, from this program or another, gets this long to finish.
 constexpr int kLockAttempts = 50;
 constexpr auto kLockPause = std::chrono::milliseconds(20);
 
-class ImageFile {
+// The file a save writes into, through calls that tests can make fail.
+class SavedFile {
 public:
-    explicit ImageFile(FileCalls &calls = systemFileCalls()) : m_calls(calls) {}
-    ImageFile(const ImageFile &) = delete;
-    ImageFile &operator=(const ImageFile &) = delete;
-    ~ImageFile()
+    explicit SavedFile(FileCalls &calls) : m_calls(calls) {}
+    SavedFile(const SavedFile &) = delete;
+    SavedFile &operator=(const SavedFile &) = delete;
+    ~SavedFile()
     {
-        if (m_fd >= 0)
-            m_calls.close(m_fd);
+        if (file.descriptor() >= 0)
+            m_calls.close(file.release());
     }
 
-    // Looks at the path before opening it, since opening a device can have side effects.
-    Status open(const std::string &path, int access)
+    image::ImageFile file;
+
+    Status open(const std::string &path)
     {
-        struct stat named {};
-        if (::stat(path.c_str(), &named) != 0)
-            return systemFailure(Fault::CannotOpen, "cannot open the file", errno);
-        if (S_ISDIR(named.st_mode))
-            return failed(Fault::NotARegularFile, "it is a folder, not a file");
-        if (!S_ISREG(named.st_mode))
-            return failed(Fault::NotARegularFile, "it is not a regular file");
-        // O_NONBLOCK: should the path become a FIFO after the look, opening it still does not hang.
-        m_fd = ::open(path.c_str(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-        if (m_fd < 0)
-            return systemFailure(Fault::CannotOpen, "cannot open the file", errno);
-        if (::fstat(m_fd, &m_status) != 0)
-            return systemFailure(Fault::CannotRead, "cannot read the file", errno);
-        if (m_status.st_dev != named.st_dev || m_status.st_ino != named.st_ino)
-            return failed(Fault::ChangedOnDisk, "the file was replaced while it was being opened");
+        if (const auto opened = file.open(path, O_RDWR); !opened.ok())
+            return fileFailure(opened.error());
         return Done{};
-    }
-
-    std::uint64_t size() const { return static_cast<std::uint64_t>(m_status.st_size); }
-    bool markedReadOnly() const { return (m_status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
-    bool sameFileAs(const ImageFile &other) const
-    {
-        return m_status.st_dev == other.m_status.st_dev && m_status.st_ino == other.m_status.st_ino;
-    }
-
-    // As the file is now, which a write changes.
-    Result<FileIdentity> identity() const
-    {
-        const auto checked = read(0, layout::kStartDataReach);
-        if (!checked.ok())
-            return checked.error();
-        return identity(checked.value());
-    }
-
-    // With the file's first bytes as they were just read, up to kStartDataReach or more.
-    Result<FileIdentity> identity(ByteSpan read) const
-    {
-        struct stat status {};
-        if (::fstat(m_fd, &status) != 0)
-            return systemFailure(Fault::CannotRead, "cannot read the file", errno);
-        return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                            static_cast<std::uint64_t>(status.st_ino),
-                            static_cast<std::uint64_t>(status.st_size),
-                            status.st_mtim.tv_sec,
-                            status.st_mtim.tv_nsec,
-                            digestOf(slice(read, 0, layout::kStartDataReach))};
     }
 
     Status lock() const
     {
         for (int attempt = 1;; ++attempt) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            if (::flock(file.descriptor(), LOCK_EX | LOCK_NB) == 0)
                 return Done{};
             if (errno != EWOULDBLOCK && errno != EINTR)
                 return systemFailure(Fault::Busy, "cannot lock the file", errno);
@@ -170,26 +134,24 @@ public:
         }
     }
 
-    // Up to count bytes at offset; fewer where the file ends.
-    Result<Bytes> read(std::uint64_t offset, std::uint64_t count) const
+    Result<Bytes> readStartOfFile() const
     {
-        Bytes bytes;
-        if (offset >= size())
-            return bytes;
-        bytes.resize(static_cast<std::size_t>(std::min(count, size() - offset)));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t got =
-                ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return systemFailure(Fault::CannotRead, "cannot read the file", errno);
-            if (got == 0)
-                return failed(Fault::CannotRead, "cannot read the file: it ended early");
-            done += static_cast<std::size_t>(got);
-        }
-        return bytes;
+        const auto read = file.read(0, layout::kStartDataReach);
+        if (!read.ok())
+            return fileFailure(read.error());
+        return read.value();
+    }
+
+    // As the file is now, which a write changes.
+    Result<FileIdentity> identity() const
+    {
+        const auto read = readStartOfFile();
+        if (!read.ok())
+            return read.error();
+        const auto identity = file.identity(read.value());
+        if (!identity.ok())
+            return fileFailure(identity.error());
+        return identity.value();
     }
 
     // written counts the bytes that reached the file, also when the write fails part way.
@@ -197,8 +159,8 @@ public:
     {
         written = 0;
         while (written < bytes.size()) {
-            const ssize_t put = m_calls.write(m_fd, bytes.data() + written, bytes.size() - written,
-                                              static_cast<off_t>(offset + written));
+            const ssize_t put = m_calls.write(file.descriptor(), bytes.data() + written,
+                                              bytes.size() - written, static_cast<off_t>(offset + written));
             if (put < 0 && errno == EINTR)
                 continue;
             if (put <= 0)
@@ -210,7 +172,7 @@ public:
 
     Status sync() const
     {
-        if (m_calls.sync(m_fd) != 0)
+        if (m_calls.sync(file.descriptor()) != 0)
             return systemFailure(Fault::MaybeChanged, "cannot flush the file to disk", errno);
         return Done{};
     }
@@ -218,81 +180,78 @@ public:
     // The descriptor is gone afterwards, also when closing fails.
     Status close()
     {
-        const int fd = std::exchange(m_fd, -1);
-        if (m_calls.close(fd) != 0)
+        if (m_calls.close(file.release()) != 0)
             return systemFailure(Fault::MaybeChanged, "cannot close the file", errno);
         return Done{};
     }
 
 private:
     FileCalls &m_calls;
-    int m_fd = -1;
-    struct stat m_status {};
 };
 
-template <std::size_t N> bool matches(const std::uint8_t *bytes, const std::array<int, N> &pattern)
+// The start data's patterns, in one pass over the banks that hold them.
+struct Found {
+    std::vector<std::uint64_t> tails, spawnCodes, moneyCodes;
+};
+
+Found findPatterns(ByteSpan image)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (pattern[i] != layout::kAny && bytes[i] != pattern[i])
-            return false;
+    const ByteSpan banks = slice(image, layout::kMoneyCodeBankOffset, layout::kStartDataReach);
+    const std::array<image::Pattern, 3> patterns = {layout::kSpawnTail, layout::kSpawnCode,
+                                                    layout::kMoneyCode};
+    auto found = image::findAll(banks, patterns);
+    // Each pattern counts only in its own bank, as the code that reads it runs there.
+    const auto inBank = [](const std::vector<std::uint64_t> &offsets, std::uint64_t bank,
+                           std::size_t length) {
+        std::vector<std::uint64_t> kept;
+        for (const std::uint64_t offset : offsets) {
+            const std::uint64_t at = layout::kMoneyCodeBankOffset + offset;
+            if (at >= bank && at + length <= bank + layout::kBankSize)
+                kept.push_back(at);
+        }
+        return kept;
+    };
+    return {inBank(found[0], layout::kSpawnBankOffset, layout::kSpawnTail.size()),
+            inBank(found[1], layout::kSpawnBankOffset, layout::kSpawnCode.size()),
+            inBank(found[2], layout::kMoneyCodeBankOffset, layout::kMoneyCode.size())};
+}
+
+// The spawn tables that the tails name: entry 0 lies before its tail, in the same bank.
+std::vector<std::uint64_t> spawnTablesByTail(const std::vector<std::uint64_t> &tails)
+{
+    std::vector<std::uint64_t> tables;
+    for (const std::uint64_t tail : tails) {
+        if (tail >= layout::kSpawnBankOffset + layout::kLocationSize)
+            tables.push_back(tail - layout::kLocationSize);
     }
-    return true;
+    return tables;
 }
 
-std::uint16_t wordAt(const std::uint8_t *bytes)
+// The spawn tables that the code names, where they lie wholly in its bank.
+std::vector<std::uint64_t> spawnTablesByCode(ByteSpan image, const std::vector<std::uint64_t> &codes)
 {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-// The file offsets that the pattern's matches in bank name; name gives a match's place, or none when the
-// place would not lie wholly inside the bank.
-template <std::size_t N, typename Name>
-std::vector<std::uint64_t> placesNamed(ByteSpan bank, std::uint64_t bankOffset,
-                                       const std::array<int, N> &pattern, Name name)
-{
-    std::vector<std::uint64_t> places;
-    for (std::size_t at = 0; at + N <= bank.size(); ++at) {
-        if (!matches(bank.data() + at, pattern))
-            continue;
-        if (const std::optional<std::uint64_t> place = name(bank.data() + at, at))
-            places.push_back(bankOffset + *place);
+    std::vector<std::uint64_t> tables;
+    for (const std::uint64_t code : codes) {
+        const std::uint64_t address = image::wordAt(image.data() + code + layout::kSpawnTableOperand);
+        if (address >= layout::kBankWindow
+            && address + layout::kLocationSize <= layout::kBankWindow + layout::kBankSize)
+            tables.push_back(layout::kSpawnBankOffset + address - layout::kBankWindow);
     }
-    return places;
+    return tables;
 }
 
-std::vector<std::uint64_t> spawnTablesByTail(ByteSpan bank)
+// The money codes whose three stores go to consecutive addresses.
+std::vector<std::uint64_t> storingMoney(ByteSpan image, const std::vector<std::uint64_t> &codes)
 {
-    return placesNamed(bank, layout::kSpawnBankOffset, layout::kSpawnTail,
-                       [](const std::uint8_t *, std::size_t at) -> std::optional<std::uint64_t> {
-                           if (at < layout::kLocationSize)
-                               return std::nullopt;
-                           return at - layout::kLocationSize;
-                       });
-}
-
-std::vector<std::uint64_t> spawnTablesByCode(ByteSpan bank)
-{
-    return placesNamed(bank, layout::kSpawnBankOffset, layout::kSpawnCode,
-                       [](const std::uint8_t *code, std::size_t) -> std::optional<std::uint64_t> {
-                           const std::uint64_t address = wordAt(code + layout::kSpawnTableOperand);
-                           if (address < layout::kBankWindow
-                               || address + layout::kLocationSize > layout::kBankWindow + layout::kBankSize)
-                               return std::nullopt;
-                           return address - layout::kBankWindow;
-                       });
-}
-
-std::vector<std::uint64_t> moneyCodes(ByteSpan bank)
-{
-    return placesNamed(bank, layout::kMoneyCodeBankOffset, layout::kMoneyCode,
-                       [](const std::uint8_t *code, std::size_t at) -> std::optional<std::uint64_t> {
-                           const auto &stores = layout::kMoneyStoreAddresses;
-                           const std::uint16_t money = wordAt(code + stores[0]);
-                           if (wordAt(code + stores[1]) != static_cast<std::uint16_t>(money + 1)
-                               || wordAt(code + stores[2]) != static_cast<std::uint16_t>(money + 2))
-                               return std::nullopt;
-                           return at;
-                       });
+    std::vector<std::uint64_t> kept;
+    for (const std::uint64_t code : codes) {
+        const auto &stores = layout::kMoneyStoreAddresses;
+        const std::uint16_t money = image::wordAt(image.data() + code + stores[0]);
+        if (image::wordAt(image.data() + code + stores[1]) == static_cast<std::uint16_t>(money + 1)
+            && image::wordAt(image.data() + code + stores[2]) == static_cast<std::uint16_t>(money + 2))
+            kept.push_back(code);
+    }
+    return kept;
 }
 
 Failure ambiguity(const std::string &what)
@@ -317,24 +276,21 @@ Result<std::optional<std::uint64_t>> placeNamedBy(const std::vector<std::uint64_
 
 bool keepsItsOwnLayout(ByteSpan image)
 {
-    if (image.size() < layout::kGameCodeOffset + layout::kGameCodeSize)
-        return false;
-    const std::string_view code(reinterpret_cast<const char *>(image.data() + layout::kGameCodeOffset),
-                                layout::kGameCodeSize);
-    return std::ranges::find(layout::kReleasesWithOwnLayout, code) != layout::kReleasesWithOwnLayout.end();
+    const ByteSpan code = slice(image, layout::kGameCodeOffset, layout::kGameCodeSize);
+    const std::string_view text(reinterpret_cast<const char *>(code.data()), code.size());
+    return std::ranges::find(layout::kReleasesWithOwnLayout, text) != layout::kReleasesWithOwnLayout.end();
 }
 
-// Where this image keeps its start data, checked to lie inside the file; image holds at least the file's
-// first kStartDataReach bytes. The fixed places stand in for a pattern found nowhere only while nothing says
-// that this image keeps its data elsewhere.
+// Where this image keeps its start data, checked to lie inside the file. The fixed places stand in for a
+// pattern found nowhere only while nothing says that this image keeps its data elsewhere.
 Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize)
 {
-    const ByteSpan spawnBank = slice(image, layout::kSpawnBankOffset, layout::kBankSize);
+    const Found found = findPatterns(image);
     const auto byTail =
-        placeNamedBy(spawnTablesByTail(spawnBank), layout::kLocationOffset, "the start location");
+        placeNamedBy(spawnTablesByTail(found.tails), layout::kLocationOffset, "the start location");
     if (!byTail.ok())
         return byTail.error();
-    const auto byCode = placeNamedBy(spawnTablesByCode(spawnBank), layout::kLocationOffset,
+    const auto byCode = placeNamedBy(spawnTablesByCode(image, found.spawnCodes), layout::kLocationOffset,
                                      "the code that reads the start location");
     if (!byCode.ok())
         return byCode.error();
@@ -343,9 +299,8 @@ Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize)
     const std::optional<std::uint64_t> location = byTail.value() ? byTail.value() : byCode.value();
 
     const std::uint64_t fixedMoneyCode = layout::kMoneyHighOffset - layout::kMoneyHighInCode;
-    const auto moneyCode =
-        placeNamedBy(moneyCodes(slice(image, layout::kMoneyCodeBankOffset, layout::kBankSize)),
-                     fixedMoneyCode, "the code that sets the starting money");
+    const auto moneyCode = placeNamedBy(storingMoney(image, found.moneyCodes), fixedMoneyCode,
+                                        "the code that sets the starting money");
     if (!moneyCode.ok())
         return moneyCode.error();
 
@@ -398,7 +353,7 @@ struct Change {
 };
 
 // Puts back what the changes wrote and flushes it; says which bytes may not be back on disk.
-std::string undo(const ImageFile &file, const std::vector<Change> &changes)
+std::string undo(const SavedFile &file, const std::vector<Change> &changes)
 {
     std::string unrestored;
     for (const Change &change : changes) {
@@ -434,11 +389,11 @@ Failure afterUndo(const Failure &failure, const std::string &unrestored)
 }
 
 // The close failed, which released the file: open it again to put the old bytes back.
-Failure undoAfterClose(const std::string &path, const ImageFile &closed, const std::vector<Change> &changes,
+Failure undoAfterClose(const std::string &path, const SavedFile &closed, const std::vector<Change> &changes,
                        FileCalls &calls, const Failure &failure, std::optional<FileIdentity> &identity)
 {
-    ImageFile file(calls);
-    if (!file.open(path, O_RDWR).ok() || !file.sameFileAs(closed) || !file.lock().ok())
+    SavedFile file(calls);
+    if (!file.open(path).ok() || !file.file.sameFileAs(closed.file) || !file.lock().ok())
         return afterUndo(failure, "the start data");
     const std::string unrestored = undo(file, changes);
     if (const auto now = file.identity(); now.ok())
@@ -450,65 +405,73 @@ Failure undoAfterClose(const std::string &path, const ImageFile &closed, const s
 
 } // namespace
 
-ReadResult readStartData(const std::string &path)
+ReadResult startDataIn(std::span<const std::uint8_t> firstBytes, std::uint64_t fileSize)
 {
-    ImageFile file;
-    if (const auto opened = file.open(path, O_RDONLY); !opened.ok())
-        return refusal<ReadResult>(opened.error());
-    // One byte more than the largest cartridge: enough for everything read, and for the maps to tell a
-    // larger file.
-    auto bytes = file.read(0, layout::kLargestCartridge + 1);
-    if (!bytes.ok())
-        return refusal<ReadResult>(bytes.error());
-    const ByteSpan image = bytes.value();
-
     std::string tag;
-    const auto kind = readKind(image, tag);
+    const auto kind = readKind(firstBytes, tag);
     if (!kind.ok()) {
         auto result = refusal<ReadResult>(kind.error());
         result.romTag = tag;
-        result.fileSize = file.size();
+        result.fileSize = fileSize;
         return result;
     }
-    const auto places = findPlaces(image, file.size());
+    const auto places = findPlaces(firstBytes, fileSize);
     if (!places.ok())
         return refusal<ReadResult>(places.error());
-    const auto identity = file.identity(image);
-    if (!identity.ok())
-        return refusal<ReadResult>(identity.error());
+    const std::uint8_t *location = firstBytes.data() + places.value().location;
+    ReadResult result;
+    result.outcome = Outcome::Ok;
+    result.fault = Fault::None;
+    result.romTag = tag;
+    result.kind = kind.value();
+    result.location = {location[0], location[1], location[2], location[3]};
+    result.places = places.value();
+    result.fileSize = fileSize;
+    return result;
+}
 
-    const std::uint8_t *location = image.data() + places.value().location;
-    return {Outcome::Ok,
-            Fault::None,
-            {},
-            tag,
-            kind.value(),
-            {location[0], location[1], location[2], location[3]},
-            places.value(),
-            file.size(),
-            identity.value(),
-            std::move(bytes.value())};
+ReadResult readStartData(const std::string &path)
+{
+    image::ImageFile file;
+    if (const auto opened = file.open(path, O_RDONLY); !opened.ok())
+        return refusal<ReadResult>(fileFailure(opened.error()));
+    // One byte more than the largest cartridge: enough for everything read, and for the maps to tell a
+    // larger file.
+    auto bytes = file.read(0, image::kLargestCartridge + 1);
+    if (!bytes.ok())
+        return refusal<ReadResult>(fileFailure(bytes.error()));
+
+    ReadResult result = startDataIn(bytes.value(), file.size());
+    if (result.outcome != Outcome::Ok)
+        return result;
+    const auto identity = file.identity(slice(bytes.value(), 0, layout::kStartDataReach));
+    if (!identity.ok())
+        return refusal<ReadResult>(fileFailure(identity.error()));
+    result.identity = identity.value();
+    result.image = image::ImageBytes(std::move(bytes.value()));
+    return result;
 }
 
 WriteResult writeStartData(const std::string &path, StartLocation location, std::uint16_t amount,
                            const std::optional<FileIdentity> &loaded, FileCalls &calls)
 {
-    ImageFile file(calls);
-    if (const auto opened = file.open(path, O_RDWR); !opened.ok())
+    SavedFile file(calls);
+    if (const auto opened = file.open(path); !opened.ok())
         return refusal<WriteResult>(opened.error());
-    if (file.markedReadOnly())
+    if (file.file.markedReadOnly())
         return refusal<WriteResult>(failed(Fault::ReadOnly, "the file is read-only"));
     if (const auto locked = file.lock(); !locked.ok())
         return refusal<WriteResult>(locked.error());
+
     // What the file holds now decides where the bytes go.
-    const auto read = file.read(0, layout::kStartDataReach);
+    const auto read = file.readStartOfFile();
     if (!read.ok())
         return refusal<WriteResult>(read.error());
     const ByteSpan image = read.value();
     if (loaded) {
-        const auto now = file.identity(image);
+        const auto now = file.file.identity(image);
         if (!now.ok())
-            return refusal<WriteResult>(now.error());
+            return refusal<WriteResult>(fileFailure(now.error()));
         if (now.value() != *loaded)
             return refusal<WriteResult>(failed(Fault::ChangedOnDisk,
                                                "the image changed on disk after it was opened, "
@@ -518,7 +481,7 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
     if (const auto kind = readKind(image, tag); !kind.ok())
         return refusal<WriteResult>(
             failed(Fault::NotGoldSilver, "the file is no longer a Gold/Silver image"));
-    const auto places = findPlaces(image, file.size());
+    const auto places = findPlaces(image, file.file.size());
     if (!places.ok())
         return refusal<WriteResult>(places.error());
 
@@ -529,7 +492,7 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
         {places.value().moneyLow, {}, {money.low}},
     };
     for (Change &change : changes) {
-        const auto at = image.subspan(static_cast<std::size_t>(change.offset), change.after.size());
+        const ByteSpan at = slice(image, change.offset, change.after.size());
         change.before.assign(at.begin(), at.end());
     }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ImageBytes.h"
+#include "ImageFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <sys/types.h>
-#include <vector>
 
 // Reads and writes the start data of a Gold/Silver image in place. Each call opens the file and closes it
 // before it returns; nothing is kept between calls.
@@ -35,17 +38,7 @@ struct StartPlaces {
     bool operator==(const StartPlaces &) const = default;
 };
 
-// Tells whether the file at a path is still the one that was read: another program may have replaced or
-// changed it since. The digest of the bytes a save depends on catches a change the clock does not show.
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::uint64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::uint64_t digest = 0;
-    bool operator==(const FileIdentity &) const = default;
-};
+using image::FileIdentity;
 
 enum class Outcome { Ok, Unsupported, Failed };
 
@@ -77,7 +70,7 @@ struct ReadResult {
     std::uint64_t fileSize = 0;
     FileIdentity identity;
     // The image as read, up to one byte past the largest cartridge: the maps are read from it, not again.
-    std::vector<std::uint8_t> bytes;
+    image::ImageBytes image;
 };
 
 struct WriteResult {
@@ -101,6 +94,10 @@ FileCalls &systemFileCalls();
 
 // Reads the file once: its start data, and the bytes that the maps are read from.
 [[nodiscard]] ReadResult readStartData(const std::string &path);
+
+// The start data in the first bytes of a file of fileSize bytes: all of them, or at least kStartDataReach.
+// Leaves the identity and the image empty.
+[[nodiscard]] ReadResult startDataIn(std::span<const std::uint8_t> firstBytes, std::uint64_t fileSize);
 
 // Writes nothing unless the file is still a Gold/Silver image long enough for every byte written and, when
 // loaded is given, still that file. Holds an exclusive lock on the file meanwhile. When a write, the flush

@@ -18,7 +18,7 @@ namespace {
 
 MapReader reader(Bytes image = mapImage())
 {
-    auto opened = MapReader::fromImage(std::move(image));
+    auto opened = MapReader::fromImage(image::ImageBytes(std::move(image)));
     if (!opened.ok())
         qFatal("the synthetic image's maps cannot be read: %s", opened.error().reason.c_str());
     return std::move(opened.value());
@@ -238,7 +238,7 @@ private slots:
         QFETCH(Bytes, image);
         QFETCH(Fault, fault);
 
-        const auto opened = MapReader::fromImage(image);
+        const auto opened = MapReader::fromImage(image::ImageBytes(image));
 
         QVERIFY(!opened.ok());
         QCOMPARE(opened.error().fault, fault);

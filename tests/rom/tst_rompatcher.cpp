@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(result.fileSize, quint64(kImageSize));
         // The image as read, for the maps: no second read.
         QCOMPARE(
-            QByteArray(reinterpret_cast<const char *>(result.bytes.data()), qsizetype(result.bytes.size())),
+            QByteArray(reinterpret_cast<const char *>(result.image.all().data()), qsizetype(result.image.size())),
             image);
     }
 

@@ -59,8 +59,7 @@ inline void putSpawnCode(QByteArray &image, qsizetype offset, qsizetype tableOff
     for (std::size_t i = 0; i < code.size(); ++i)
         image[offset + static_cast<qsizetype>(i)] =
             static_cast<char>(code[i] == rom::layout::kAny ? 0 : code[i]);
-    const auto address =
-        static_cast<quint16>(tableOffset - rom::layout::kSpawnBankOffset + rom::layout::kBankWindow);
+    const std::uint16_t address = image::addressOf(static_cast<std::uint64_t>(tableOffset));
     image[offset + rom::layout::kSpawnTableOperand] = static_cast<char>(address & 0xFF);
     image[offset + rom::layout::kSpawnTableOperand + 1] = static_cast<char>(address >> 8);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageBytes.h"
 #include "MapLayout.h"
 
 #include <algorithm>
@@ -23,10 +24,7 @@ inline constexpr std::size_t kImageSize = 6 * layout::kBankSize;
 struct At {
     std::uint8_t bank;
     std::uint16_t address;
-    std::size_t offset() const
-    {
-        return bank == 0 ? address : bank * layout::kBankSize + (address - layout::kBankWindow);
-    }
+    std::size_t offset() const { return static_cast<std::size_t>(*image::fileOffset(bank, address)); }
 };
 inline constexpr At kPermissions{0x01, 0x4000};
 inline constexpr At kRoofIndex{0x01, 0x4800};

@@ -3,7 +3,7 @@
 #include <utility>
 #include <variant>
 
-namespace rom {
+namespace image {
 
 // A value, or the error that says why there is none. Never discarded, so no failure goes unheeded.
 template <typename T, typename Error> class [[nodiscard]] Result {
@@ -20,4 +20,7 @@ private:
     std::variant<T, Error> m_state;
 };
 
-} // namespace rom
+// The value of a step that has none to give.
+struct Done {};
+
+} // namespace image

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// A cartridge image's bytes, and the game's way of addressing them: a bank and an address inside it.
+namespace image {
+
+// Bank 0 lies at file offsets 0..0x3FFF and at the same addresses; every other bank is switched into the
+// window 0x4000..0x7FFF.
+inline constexpr std::uint64_t kBankSize = 0x4000;
+inline constexpr std::uint16_t kBankWindow = 0x4000;
+
+// Larger than any Game Boy Color cartridge: a file this long is no image whose maps can be read.
+inline constexpr std::uint64_t kLargestCartridge = 8 * 1024 * 1024;
+
+// The file offset of an address in a bank; none where the address lies outside the bank.
+std::optional<std::uint64_t> fileOffset(std::uint8_t bank, std::uint16_t address);
+
+// The address at which a bank shows a file offset.
+std::uint16_t addressOf(std::uint64_t offset);
+
+// The game stores words low byte first.
+inline std::uint16_t wordAt(const std::uint8_t *bytes)
+{
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+enum class ReadFault { PastTheEnd, OutsideItsBank };
+
+// The image's bytes, read once; every read is bounded by them, and one outside them is a failure.
+class ImageBytes {
+public:
+    template <typename T> using Result = image::Result<T, ReadFault>;
+
+    ImageBytes() = default;
+    explicit ImageBytes(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+
+    std::size_t size() const { return m_bytes.size(); }
+    std::span<const std::uint8_t> all() const { return m_bytes; }
+    // What lies from offset on, count bytes at most: shorter, or empty, where the image ends.
+    std::span<const std::uint8_t> upTo(std::uint64_t offset, std::uint64_t count) const;
+
+    Result<std::span<const std::uint8_t>> bytes(std::uint64_t offset, std::uint64_t count) const;
+    Result<std::uint8_t> byte(std::uint64_t offset) const;
+    Result<std::uint16_t> word(std::uint64_t offset) const;
+    // The file offset of an address in a bank, inside the image.
+    Result<std::uint64_t> offsetOf(std::uint8_t bank, std::uint16_t address) const;
+    // The address stored at offset, resolved in bank.
+    Result<std::uint64_t> pointer(std::uint64_t at, std::uint8_t bank) const;
+
+private:
+    std::vector<std::uint8_t> m_bytes;
+};
+
+} // namespace image

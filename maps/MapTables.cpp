@@ -1,0 +1,111 @@
+#include "MapTables.h"
+
+#include "MapLayout.h"
+#include "Patterns.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace maps {
+
+using namespace layout;
+
+MapResult<Tables> findTables(const image::ImageBytes &image)
+{
+    enum {
+        GroupPointers,
+        HeaderBank,
+        Tilesets,
+        PaletteMaps,
+        Environment,
+        RoofPalettes,
+        Roofs,
+        Landmarks,
+        Permissions,
+        Font
+    };
+    const std::array<image::Pattern, 10> codes = {
+        kGroupPointersCode, kMapHeaderBankCode, kTilesetsCode,  kPaletteMapCode,  kEnvironmentColoursCode,
+        kRoofPalettesCode,  kRoofsCode,         kLandmarksCode, kPermissionsCode, kFontCode};
+    const auto found = image::findAll(image.all(), codes);
+    std::array<std::uint64_t, codes.size()> at{};
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (found[i].size() != 1)
+            return MapError(MapFault::TableNotFound,
+                            std::string(kUnreadable)
+                                + ": the code that reads one of its tables is not found exactly once");
+        at[i] = found[i].front();
+    }
+    const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };
+
+    Tables tables;
+    VERINDEL_READ(headerBank, image.byte(at[HeaderBank] + kMapHeaderBankOperand));
+    tables.headerBank = headerBank;
+    VERINDEL_READ(groupPointers, image.pointer(at[GroupPointers] + kGroupPointersOperand, headerBank));
+    tables.groupPointers = groupPointers;
+    VERINDEL_READ(tilesetBank, image.byte(at[Tilesets] + kTilesetsBankOperand));
+    VERINDEL_READ(tilesets, image.pointer(at[Tilesets] + kTilesetsOperand, tilesetBank));
+    tables.tilesets = tilesets;
+    tables.paletteMapBank = bankOf(at[PaletteMaps]);
+    tables.environmentBank = bankOf(at[Environment]);
+    VERINDEL_READ(environment,
+                  image.pointer(at[Environment] + kEnvironmentTableOperand, tables.environmentBank));
+    tables.environmentColours = environment;
+    VERINDEL_READ(bgPalettes, image.pointer(at[Environment] + kBgPalettesOperand, tables.environmentBank));
+    tables.bgPalettes = bgPalettes;
+    VERINDEL_READ(roofPalettes,
+                  image.pointer(at[RoofPalettes] + kRoofPalettesOperand, bankOf(at[RoofPalettes])));
+    tables.roofPalettes = roofPalettes;
+    VERINDEL_READ(roofIndex, image.pointer(at[Roofs] + kRoofIndexOperand, bankOf(at[Roofs])));
+    tables.roofIndex = roofIndex;
+    VERINDEL_READ(roofTiles, image.pointer(at[Roofs] + kRoofTilesOperand, bankOf(at[Roofs])));
+    tables.roofTiles = roofTiles;
+    tables.landmarkBank = bankOf(at[Landmarks]);
+    VERINDEL_READ(landmarksPlus2, image.word(at[Landmarks] + kLandmarksOperand));
+    VERINDEL_READ(landmarks,
+                  image.offsetOf(tables.landmarkBank, static_cast<std::uint16_t>(landmarksPlus2 - 2)));
+    tables.landmarks = landmarks;
+    VERINDEL_READ(nameSize, image.byte(at[Landmarks] + kLandmarkNameSizeOperand));
+    tables.nameSize = nameSize;
+    VERINDEL_READ(language, image.byte(kLanguageOffset));
+    tables.japanese = language == 'J' || (language != 'E' && nameSize == kJapaneseNameSize);
+    VERINDEL_READ(permissionsBank, image.byte(at[Permissions] + kPermissionsBankOperand));
+    VERINDEL_READ(permissions, image.pointer(at[Permissions] + kPermissionsOperand, permissionsBank));
+    tables.permissions = permissions;
+    VERINDEL_READ(fontBank, image.byte(at[Font] + kFontBankOperand));
+    VERINDEL_READ(font, image.pointer(at[Font] + kFontOperand, fontBank));
+    tables.font = font;
+    return tables;
+}
+
+// Nothing stores how many maps a group holds: the groups lie in order, each up to the next one, and the last
+// one up to where the maps' attributes begin.
+MapResult<std::vector<int>> countMaps(const image::ImageBytes &image, const Tables &tables)
+{
+    std::vector<int> counts(kGroupCount + 1, 0);
+    VERINDEL_READ(pointerBytes, image.bytes(tables.groupPointers, 2 * kGroupCount));
+    std::array<int, kGroupCount + 1> pointers{};
+    for (std::size_t group = 1; group <= kGroupCount; ++group)
+        pointers[group] = image::wordAt(pointerBytes.data() + 2 * (group - 1));
+    int attributesStart = 2 * kBankWindow;
+    for (std::size_t group = 1; group <= kGroupCount; ++group) {
+        const int end = group < kGroupCount ? pointers[group + 1] : attributesStart;
+        int count = 0;
+        for (int at = pointers[group]; at + static_cast<int>(kHeaderSize) <= end && count < kMostMapsInGroup;
+             at += static_cast<int>(kHeaderSize), ++count) {
+            const auto header = image.offsetOf(tables.headerBank, static_cast<std::uint16_t>(at));
+            if (!header.ok())
+                break;
+            const auto fields = image.bytes(header.value(), kHeaderSize);
+            if (!fields.ok())
+                break;
+            if (fields.value()[0] == tables.headerBank)
+                attributesStart = std::min<int>(attributesStart, image::wordAt(fields.value().data() + 3));
+        }
+        counts[group] = count;
+    }
+    return counts;
+}
+
+} // namespace maps

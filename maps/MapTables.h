@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ImageBytes.h"
+#include "MapError.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace maps {
+
+// Where the image keeps each table, as file offsets.
+struct Tables {
+    std::uint64_t groupPointers = 0;
+    std::uint8_t headerBank = 0; // of the group pointers and the map headers
+    std::uint64_t tilesets = 0;
+    std::uint8_t paletteMapBank = 0;
+    std::uint64_t environmentColours = 0;
+    std::uint8_t environmentBank = 0;
+    std::uint64_t bgPalettes = 0;
+    std::uint64_t roofPalettes = 0;
+    std::uint64_t roofIndex = 0;
+    std::uint64_t roofTiles = 0;
+    std::uint64_t landmarks = 0;
+    std::uint8_t landmarkBank = 0;
+    std::size_t nameSize = 0;
+    bool japanese = false;
+    std::uint64_t permissions = 0;
+    std::uint64_t font = 0;
+};
+
+// Every table, found through the code that reads it: each code must occur exactly once.
+MapResult<Tables> findTables(const image::ImageBytes &image);
+
+// How many maps each group holds, by group from 1 (index 0 unused).
+MapResult<std::vector<int>> countMaps(const image::ImageBytes &image, const Tables &tables);
+
+// What reading any one map needs.
+struct ImageMaps {
+    const image::ImageBytes &image;
+    const Tables &tables;
+    const std::vector<int> &counts;
+};
+
+} // namespace maps

@@ -1,0 +1,108 @@
+#include "Tileset.h"
+
+#include "Lz.h"
+#include "MapLayout.h"
+
+#include <algorithm>
+
+namespace maps {
+
+using namespace layout;
+
+namespace {
+
+// Retail tile graphics decode to 0x600 bytes; a stream that grows far past that is malformed.
+constexpr std::size_t kMaxGraphics = 0x4000;
+
+} // namespace
+
+MapResult<Tileset> readTileset(const ImageMaps &maps, const Header &header)
+{
+    const image::ImageBytes &image = maps.image;
+    VERINDEL_READ(entry, image.bytes(maps.tables.tilesets + kTilesetSize * header.tileset, kTilesetSize));
+    const auto resolve = [&](std::size_t at, std::uint8_t bank) {
+        return image.offsetOf(bank, image::wordAt(&entry[at]));
+    };
+    VERINDEL_READ(graphics, resolve(1, entry[0]));
+    VERINDEL_READ(metatiles, resolve(4, entry[3]));
+    VERINDEL_READ(collision, resolve(7, entry[6]));
+    VERINDEL_READ(paletteMap, resolve(13, maps.tables.paletteMapBank));
+    return Tileset{graphics, metatiles, collision, paletteMap};
+}
+
+MapResult<std::vector<TilePixels>> readTilePixels(const ImageMaps &maps, const Header &header,
+                                                  const Tileset &tileset, int group)
+{
+    const image::ImageBytes &image = maps.image;
+    auto decoded = lz::decompress(image.upTo(tileset.graphics, image.size()), kMaxGraphics);
+    if (!decoded.ok())
+        return MapError(MapFault::BadGraphics, decoded.error());
+    std::vector<std::uint8_t> graphics = std::move(decoded.value());
+    graphics.resize(kTilesetTiles * kTileSize);
+    if (header.tileset == kTownTileset || header.tileset == kRouteTileset) {
+        VERINDEL_READ(roof, image.byte(maps.tables.roofIndex + static_cast<std::uint64_t>(group)));
+        if (roof != kNoRoof) {
+            VERINDEL_READ(tiles, image.bytes(maps.tables.roofTiles + kRoofTilesSize * roof, kRoofTilesSize));
+            std::ranges::copy(tiles, graphics.begin() + kFirstRoofTile * kTileSize);
+        }
+    }
+    std::vector<TilePixels> pixels(256);
+    for (std::size_t tile = 0; tile < kTilesetTiles; ++tile) {
+        for (std::size_t y = 0; y < 8; ++y) {
+            const std::uint8_t low = graphics[tile * kTileSize + 2 * y];
+            const std::uint8_t high = graphics[tile * kTileSize + 2 * y + 1];
+            for (std::size_t x = 0; x < 8; ++x)
+                pixels[tile][y * 8 + x] =
+                    static_cast<std::uint8_t>((high >> (7 - x) & 1) << 1 | (low >> (7 - x) & 1));
+        }
+    }
+    VERINDEL_READ(font, image.bytes(maps.tables.font, (256 - kFirstFontTile) * kFontTileSize));
+    for (std::size_t tile = kFirstFontTile; tile < 256; ++tile) {
+        for (std::size_t y = 0; y < 8; ++y) {
+            const std::uint8_t row = font[(tile - kFirstFontTile) * kFontTileSize + y];
+            for (std::size_t x = 0; x < 8; ++x)
+                pixels[tile][y * 8 + x] = (row >> (7 - x) & 1) ? 3 : 0;
+        }
+    }
+    return pixels;
+}
+
+// Ids past the palette map read on, as the game does, while the image lasts.
+std::array<std::uint8_t, 256> readTilePalettes(const ImageMaps &maps, const Tileset &tileset)
+{
+    std::array<std::uint8_t, 256> palettes{};
+    for (std::size_t tile = 0; tile < palettes.size(); ++tile) {
+        const auto byte = maps.image.byte(tileset.paletteMap + tile / 2);
+        if (byte.ok())
+            palettes[tile] = (tile % 2 ? byte.value() >> 4 : byte.value()) & 7;
+    }
+    return palettes;
+}
+
+MapResult<std::span<const std::uint8_t>> readMetatile(const ImageMaps &maps, const Tileset &tileset,
+                                                      std::uint8_t block)
+{
+    VERINDEL_READ(tiles, maps.image.bytes(tileset.metatiles + kMetatileSize * (block & 0x7F), kMetatileSize));
+    return tiles;
+}
+
+MapResult<Ground> readGround(const ImageMaps &maps, const Tileset &tileset, std::uint8_t block, int x, int y)
+{
+    std::uint8_t collision = kWallCollision;
+    if (block != 0) {
+        VERINDEL_READ(byte,
+                      maps.image.byte(tileset.collision + kCollisionSize * block + 2 * (y & 1) + (x & 1)));
+        collision = byte;
+    }
+    VERINDEL_READ(permission, maps.image.byte(maps.tables.permissions + collision));
+    switch (permission & 0x0F) {
+    case kLandPermission:
+        return Ground::Land;
+    case kWaterPermission:
+        return Ground::Water;
+    default:
+        return Ground::Wall;
+    }
+}
+
+} // namespace maps
