@@ -1,30 +1,20 @@
 #include "Patterns.h"
 
+#include <algorithm>
 #include <array>
-#include <bitset>
+#include <bit>
 #include <cassert>
-#include <memory>
+#include <limits>
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
 
 namespace image {
 
 namespace {
 
-// Two known bytes side by side in a pattern: the pass looks for these, and compares the whole pattern only
-// where they stand.
-struct Anchor {
-    std::size_t pattern;
-    std::size_t at; // in the pattern
-};
-
-std::size_t anchorOf(Pattern pattern)
-{
-    for (std::size_t at = 0; at + 1 < pattern.size(); ++at) {
-        if (pattern[at] != kAny && pattern[at + 1] != kAny)
-            return at;
-    }
-    assert(false && "a pattern needs two known bytes side by side");
-    return 0;
-}
+// The scan tells up to this many anchors apart at one cost; more share buckets and let other places through.
+constexpr std::size_t kBuckets = 8;
 
 bool matches(const std::uint8_t *bytes, Pattern pattern)
 {
@@ -35,34 +25,162 @@ bool matches(const std::uint8_t *bytes, Pattern pattern)
     return true;
 }
 
+// Roughly how often each byte value occurs in the image, from a sample of it.
+std::array<double, 256> sampledFrequencies(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t kStride = 251;
+    std::array<std::uint32_t, 256> counts{};
+    for (std::size_t at = 0; at < bytes.size(); at += kStride)
+        ++counts[bytes[at]];
+    const double total = static_cast<double>(bytes.size() / kStride + 1) + 256;
+    std::array<double, 256> frequencies{};
+    for (std::size_t value = 0; value < 256; ++value)
+        frequencies[value] = (counts[value] + 1) / total;
+    return frequencies;
+}
+
+// A pattern is looked for where a pair of its known bytes side by side, its anchor, stands.
+struct Anchor {
+    std::uint8_t first;
+    std::uint8_t second;
+    std::vector<std::size_t> patterns;
+    std::vector<std::size_t> at; // the anchor's place in each pattern
+};
+
+// For each pattern the anchor that is rarest in the image, as far as a sample of single bytes tells.
+std::vector<Anchor> chooseAnchors(std::span<const std::uint8_t> bytes, std::span<const Pattern> patterns)
+{
+    const auto frequency = sampledFrequencies(bytes);
+    std::vector<Anchor> anchors;
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        const Pattern pattern = patterns[p];
+        std::size_t best = pattern.size();
+        double bestCost = std::numeric_limits<double>::max();
+        for (std::size_t at = 0; at + 1 < pattern.size(); ++at) {
+            if (pattern[at] == kAny || pattern[at + 1] == kAny)
+                continue;
+            const double cost = frequency[static_cast<std::size_t>(pattern[at])]
+                                * frequency[static_cast<std::size_t>(pattern[at + 1])];
+            if (cost < bestCost) {
+                best = at;
+                bestCost = cost;
+            }
+        }
+        assert(best < pattern.size() && "a pattern needs two known bytes side by side");
+        const auto first = static_cast<std::uint8_t>(pattern[best]);
+        const auto second = static_cast<std::uint8_t>(pattern[best + 1]);
+        auto same = std::ranges::find_if(
+            anchors, [&](const Anchor &anchor) { return anchor.first == first && anchor.second == second; });
+        if (same == anchors.end())
+            same = anchors.insert(anchors.end(), Anchor{first, second, {}, {}});
+        same->patterns.push_back(p);
+        same->at.push_back(best);
+    }
+    return anchors;
+}
+
+using Halves = std::array<std::uint8_t, 16>;
+
+// A bucket holds anchors by the halves of their bytes: a place passes where the low and high halves of its
+// byte and of the next one all name a bucket they share.
+struct Buckets {
+    Halves firstLow{}, firstHigh{}, secondLow{}, secondHigh{};
+
+    explicit Buckets(const std::vector<Anchor> &anchors)
+    {
+        for (std::size_t i = 0; i < anchors.size(); ++i) {
+            const auto bit = static_cast<std::uint8_t>(1 << i % kBuckets);
+            firstLow[anchors[i].first & 0x0F] |= bit;
+            firstHigh[anchors[i].first >> 4] |= bit;
+            secondLow[anchors[i].second & 0x0F] |= bit;
+            secondHigh[anchors[i].second >> 4] |= bit;
+        }
+    }
+
+    bool pass(std::uint8_t first, std::uint8_t second) const
+    {
+        return firstLow[first & 0x0F] & firstHigh[first >> 4] & secondLow[second & 0x0F]
+               & secondHigh[second >> 4];
+    }
+};
+
+// Calls look with every place that passes the buckets.
+template <typename Look>
+void forEachPlacePlain(std::span<const std::uint8_t> bytes, const Buckets &buckets, Look &look,
+                       std::size_t from = 0)
+{
+    for (std::size_t place = from; place + 1 < bytes.size(); ++place) {
+        if (buckets.pass(bytes[place], bytes[place + 1]))
+            look(place);
+    }
+}
+
+#ifdef __x86_64__
+// The same, 32 places at a time: each half of a byte finds its buckets in one shuffle.
+template <typename Look>
+__attribute__((target("avx2"), flatten)) void forEachPlaceWide(std::span<const std::uint8_t> bytes,
+                                                               const Buckets &buckets, Look &look)
+{
+    __m256i tables[4];
+    const Halves *halves[4] = {&buckets.firstLow, &buckets.firstHigh, &buckets.secondLow,
+                               &buckets.secondHigh};
+    for (int i = 0; i < 4; ++i)
+        tables[i] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(halves[i]->data())));
+    const __m256i firstLow = tables[0], firstHigh = tables[1], secondLow = tables[2], secondHigh = tables[3];
+    const __m256i half = _mm256_set1_epi8(0x0F);
+    std::size_t place = 0;
+    for (; place + 33 <= bytes.size(); place += 32) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes.data() + place));
+        const __m256i second =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes.data() + place + 1));
+        const __m256i firsts = _mm256_and_si256(
+            _mm256_shuffle_epi8(firstLow, _mm256_and_si256(first, half)),
+            _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(first, 4), half)));
+        const __m256i seconds = _mm256_and_si256(
+            _mm256_shuffle_epi8(secondLow, _mm256_and_si256(second, half)),
+            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(second, 4), half)));
+        const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(firsts, seconds), _mm256_setzero_si256());
+        for (auto mask = ~static_cast<unsigned>(_mm256_movemask_epi8(none)); mask != 0; mask &= mask - 1)
+            look(place + static_cast<std::size_t>(std::countr_zero(mask)));
+    }
+    forEachPlacePlain(bytes, buckets, look, place);
+}
+#endif
+
+template <typename Look>
+void forEachPlace(std::span<const std::uint8_t> bytes, const Buckets &buckets, Look &look)
+{
+#ifdef __x86_64__
+    if (__builtin_cpu_supports("avx2"))
+        return forEachPlaceWide(bytes, buckets, look);
+#endif
+    forEachPlacePlain(bytes, buckets, look);
+}
+
 } // namespace
 
 std::vector<std::vector<std::uint64_t>> findAll(std::span<const std::uint8_t> bytes,
                                                 std::span<const Pattern> patterns)
 {
     std::vector<std::vector<std::uint64_t>> found(patterns.size());
-    // Every pair of bytes that starts an anchor, as a bit, and the anchors each pair starts.
-    auto pairs = std::make_unique<std::bitset<0x10000>>();
-    std::vector<std::vector<Anchor>> anchors(0x100);
-    for (std::size_t p = 0; p < patterns.size(); ++p) {
-        const std::size_t at = anchorOf(patterns[p]);
-        const auto first = static_cast<std::uint8_t>(patterns[p][at]);
-        const auto second = static_cast<std::uint8_t>(patterns[p][at + 1]);
-        pairs->set(first | second << 8);
-        anchors[first].push_back({p, at});
-    }
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
-        if (!pairs->test(bytes[i] | bytes[i + 1] << 8))
-            continue;
-        for (const Anchor &anchor : anchors[bytes[i]]) {
-            const Pattern pattern = patterns[anchor.pattern];
-            if (i < anchor.at || i - anchor.at + pattern.size() > bytes.size())
+    if (patterns.empty())
+        return found;
+    const std::vector<Anchor> anchors = chooseAnchors(bytes, patterns);
+    const Buckets buckets(anchors);
+    const auto lookClosely = [&](std::size_t place) {
+        for (const Anchor &anchor : anchors) {
+            if (bytes[place] != anchor.first || bytes[place + 1] != anchor.second)
                 continue;
-            const std::size_t start = i - anchor.at;
-            if (matches(bytes.data() + start, pattern))
-                found[anchor.pattern].push_back(start);
+            for (std::size_t i = 0; i < anchor.patterns.size(); ++i) {
+                const Pattern pattern = patterns[anchor.patterns[i]];
+                if (place >= anchor.at[i] && place - anchor.at[i] + pattern.size() <= bytes.size()
+                    && matches(bytes.data() + place - anchor.at[i], pattern))
+                    found[anchor.patterns[i]].push_back(place - anchor.at[i]);
+            }
         }
-    }
+    };
+    forEachPlace(bytes, buckets, lookClosely);
     return found;
 }
 
