@@ -111,6 +111,12 @@ private slots:
                                            0x72, 0x81, 0x82, 0x91, 0x92, 0x93, 0xC5, 0x48, 0x00};
             for (std::uint8_t &byte : bytes)
                 byte = values[random.bounded(static_cast<quint32>(std::size(values)))];
+            for (std::size_t p = 0; p < patterns.size(); ++p) {
+                for (std::size_t i = 0; i < patterns[p].size(); ++i) {
+                    if (patterns[p][i] != kAny)
+                        bytes[1000 * (p + 1) + i] = static_cast<std::uint8_t>(patterns[p][i]);
+                }
+            }
             bytes.front() = 0xAA;
             bytes[1] = 0xAA;
             bytes[bytes.size() - 2] = 0xAA;
