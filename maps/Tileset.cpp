@@ -4,6 +4,8 @@
 #include "MapLayout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace maps {
 
@@ -13,6 +15,24 @@ namespace {
 
 // Retail tile graphics decode to 0x600 bytes; a stream that grows far past that is malformed.
 constexpr std::size_t kMaxGraphics = 0x4000;
+
+// A row of 8 pixels holds one bit of each pixel in a byte, the left pixel in bit 7: the table spreads such a
+// byte into 8 bytes of 0 or 1, left pixel first in memory.
+constexpr auto kSpread = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (std::size_t bits = 0; bits < 256; ++bits) {
+        for (std::size_t x = 0; x < 8; ++x) {
+            const std::size_t byte = std::endian::native == std::endian::little ? x : 7 - x;
+            spread[bits] |= static_cast<std::uint64_t>(bits >> (7 - x) & 1) << (8 * byte);
+        }
+    }
+    return spread;
+}();
+
+void putRow(TilePixels &tile, std::size_t y, std::uint64_t row)
+{
+    std::memcpy(&tile[y * 8], &row, sizeof row);
+}
 
 } // namespace
 
@@ -47,22 +67,18 @@ MapResult<std::vector<TilePixels>> readTilePixels(const ImageMaps &maps, const H
         }
     }
     std::vector<TilePixels> pixels(256);
+    // Two bytes a row: the low bits of its pixels' colours, then the high bits.
     for (std::size_t tile = 0; tile < kTilesetTiles; ++tile) {
-        for (std::size_t y = 0; y < 8; ++y) {
-            const std::uint8_t low = graphics[tile * kTileSize + 2 * y];
-            const std::uint8_t high = graphics[tile * kTileSize + 2 * y + 1];
-            for (std::size_t x = 0; x < 8; ++x)
-                pixels[tile][y * 8 + x] =
-                    static_cast<std::uint8_t>((high >> (7 - x) & 1) << 1 | (low >> (7 - x) & 1));
-        }
+        for (std::size_t y = 0; y < 8; ++y)
+            putRow(pixels[tile], y,
+                   kSpread[graphics[tile * kTileSize + 2 * y]]
+                       | kSpread[graphics[tile * kTileSize + 2 * y + 1]] << 1);
     }
     VERINDEL_READ(font, image.bytes(maps.tables.font, (256 - kFirstFontTile) * kFontTileSize));
+    // One byte a row: a set bit is colour 3.
     for (std::size_t tile = kFirstFontTile; tile < 256; ++tile) {
-        for (std::size_t y = 0; y < 8; ++y) {
-            const std::uint8_t row = font[(tile - kFirstFontTile) * kFontTileSize + y];
-            for (std::size_t x = 0; x < 8; ++x)
-                pixels[tile][y * 8 + x] = (row >> (7 - x) & 1) ? 3 : 0;
-        }
+        for (std::size_t y = 0; y < 8; ++y)
+            putRow(pixels[tile], y, kSpread[font[(tile - kFirstFontTile) * kFontTileSize + y]] * 3);
     }
     return pixels;
 }

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Fuzzes the start-data patcher with libFuzzer for SECONDS (default 60) from seeds generated out of the
-# byte patterns, e.g. `bash tools/fuzz.sh 3600` for an hour. Findings land in build/fuzz/findings/.
+# Fuzzes each decoder family with libFuzzer for SECONDS in all (default 90), a third each: the start data
+# (loaded and saved into), the map tables and map data, and the compressed graphics; from seeds generated out
+# of the same facts as the tests' images. E.g. `bash tools/fuzz.sh 3600` for an hour. Findings land in
+# build/fuzz/findings/.
 set -euo pipefail
-seconds=${1:-60}
+seconds=${1:-90}
 cd "$(dirname "$0")/.."
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 work=build/fuzz/fuzzing
 rm -rf "$work"
-mkdir -p "$work/seeds" "$work/corpus" build/fuzz/findings
-build/fuzz/tests/rom/make_fuzz_seeds "$work/seeds"
-# Each run writes and syncs an image: on a memory file system that costs next to nothing.
+mkdir -p "$work" build/fuzz/findings
+build/fuzz/tests/make_fuzz_seeds "$work/seeds"
+# Each start-data run writes and syncs an image: on a memory file system that costs next to nothing.
 images=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$images"' EXIT
-# -max_len: long enough for the whole spawn-table bank, which is as far as the patcher reads.
-TMPDIR=$images build/fuzz/tests/rom/fuzz_rompatcher -max_total_time="$seconds" -max_len=98304 -timeout=10 \
-    -print_final_stats=1 -artifact_prefix=build/fuzz/findings/ "$work/corpus" "$work/seeds"
+for target in rom/fuzz_startdata maps/fuzz_maps maps/fuzz_graphics; do
+    name=$(basename "$target")
+    family=${name#fuzz_}
+    echo "Fuzzing $name for $((seconds / 3)) s"
+    mkdir -p "$work/corpus/$family"
+    # -max_len: a few kilobytes of changes reach every table.
+    TMPDIR=$images "build/fuzz/tests/$target" -max_total_time=$((seconds / 3)) -max_len=4096 -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" "$work/corpus/$family" \
+        "$work/seeds/$family"
+done

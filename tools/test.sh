@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Verindel and runs every test (installing what the build and the tests need): the in-process tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, a one-minute fuzz run of the patcher and the map
-# reader, the release build that tools/run.sh makes (the optimiser warns of other things), and then the
-# whole suite on the default build.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a 90-second fuzz run of the start data, the map
+# tables and map data, and the compressed graphics, the release build that tools/run.sh makes (the optimiser
+# warns of other things), and then the whole suite on the default build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -13,7 +13,7 @@ cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
 
-bash tools/fuzz.sh 60 2>&1 | grep -E '^(Done|stat::|INFO: seed|==[0-9]+==ERROR)|broken|SUMMARY|Test unit written'
+bash tools/fuzz.sh 90 2>&1 | grep -E '^(Fuzzing|Done|stat::|INFO: seed|==[0-9]+==ERROR)|broken|SUMMARY|Test unit written'
 
 cmake --preset release
 cmake --build --preset release

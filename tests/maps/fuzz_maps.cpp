@@ -1,0 +1,61 @@
+// The map tables and the map data: a few changes to the synthetic image with maps, whose tables and maps must
+// then read, or fail with a typed failure. Every read that drawing a map makes is made, without painting its
+// pixels. Built with libFuzzer (tools/fuzz.sh); an abort is a finding. The first input byte picks the map and
+// the step.
+#include "FuzzInput.h"
+#include "MapHeaders.h"
+#include "MapLayout.h"
+#include "MapTables.h"
+#include "Margin.h"
+#include "SyntheticMaps.h"
+#include "Tileset.h"
+
+using fuzzing::require;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    static const fuzzing::Bytes base = synthetic::maps::mapImage();
+    fuzzing::Bytes bytes = base;
+    fuzzing::applyChanges(bytes, {data + 1, size - 1});
+    const image::ImageBytes image(std::move(bytes));
+
+    const auto tables = maps::findTables(image);
+    if (!tables.ok())
+        return 0;
+    const auto counts = maps::countMaps(image, tables.value());
+    if (!counts.ok())
+        return 0;
+    for (const int count : counts.value())
+        require(count <= maps::layout::kMostMapsInGroup, "a group holds too many maps");
+    const maps::ImageMaps maps{image, tables.value(), counts.value()};
+    const int number = 1 + (data[0] & 1);
+    const auto header = maps::readHeader(maps, 1, number);
+    if (!header.ok())
+        return 0;
+    static_cast<void>(maps::readLocationName(maps, header.value()));
+    const auto attributes = maps::readAttributes(maps, header.value());
+    const auto tileset = maps::readTileset(maps, header.value());
+    if (!attributes.ok() || !tileset.ok())
+        return 0;
+    require(attributes.value().size.widthBlocks > 0 && attributes.value().size.heightBlocks > 0,
+            "a map without a size was read");
+    const auto blocks = maps::readBlocks(maps, attributes.value());
+    if (!blocks.ok())
+        return 0;
+    require(blocks.value().size()
+                == static_cast<std::size_t>(attributes.value().size.widthBlocks
+                                            * attributes.value().size.heightBlocks),
+            "a map's blocks do not fill it");
+    const auto buffer = maps::readBlockBuffer(maps, attributes.value(), blocks.value());
+    if (buffer.ok()) {
+        for (const std::uint8_t block : buffer.value().cells)
+            static_cast<void>(maps::readMetatile(maps, tileset.value(), block));
+    }
+    static_cast<void>(maps::readTilePixels(maps, header.value(), tileset.value(), 1));
+    static_cast<void>(maps::readTilePalettes(maps, tileset.value()));
+    static_cast<void>(
+        maps::readGround(maps, tileset.value(), blocks.value().front(), data[0] >> 1 & 1, data[0] >> 2 & 1));
+    return 0;
+}

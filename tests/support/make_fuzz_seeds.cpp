@@ -1,0 +1,129 @@
+// Writes the fuzz targets' seeds into FOLDER/startdata, FOLDER/maps and FOLDER/graphics, each a few changes
+// to a known image (FuzzInput.h) built from the same facts as the tests' images. Never a real image.
+// Usage: make_fuzz_seeds FOLDER
+#include "FuzzInput.h"
+#include "RomLayout.h"
+#include "SyntheticMaps.h"
+#include "SyntheticStartData.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fuzzing::Bytes;
+using namespace synthetic::start;
+namespace layout = rom::layout;
+
+// A start-data seed: the length it picks (see fuzz_startdata), and what is put into the zeros.
+Bytes startSeed(std::uint8_t length, const std::function<void(Bytes &)> &put)
+{
+    Bytes changed(layout::kStartDataReach + layout::kBankSize, 0);
+    put(changed);
+    Bytes seed{length};
+    const Bytes changes = fuzzing::changesBetween(Bytes(changed.size(), 0), changed);
+    seed.insert(seed.end(), changes.begin(), changes.end());
+    return seed;
+}
+
+Bytes mapSeed(std::uint8_t choice, const std::function<void(Bytes &)> &change)
+{
+    const Bytes base = synthetic::maps::mapImage();
+    Bytes changed = base;
+    change(changed);
+    Bytes seed{choice};
+    const Bytes changes = fuzzing::changesBetween(base, changed);
+    seed.insert(seed.end(), changes.begin(), changes.end());
+    return seed;
+}
+
+bool write(const std::filesystem::path &folder, const std::string &name, const Bytes &bytes)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return out.good();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fuzz_seeds FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const auto gold = [](Bytes &image) { putText(image, layout::kTagOffset, "GLD"); };
+    const auto us = [&](Bytes &image) {
+        putReleaseLayout(image, "GLD", "AAUE", kUsLocation, kUsSpawnCode, kUsMoneyCode, {24, 7, 3, 3});
+    };
+    const auto fixed = [&](Bytes &image) {
+        gold(image);
+        putSpawnTable(image, layout::kLocationOffset, {24, 7, 3, 3});
+        putMoneyCode(image, kFixedMoneyCode);
+    };
+    const std::vector<std::pair<std::string, Bytes>> startSeeds = {
+        {"tag-only", startSeed(3, gold)},
+        {"other-game", startSeed(0, [](Bytes &image) { putText(image, layout::kTagOffset, "RED"); })},
+        {"no-pattern", startSeed(0, gold)},
+        {"one-short", startSeed(2, fixed)},
+        {"fixed", startSeed(1, fixed)},
+        {"us", startSeed(0, us)},
+        {"japanese", startSeed(4,
+                               [](Bytes &image) {
+                                   putReleaseLayout(image, "SLV", "AAXJ", kJapaneseLocation,
+                                                    kJapaneseSpawnCode, kJapaneseMoneyCode, {24, 7, 3, 3});
+                               })},
+        {"twice-with-fixed", startSeed(0,
+                                       [&](Bytes &image) {
+                                           fixed(image);
+                                           putSpawnTable(image, kUsLocation, {1, 1, 1, 1});
+                                           putMoneyCode(image, kUsMoneyCode);
+                                       })},
+        {"twice-elsewhere", startSeed(0,
+                                      [&](Bytes &image) {
+                                          us(image);
+                                          putSpawnTable(image, kJapaneseLocation, {1, 1, 1, 1});
+                                          putMoneyCode(image, kJapaneseMoneyCode);
+                                      })},
+        {"code-only", startSeed(0,
+                                [&](Bytes &image) {
+                                    gold(image);
+                                    putSpawnCode(image, 0x16000, 0x17000);
+                                })},
+    };
+
+    using namespace synthetic::maps;
+    const std::vector<std::pair<std::string, Bytes>> mapSeeds = {
+        {"as-built", mapSeed(0, [](Bytes &) {})},
+        {"second-map", mapSeed(1, [](Bytes &) {})},
+        {"north-connection", mapSeed(0, [](Bytes &image) { image[kAttributes1.offset() + 11] = 0x08; })},
+        {"every-connection", mapSeed(0, [](Bytes &image) { image[kAttributes1.offset() + 11] = 0x0F; })},
+        {"blocks-outside-their-bank",
+         mapSeed(0, [](Bytes &image) { putWord(image, kAttributes1.offset() + 4, 0x8000); })},
+        {"japanese", mapSeed(0, [](Bytes &image) { image = japaneseMapImage(); })},
+    };
+
+    const std::vector<std::pair<std::string, Bytes>> graphicsSeeds = {
+        {"tiles", tileGraphics()},
+        {"every-command",
+         {0x02, 1, 2, 3, 0x23, 7, 0x44, 1, 2, 0x62, 0x82, 0x81, 0xC0, 0xA1, 0x81, 0xC2, 0x00, 0x02, 0xFF}},
+        {"long-form", {0xED, 0x2B, 0x01, 4, 5, 0xFC, 0x02, 0x81, 0xFF}},
+    };
+
+    bool written = true;
+    for (const auto &[name, bytes] : startSeeds)
+        written = write(folder / "startdata", name, bytes) && written;
+    for (const auto &[name, bytes] : mapSeeds)
+        written = write(folder / "maps", name, bytes) && written;
+    for (const auto &[name, bytes] : graphicsSeeds)
+        written = write(folder / "graphics", name, bytes) && written;
+    if (!written)
+        std::fprintf(stderr, "make_fuzz_seeds: cannot write the seeds into %s\n", argv[1]);
+    return written ? 0 : 1;
+}
