@@ -23,6 +23,19 @@
 namespace {
 
 constexpr int kStepPixels = 16;
+
+// The start step's frame, over the picture; clicks go through it to the step beneath.
+class StepFrame final : public QWidget {
+public:
+    explicit StepFrame(QWidget *picture) : QWidget(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
 // Stands out against every colour the games' maps use.
 const QColor kFrameColour(255, 0, 255);
 const QColor kMarginShade(0, 0, 0, 120);
@@ -44,6 +57,13 @@ QString groundWarning(const QPoint &step, maps::Ground ground)
         return at + QStringLiteral(" is a wall");
     }
     return {};
+}
+
+void StepFrame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(kFrameColour, 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 } // namespace
@@ -79,6 +99,7 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     m_picture->setObjectName(QStringLiteral("mapPicture"));
     m_picture->installEventFilter(this);
     m_picture->setCursor(Qt::CrossCursor);
+    m_stepFrame = new StepFrame(m_picture);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("mapView"));
     // The map decides how large the view wants to be (sizeForMap), not the scroll area's own guess.
@@ -102,7 +123,10 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
         const int key = m_picker->itemData(index).toInt();
         emit mapChosen(key >> 8, key & 0xFF);
     });
-    connect(m_zoom, &QComboBox::currentIndexChanged, this, &MapWindow::showPicture);
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, [this] {
+        showPicture();
+        showFrame();
+    });
     // The picture's size reaches the scroll bars only once the view is laid out.
     for (QScrollBar *bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()})
         connect(bar, &QScrollBar::rangeChanged, this, &MapWindow::centreOnStart);
@@ -145,9 +169,11 @@ void MapWindow::showLocation(const fields::FieldTexts &texts)
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
     // Only another map is drawn again: a step of the same map only moves the frame.
-    if (otherMap)
+    if (otherMap) {
         drawMap();
-    showPicture();
+        showPicture();
+    }
+    showFrame();
     showStatus();
 }
 
@@ -196,19 +222,8 @@ void MapWindow::showPicture()
     const int scale = zoom();
     QImage shown = m_drawn.scaled(m_drawn.size() * scale);
     QPainter painter(&shown);
-    const QRect map(m_margin * scale, m_margin * scale, (m_drawn.width() - 2 * m_margin) * scale,
-                    (m_drawn.height() - 2 * m_margin) * scale);
-    painter.setClipRegion(QRegion(shown.rect()) - map);
+    painter.setClipRegion(QRegion(shown.rect()) - mapArea());
     painter.fillRect(shown.rect(), kMarginShade);
-    painter.setClipping(false);
-    const auto step = startStep();
-    const QRect frameBefore = m_frame;
-    m_frame = QRect();
-    if (step) {
-        m_frame = QRect(map.topLeft() + *step * kStepPixels * scale, QSize(kStepPixels, kStepPixels) * scale);
-        painter.setPen(QPen(kFrameColour, 2));
-        painter.drawRect(m_frame.adjusted(1, 1, -1, -1));
-    }
     painter.end();
     const bool resized = m_picture->size() != shown.size();
     m_picture->setPixmap(QPixmap::fromImage(shown));
@@ -216,6 +231,27 @@ void MapWindow::showPicture()
     m_save->setEnabled(true);
     if (resized)
         growToFitMap();
+}
+
+// The map's own area on the shown picture, without its margin.
+QRect MapWindow::mapArea() const
+{
+    const int scale = zoom();
+    return {m_margin * scale, m_margin * scale, (m_drawn.width() - 2 * m_margin) * scale,
+            (m_drawn.height() - 2 * m_margin) * scale};
+}
+
+// The frame lies over the picture, so that moving it repaints two steps, not the picture.
+void MapWindow::showFrame()
+{
+    const auto step = startStep();
+    const QRect frameBefore = m_frame;
+    m_frame = QRect();
+    if (step && !m_drawn.isNull())
+        m_frame = QRect(mapArea().topLeft() + *step * kStepPixels * zoom(),
+                        QSize(kStepPixels, kStepPixels) * zoom());
+    m_stepFrame->setGeometry(m_frame);
+    m_stepFrame->setVisible(!m_frame.isEmpty());
     // A start that moved within sight stays where the user sees it; one out of sight comes to the middle.
     const QRect seen(-m_picture->pos(), m_scroll->viewport()->size());
     if (m_frame != frameBefore && !seen.contains(m_frame))

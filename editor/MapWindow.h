@@ -46,6 +46,8 @@ private:
     void fillPicker();
     void drawMap();
     void showPicture();
+    void showFrame();
+    QRect mapArea() const;
     void showStatus();
     void savePicture();
     void placeBesideOwner();
@@ -70,5 +72,6 @@ private:
     QPushButton *m_save;
     QScrollArea *m_scroll;
     QLabel *m_picture;
+    QWidget *m_stepFrame;
     QLabel *m_status;
 };

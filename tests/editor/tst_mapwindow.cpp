@@ -184,6 +184,22 @@ private slots:
         QVERIFY(mapWindow()->frameGeometry().left() > m_window->frameGeometry().right());
     }
 
+    // The picture stays as it was scaled; only the frame over it moves.
+    void anotherStepMovesOnlyTheFrame()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+        const qint64 shown = picture()->pixmap().cacheKey();
+
+        typeInto("xPos", QStringLiteral("6"));
+
+        QCOMPARE(picture()->pixmap().cacheKey(), shown);
+        const auto frames = picture()->findChildren<QWidget *>();
+        QCOMPARE(frames.size(), 1);
+        QVERIFY(frames.first()->isVisible());
+        QCOMPARE(frames.first()->geometry(), QRect((96 + 16 * 6) * 2, (96 + 16 * 2) * 2, 32, 32));
+    }
+
     void aClickPutsTheStepIntoTheBoxes()
     {
         open(mapImage());
