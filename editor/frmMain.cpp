@@ -26,11 +26,12 @@ namespace {
 constexpr QSize kClientSize(413, 305);
 const QString kCaption = QStringLiteral("Verindel");
 
-// The drawn icon, and the desktop's sharper pictures of it for large and HiDPI screens.
+// The drawn icon, and the desktop's sharper pictures of it for large screens. Larger ones the desktop takes
+// from the installed theme; decoding them here would only weigh on the start.
 QIcon applicationIcon()
 {
     QIcon icon(QStringLiteral(":/verindel.ico"));
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/org.verindel.Verindel.png").arg(size));
     return icon;
 }
@@ -169,7 +170,6 @@ frmMain::frmMain(Desktop &desktop)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
-    setWindowIcon(applicationIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(windowFont(8));
@@ -321,6 +321,17 @@ void frmMain::bindFieldRules()
     connect(Check1, &QCheckBox::clicked, this, &frmMain::Check1Click);
     connect(Check2, &QCheckBox::clicked, this, &frmMain::Check2Click);
     connect(Check3, &QCheckBox::clicked, this, &frmMain::Check3Click);
+}
+
+// The icon, decoded in six sizes, waits until the window is on the screen: decoding it first would delay the
+// window.
+void frmMain::paintEvent(QPaintEvent *event)
+{
+    if (!m_iconSet) {
+        m_iconSet = true;
+        QMetaObject::invokeMethod(this, [this] { setWindowIcon(applicationIcon()); }, Qt::QueuedConnection);
+    }
+    QMainWindow::paintEvent(event);
 }
 
 void frmMain::enterRomLoaded()

@@ -40,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Box {
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
     QPointer<MapWindow> m_mapWindow;
+    bool m_iconSet = false;
 
     QMenu *mnuFile;
     QAction *mnuOpen;

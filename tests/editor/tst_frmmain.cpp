@@ -372,6 +372,15 @@ private slots:
         QVERIFY(std::ranges::any_of(labels, [&](const auto &relation) { return relation.first == shown; }));
     }
 
+    // The icon comes once the window is on the screen, with the drawn images and the desktop's sizes.
+    void theWindowGetsItsIcon()
+    {
+        QTRY_VERIFY(!m_window->windowIcon().availableSizes().isEmpty());
+        const QList<QSize> sizes = m_window->windowIcon().availableSizes();
+        for (const int size : {16, 32, 48, 64})
+            QVERIFY(sizes.contains(QSize(size, size)));
+    }
+
     void tabOrder()
     {
         choose(imageFile(goldImage()));
