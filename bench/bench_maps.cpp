@@ -5,27 +5,17 @@
 // written into FOLDER, by default the temp folder)
 
 #include "MapReader.h"
+#include "Measure.h"
 #include "RomPatcher.h"
 #include "SyntheticMaps.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
 namespace {
-
-double microseconds(const std::function<void()> &work, int rounds)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        work();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::micro>(elapsed).count() / rounds;
-}
 
 maps::MapReader::Result<maps::MapReader> open(const std::string &path)
 {
@@ -57,14 +47,8 @@ int main(int argc, char *argv[])
     }
     const int rounds = 200;
 
-    const double baseline = microseconds(
-        [&] {
-            std::ifstream file(path, std::ios::binary | std::ios::ate);
-            std::string whole(static_cast<std::size_t>(file.tellg()), '\0');
-            file.seekg(0).read(whole.data(), static_cast<std::streamsize>(whole.size()));
-        },
-        rounds);
-    const double opening = microseconds([&] { static_cast<void>(open(path)); }, rounds);
+    const double baseline = bench::microseconds([&] { bench::readWholeFile(path); }, rounds);
+    const double opening = bench::microseconds([&] { static_cast<void>(open(path)); }, rounds);
 
     auto opened = open(path);
     if (!opened.ok()) {
@@ -83,7 +67,7 @@ int main(int argc, char *argv[])
             }
         }
     }
-    const double everyMap = microseconds(
+    const double everyMap = bench::microseconds(
         [&] {
             for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
                 for (int number = 1; number <= reader.mapCount(group); ++number)
@@ -92,7 +76,7 @@ int main(int argc, char *argv[])
         },
         20);
     const double largest =
-        microseconds([&] { static_cast<void>(reader.draw(largestGroup, largestNumber)); }, rounds);
+        bench::microseconds([&] { static_cast<void>(reader.draw(largestGroup, largestNumber)); }, rounds);
     if (synthetic)
         std::filesystem::remove(path);
 

@@ -6,27 +6,17 @@
 #include "FakeDesktop.h"
 #include "MapReader.h"
 #include "MapWindow.h"
+#include "Measure.h"
 #include "RomPatcher.h"
 #include "SyntheticMaps.h"
 
 #include <QApplication>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 namespace {
-
-double microseconds(const std::function<void()> &work, int rounds)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i)
-        work();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    return std::chrono::duration<double, std::micro>(elapsed).count() / rounds;
-}
 
 fields::FieldTexts at(int group, int number, int x, int y)
 {
@@ -74,13 +64,13 @@ int main(int argc, char *argv[])
 
     const int rounds = 100;
     int step = 0;
-    const double moving = microseconds(
+    const double moving = bench::microseconds(
         [&] {
             window.showLocation(at(group, number, ++step % 2, 0));
             QApplication::processEvents();
         },
         rounds);
-    const double drawing = microseconds(
+    const double drawing = bench::microseconds(
         [&] {
             window.showLocation(at(group, other, 0, 0));
             window.showLocation(at(group, number, 0, 0));

@@ -3,6 +3,7 @@
 // well, so it costs about one whole-file read; a save reads only the banks that hold the start data. Usage:
 // bench_rompatcher [FOLDER]  (the image is written there; default: the temp folder)
 
+#include "Measure.h"
 #include "RomPatcher.h"
 #include "SyntheticImage.h"
 
@@ -107,13 +108,7 @@ int main(int argc, char *argv[])
     const std::string us = usPath.toStdString();
     const int rounds = 200;
 
-    const Cost baseline = measure(
-        [&] {
-            std::ifstream file(fixed, std::ios::binary | std::ios::ate);
-            std::string whole(static_cast<std::size_t>(file.tellg()), '\0');
-            file.seekg(0).read(whole.data(), static_cast<std::streamsize>(whole.size()));
-        },
-        rounds);
+    const Cost baseline = measure([&] { bench::readWholeFile(fixed); }, rounds);
     std::printf("baseline: reading the whole 2 MiB image once; ratios are cost / baseline\n");
     report("load, fixed layout", measure([&] { static_cast<void>(rom::readStartData(fixed)); }, rounds),
            baseline);

@@ -221,7 +221,7 @@ private slots:
         QTest::newRow("a table's code is missing") << noFont << Fault::TableNotFound;
 
         Bytes twoFonts = good;
-        putCode(twoFonts, kFontCodeAt + 0x100, ::maps::layout::kFontCode);
+        putPattern(twoFonts, kFontCodeAt + 0x100, ::maps::layout::kFontCode);
         QTest::newRow("a table's code is there twice") << twoFonts << Fault::TableNotFound;
 
         const Bytes shortImage(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kFont.offset()));

@@ -2,6 +2,7 @@
 
 #include "ImageBytes.h"
 #include "MapLayout.h"
+#include "SyntheticStartData.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -85,11 +86,7 @@ inline void putWord(Bytes &image, std::size_t at, std::uint16_t word)
     put(image, at, {word & 0xFF, word >> 8});
 }
 
-inline void putCode(Bytes &image, std::size_t at, std::span<const int> code)
-{
-    for (std::size_t i = 0; i < code.size(); ++i)
-        image[at + i] = static_cast<std::uint8_t>(code[i] == layout::kAny ? 0 : code[i]);
-}
+using start::putPattern;
 
 // 96 tiles: tile 0 blank, then the three drawn tiles, then blanks; written with literal, alternating and
 // zero runs, the last one in the long form.
@@ -113,11 +110,11 @@ inline Bytes mapImage()
 
     // The code that finds each table, with the tables' addresses and banks as its operands.
     const auto code = [&](std::size_t at, std::span<const int> pattern, std::size_t operand, At table) {
-        putCode(image, at, pattern);
+        putPattern(image, at, pattern);
         putWord(image, at + operand, table.address);
     };
     code(kGroupPointersCodeAt, kGroupPointersCode, kGroupPointersOperand, kGroupPointers);
-    putCode(image, kHeaderBankCodeAt, kMapHeaderBankCode);
+    putPattern(image, kHeaderBankCodeAt, kMapHeaderBankCode);
     image[kHeaderBankCodeAt + kMapHeaderBankOperand] = kGroupPointers.bank;
     code(kTilesetsCodeAt, kTilesetsCode, kTilesetsOperand, kTilesets);
     image[kTilesetsCodeAt + kTilesetsBankOperand] = kTilesets.bank;
@@ -125,14 +122,14 @@ inline Bytes mapImage()
     image[kPermissionsCodeAt + kPermissionsBankOperand] = kPermissions.bank;
     code(kFontCodeAt, kFontCode, kFontOperand, kFont);
     image[kFontCodeAt + kFontBankOperand] = kFont.bank;
-    putCode(image, kPaletteMapCodeAt.offset(), kPaletteMapCode);
+    putPattern(image, kPaletteMapCodeAt.offset(), kPaletteMapCode);
     code(kEnvironmentCodeAt.offset(), kEnvironmentColoursCode, kEnvironmentTableOperand, kEnvironment);
     putWord(image, kEnvironmentCodeAt.offset() + kBgPalettesOperand, kBgPalettes.address);
     code(kRoofPalettesCodeAt.offset(), kRoofPalettesCode, kRoofPalettesOperand, kRoofPalettes);
     code(kRoofsCodeAt.offset(), kRoofsCode, kRoofIndexOperand, kRoofIndex);
     putWord(image, kRoofsCodeAt.offset() + kRoofTilesOperand, kRoofTiles.address);
     // The landmark code holds the table's address + 2, and the US name length.
-    putCode(image, kLandmarksCodeAt.offset(), kLandmarksCode);
+    putPattern(image, kLandmarksCodeAt.offset(), kLandmarksCode);
     putWord(image, kLandmarksCodeAt.offset() + kLandmarksOperand,
             static_cast<std::uint16_t>(kLandmarks.address + 2));
     image[kLandmarksCodeAt.offset() + kLandmarkNameSizeOperand] = 0x12;
