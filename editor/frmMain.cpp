@@ -26,11 +26,13 @@ namespace {
 constexpr QSize kClientSize(413, 305);
 const QString kCaption = QStringLiteral("Verindel");
 
-// The drawn icon, and the desktop's sharper pictures of it for large screens. Larger ones the desktop takes
-// from the installed theme; decoding them here would only weigh on the start.
+// The drawn icon in its three images (the .ico's, as PNG files: no image plugin to load), and the desktop's
+// sharper pictures of it. Larger ones the desktop takes from the installed theme.
 QIcon applicationIcon()
 {
-    QIcon icon(QStringLiteral(":/verindel.ico"));
+    QIcon icon;
+    for (const char *image : {"verindel-32-2", "verindel-32-16", "verindel-16-16"})
+        icon.addFile(QStringLiteral(":/%1.png").arg(QLatin1String(image)));
     for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/org.verindel.Verindel.png").arg(size));
     return icon;

@@ -1,5 +1,5 @@
-// Draws the application icon (an .ico with 2- and 16-colour images, and PNGs for the Linux desktop) and the
-// Credits picture (433 x 233, 24 bits per pixel).
+// Draws the application icon (an .ico with 2- and 16-colour images, the same three images as PNGs, and PNGs
+// for the Linux desktop) and the Credits picture (433 x 233, 24 bits per pixel).
 
 #include <QDir>
 #include <QFile>
@@ -84,9 +84,31 @@ void putLe32(QByteArray &bytes, quint32 value)
     putLe16(bytes, int(value >> 16));
 }
 
+// An icon image in the palette's colours, each pixel its index; transparent pixels take index N, past the
+// palette.
+template <std::size_t N> QImage inPalette(const QImage &image, const std::array<QRgb, N> &palette)
+{
+    QImage indexed(image.size(), QImage::Format_Indexed8);
+    QList<QRgb> colours(palette.begin(), palette.end());
+    colours.append(qRgba(0, 0, 0, 0));
+    indexed.setColorTable(colours);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            // On two colours only the white window stays white; everything drawn on it turns black.
+            const int index = qAlpha(pixel) < 128 ? int(N)
+                              : N == 2        ? (nearest(kVgaColours, pixel) == 15 ? 1 : 0)
+                                              : nearest(palette, pixel);
+            indexed.setPixel(x, y, uint(index));
+        }
+    }
+    return indexed;
+}
+
 // One icon image as a bottom-up DIB: header, palette, colour indices, then the transparency mask.
 template <std::size_t N> QByteArray iconDib(const QImage &image, const std::array<QRgb, N> &palette)
 {
+    const QImage indexed = inPalette(image, palette);
     const int bits = N == 2 ? 1 : 4;
     const int size = image.width();
     const int colourRow = ((size * bits + 31) / 32) * 4;
@@ -96,13 +118,11 @@ template <std::size_t N> QByteArray iconDib(const QImage &image, const std::arra
     for (int y = 0; y < size; ++y) {
         const int row = size - 1 - y;
         for (int x = 0; x < size; ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qAlpha(pixel) < 128) {
+            const int index = indexed.pixelIndex(x, y);
+            if (index == int(N)) {
                 mask[row * maskRow + x / 8] = char(mask[row * maskRow + x / 8] | (0x80 >> (x % 8)));
                 continue;
             }
-            // On two colours only the white window stays white; everything drawn on it turns black.
-            const int index = N == 2 ? (nearest(kVgaColours, pixel) == 15 ? 1 : 0) : nearest(palette, pixel);
             const int bit = x * bits;
             const int shift = 8 - bits - bit % 8;
             colours[row * colourRow + bit / 8] = char(colours[row * colourRow + bit / 8] | (index << shift));
@@ -225,6 +245,10 @@ int main(int argc, char *argv[])
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
     bool ok = writeFile(out.filePath(QStringLiteral("verindel.ico")), icoFile());
+    // The same three images as PNG files, which the program decodes without an image plugin.
+    ok = inPalette(iconImage(32, false), kMonoColours).save(out.filePath(QStringLiteral("verindel-32-2.png"))) && ok;
+    ok = inPalette(iconImage(32, false), kVgaColours).save(out.filePath(QStringLiteral("verindel-32-16.png"))) && ok;
+    ok = inPalette(iconImage(16, false), kVgaColours).save(out.filePath(QStringLiteral("verindel-16-16.png"))) && ok;
     ok = creditsPicture().save(out.filePath(QStringLiteral("credits.bmp")), "BMP") && ok;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
