@@ -325,8 +325,7 @@ void frmMain::bindFieldRules()
     connect(Check3, &QCheckBox::clicked, this, &frmMain::Check3Click);
 }
 
-// The icon, decoded in six sizes, waits until the window is on the screen: decoding it first would delay the
-// window.
+// The icon waits until the window is on the screen: decoding its images first would delay the window.
 void frmMain::paintEvent(QPaintEvent *event)
 {
     if (!m_iconSet) {
