@@ -32,7 +32,8 @@ inline constexpr std::uint64_t kMoneyLowOffset = 0x5D06;
 using image::kAny;
 using image::kBankSize;
 using image::kBankWindow;
-inline constexpr std::uint64_t kSpawnBankOffset = 5 * kBankSize;
+inline constexpr std::uint8_t kSpawnBank = 5;
+inline constexpr std::uint64_t kSpawnBankOffset = kSpawnBank * kBankSize;
 inline constexpr std::uint64_t kMoneyCodeBankOffset = 1 * kBankSize;
 
 // The start data and the code that finds it lie in the first six banks: what a save reads back and checks.

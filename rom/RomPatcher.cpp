@@ -232,10 +232,12 @@ std::vector<std::uint64_t> spawnTablesByCode(ByteSpan image, const std::vector<s
 {
     std::vector<std::uint64_t> tables;
     for (const std::uint64_t code : codes) {
-        const std::uint64_t address = image::wordAt(image.data() + code + layout::kSpawnTableOperand);
-        if (address >= layout::kBankWindow
-            && address + layout::kLocationSize <= layout::kBankWindow + layout::kBankSize)
-            tables.push_back(layout::kSpawnBankOffset + address - layout::kBankWindow);
+        const std::uint16_t address = image::wordAt(image.data() + code + layout::kSpawnTableOperand);
+        const auto first = image::fileOffset(layout::kSpawnBank, address);
+        const auto last = image::fileOffset(layout::kSpawnBank,
+                                            static_cast<std::uint16_t>(address + layout::kLocationSize - 1));
+        if (first && last && *last > *first)
+            tables.push_back(*first);
     }
     return tables;
 }
