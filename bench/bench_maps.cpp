@@ -71,12 +71,12 @@ int main(int argc, char *argv[])
         [&] {
             for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
                 for (int number = 1; number <= reader.mapCount(group); ++number)
-                    static_cast<void>(reader.draw(group, number));
+                    static_cast<void>(reader.draw(group, number, maps::TimeOfDay::Day));
             }
         },
         20);
     const double largest =
-        bench::microseconds([&] { static_cast<void>(reader.draw(largestGroup, largestNumber)); }, rounds);
+        bench::microseconds([&] { static_cast<void>(reader.draw(largestGroup, largestNumber, maps::TimeOfDay::Day)); }, rounds);
     if (synthetic)
         std::filesystem::remove(path);
 

@@ -2,8 +2,10 @@
 
 #include "Desktop.h"
 #include "MapCatalogue.h"
+#include "MapLayout.h"
 #include "MapReader.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFontDatabase>
@@ -24,10 +26,10 @@ namespace {
 
 constexpr int kStepPixels = 16;
 
-// The start step's frame, over the picture; clicks go through it to the step beneath.
-class StepFrame final : public QWidget {
+// A frame over the picture: the start step, or the first screen; clicks go through it to the step beneath.
+class Outline final : public QWidget {
 public:
-    explicit StepFrame(QWidget *picture) : QWidget(picture)
+    Outline(QWidget *picture, const QColor &colour) : QWidget(picture), m_colour(colour)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
@@ -35,19 +37,59 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+
+private:
+    QColor m_colour;
 };
-// Stands out against every colour the games' maps use.
+// Stand out against every colour the games' maps use.
 const QColor kFrameColour(255, 0, 255);
+const QColor kScreenColour(255, 255, 255);
 const QColor kMarginShade(0, 0, 0, 120);
+const QColor kWarpMark(0, 128, 255);
+const QColor kSignMark(255, 220, 0);
+const QColor kCoordEventMark(255, 64, 0);
+const QColor kHiddenItemMark(0, 200, 80);
 
 int mapKey(int group, int number)
 {
     return group << 8 | number;
 }
 
+QString stepName(const QPoint &step)
+{
+    return QStringLiteral("X %1, Y %2").arg(step.x()).arg(step.y());
+}
+
+QString entranceName(maps::Entrance entrance)
+{
+    switch (entrance) {
+    case maps::Entrance::Door:
+        return QStringLiteral("door");
+    case maps::Entrance::Staircase:
+        return QStringLiteral("staircase");
+    case maps::Entrance::Cave:
+        return QStringLiteral("cave entrance");
+    case maps::Entrance::None:
+        break;
+    }
+    return QStringLiteral("warp");
+}
+
+QString catalogueName(int group, int number)
+{
+    const maps::MapInfo *map = maps::MapCatalogue::builtIn().find(group, number);
+    return map ? QString::fromStdString(map->name) : QStringLiteral("map %1/%2").arg(group).arg(number);
+}
+
+QImage imageOf(const maps::MapPicture &picture)
+{
+    return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
+        .copy();
+}
+
 QString groundWarning(const QPoint &step, maps::Ground ground)
 {
-    const QString at = QStringLiteral("X %1, Y %2").arg(step.x()).arg(step.y());
+    const QString at = stepName(step);
     switch (ground) {
     case maps::Ground::Land:
         return {};
@@ -59,10 +101,10 @@ QString groundWarning(const QPoint &step, maps::Ground ground)
     return {};
 }
 
-void StepFrame::paintEvent(QPaintEvent *)
+void Outline::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setPen(QPen(kFrameColour, 2));
+    painter.setPen(QPen(m_colour, 2));
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
@@ -95,11 +137,36 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     m_zoom->setAccessibleName(QStringLiteral("Zoom"));
     m_save = new QPushButton(QStringLiteral("Save Picture…"), this);
     m_save->setObjectName(QStringLiteral("savePicture"));
+    m_people = new QCheckBox(QStringLiteral("People"), this);
+    m_people->setObjectName(QStringLiteral("showPeople"));
+    m_people->setChecked(true);
+    m_marks = new QCheckBox(QStringLiteral("Events"), this);
+    m_marks->setObjectName(QStringLiteral("showEvents"));
+    m_legend = new QLabel(
+        QStringLiteral("<span style='color:%1'>■</span> warp "
+                       "<span style='color:%2'>■</span> sign "
+                       "<span style='color:%3'>■</span> coordinate event "
+                       "<span style='color:%4'>■</span> hidden item")
+            .arg(kWarpMark.name(), kSignMark.name(), kCoordEventMark.name(), kHiddenItemMark.name()),
+        this);
+    m_legend->setObjectName(QStringLiteral("eventsLegend"));
+    m_legend->hide();
+    m_firstScreen = new QCheckBox(QStringLiteral("First screen"), this);
+    m_firstScreen->setObjectName(QStringLiteral("showFirstScreen"));
+    m_time = new QComboBox(this);
+    m_time->setObjectName(QStringLiteral("timeOfDay"));
+    m_time->addItems({QStringLiteral("Morning"), QStringLiteral("Day"), QStringLiteral("Night")});
+    m_time->setCurrentIndex(static_cast<int>(maps::TimeOfDay::Day));
+    m_time->setAccessibleName(QStringLiteral("Time of day"));
+    m_saveFirstScreen = new QPushButton(QStringLiteral("Save First Screen…"), this);
+    m_saveFirstScreen->setObjectName(QStringLiteral("saveFirstScreen"));
     m_picture = new QLabel;
     m_picture->setObjectName(QStringLiteral("mapPicture"));
     m_picture->installEventFilter(this);
     m_picture->setCursor(Qt::CrossCursor);
-    m_stepFrame = new StepFrame(m_picture);
+    m_picture->setMouseTracking(true);
+    m_screenFrame = new Outline(m_picture, kScreenColour);
+    m_stepFrame = new Outline(m_picture, kFrameColour);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("mapView"));
     // The map decides how large the view wants to be (sizeForMap), not the scroll area's own guess.
@@ -113,11 +180,22 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     controls->addWidget(m_picker, 1);
     controls->addWidget(m_zoom);
     controls->addWidget(m_save);
+    auto *shown = new QHBoxLayout;
+    shown->addWidget(m_time);
+    shown->addWidget(m_people);
+    shown->addWidget(m_firstScreen);
+    shown->addWidget(m_marks);
+    shown->addStretch(1);
+    auto *below = new QHBoxLayout;
+    below->addWidget(m_status, 1);
+    below->addWidget(m_saveFirstScreen, 0, Qt::AlignTop);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_unreadable);
     layout->addLayout(controls);
+    layout->addLayout(shown);
+    layout->addWidget(m_legend);
     layout->addWidget(m_scroll, 1);
-    layout->addWidget(m_status);
+    layout->addLayout(below);
 
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
         const int key = m_picker->itemData(index).toInt();
@@ -131,6 +209,22 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     for (QScrollBar *bar : {m_scroll->horizontalScrollBar(), m_scroll->verticalScrollBar()})
         connect(bar, &QScrollBar::rangeChanged, this, &MapWindow::centreOnStart);
     connect(m_save, &QPushButton::clicked, this, &MapWindow::savePicture);
+    connect(m_saveFirstScreen, &QPushButton::clicked, this, &MapWindow::saveFirstScreen);
+    const auto redraw = [this] {
+        drawMap();
+        showPicture();
+        showFrame();
+        showStatus();
+    };
+    connect(m_time, &QComboBox::currentIndexChanged, this, redraw);
+    connect(m_people, &QCheckBox::toggled, this, redraw);
+    connect(m_marks, &QCheckBox::toggled, this, [this](bool on) {
+        m_legend->setVisible(on);
+        m_warpUnderMouse.clear();
+        showPicture();
+        showStatus();
+    });
+    connect(m_firstScreen, &QCheckBox::toggled, this, &MapWindow::showFrame);
 }
 
 void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure)
@@ -140,7 +234,8 @@ void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QSt
                               ? QString()
                               : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
     m_unreadable->setVisible(!m_reader);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_picker, m_zoom, m_scroll, m_status})
+    for (QWidget *control : std::initializer_list<QWidget *>{m_picker, m_zoom, m_time, m_people, m_marks,
+                                                             m_firstScreen, m_scroll, m_status})
         control->setEnabled(m_reader != nullptr);
     fillPicker();
     m_map.reset();
@@ -168,8 +263,8 @@ void MapWindow::showLocation(const fields::FieldTexts &texts)
     const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_reader.get());
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
-    // Only another map is drawn again: a step of the same map only moves the frame.
-    if (otherMap) {
+    // Only another map is drawn again, or the player on another step: otherwise a step only moves the frame.
+    if (otherMap || (m_people->isChecked() && startOnMap() != m_peopleDrawnFor)) {
         drawMap();
         showPicture();
     }
@@ -177,23 +272,52 @@ void MapWindow::showLocation(const fields::FieldTexts &texts)
     showStatus();
 }
 
+// With people where they can be read; without them, saying why, where they cannot.
 void MapWindow::drawMap()
 {
     m_drawn = QImage();
     m_drawFailure.clear();
+    m_peopleFailure.clear();
+    m_peopleDrawnFor.reset();
+    m_events.reset();
+    m_warpUnderMouse.clear();
     if (!m_reader || !m_map || !m_map->size)
         return;
     m_picker->setCurrentIndex(m_picker->findData(mapKey(m_map->group, m_map->number)));
-    const auto drawn = m_reader->draw(m_map->group, m_map->number);
+    if (const auto events = m_reader->events(m_map->group, m_map->number); events.ok())
+        m_events = events.value();
+    const auto player = startOnMap();
+    if (m_people->isChecked() && player) {
+        const auto drawn =
+            m_reader->draw(m_map->group, m_map->number, timeOfDay(), maps::Step{player->x(), player->y()});
+        if (drawn.ok()) {
+            m_drawn = imageOf(drawn.value());
+            m_margin = drawn.value().margin;
+            m_peopleDrawnFor = player;
+            return;
+        }
+        m_peopleFailure = QString::fromStdString(drawn.error().reason);
+    }
+    const auto drawn = m_reader->draw(m_map->group, m_map->number, timeOfDay());
     if (!drawn.ok()) {
         m_drawFailure = QString::fromStdString(drawn.error().reason);
         return;
     }
-    const maps::MapPicture &picture = drawn.value();
-    m_drawn =
-        QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
-            .copy();
-    m_margin = picture.margin;
+    m_drawn = imageOf(drawn.value());
+    m_margin = drawn.value().margin;
+}
+
+maps::TimeOfDay MapWindow::timeOfDay() const
+{
+    return static_cast<maps::TimeOfDay>(m_time->currentIndex());
+}
+
+std::optional<QPoint> MapWindow::startOnMap() const
+{
+    const auto step = startStep();
+    if (!step || !m_map || !m_map->size || !m_map->size->contains(step->x(), step->y()))
+        return std::nullopt;
+    return step;
 }
 
 int MapWindow::zoom() const
@@ -225,12 +349,34 @@ void MapWindow::showPicture()
     painter.setClipRegion(QRegion(shown.rect()) - mapArea());
     painter.fillRect(shown.rect(), kMarginShade);
     painter.end();
+    if (m_marks->isChecked())
+        paintMarks(shown);
     const bool resized = m_picture->size() != shown.size();
     m_picture->setPixmap(QPixmap::fromImage(shown));
     m_picture->resize(shown.size());
     m_save->setEnabled(true);
     if (resized)
         growToFitMap();
+}
+
+// A square inside each step that holds an event, in the event's colour.
+void MapWindow::paintMarks(QImage &shown) const
+{
+    if (!m_events)
+        return;
+    QPainter painter(&shown);
+    const int step = kStepPixels * zoom();
+    const auto mark = [&](const maps::Step &at, const QColor &colour) {
+        painter.setPen(QPen(colour, 2));
+        painter.drawRect(
+            QRect(mapArea().topLeft() + QPoint(at.x, at.y) * step, QSize(step, step)).adjusted(3, 3, -3, -3));
+    };
+    for (const maps::Warp &warp : m_events->warps)
+        mark(warp.step, kWarpMark);
+    for (const maps::CoordEvent &event : m_events->coordEvents)
+        mark(event.step, kCoordEventMark);
+    for (const maps::BgEvent &event : m_events->bgEvents)
+        mark(event.step, event.kind == maps::layout::kHiddenItem ? kHiddenItemMark : kSignMark);
 }
 
 // The map's own area on the shown picture, without its margin.
@@ -252,6 +398,12 @@ void MapWindow::showFrame()
                         QSize(kStepPixels, kStepPixels) * zoom());
     m_stepFrame->setGeometry(m_frame);
     m_stepFrame->setVisible(!m_frame.isEmpty());
+    // The game's screen: 4 steps left of the player and up, 5 right and 4 down.
+    const QRect screen(m_frame.topLeft() - QPoint(4, 4) * kStepPixels * zoom(),
+                       QSize(maps::layout::kScreenWidth, maps::layout::kScreenHeight) * zoom());
+    m_screenFrame->setGeometry(screen);
+    m_screenFrame->setVisible(m_firstScreen->isChecked() && !m_frame.isEmpty());
+    m_saveFirstScreen->setEnabled(!m_drawn.isNull() && startOnMap().has_value());
     // A start that moved within sight stays where the user sees it; one out of sight comes to the middle.
     const QRect seen(-m_picture->pos(), m_scroll->viewport()->size());
     if (m_frame != frameBefore && !seen.contains(m_frame))
@@ -365,6 +517,8 @@ void MapWindow::showStatus()
     parts << QStringLiteral("%1 × %2 steps").arg(m_map->size->lastX() + 1).arg(m_map->size->lastY() + 1);
     if (!m_drawFailure.isEmpty())
         parts << QStringLiteral("cannot be drawn: %1").arg(m_drawFailure);
+    if (!m_peopleFailure.isEmpty())
+        parts << QStringLiteral("its people cannot be drawn: %1").arg(m_peopleFailure);
     if (const auto step = startStep()) {
         if (!m_map->size->contains(step->x(), step->y()))
             parts << QStringLiteral("X %1, Y %2 is outside the map").arg(step->x()).arg(step->y());
@@ -377,12 +531,72 @@ void MapWindow::showStatus()
     if (m_reader->japaneseNames() && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         parts << QStringLiteral("no Japanese font is installed to show the names; install one, such as "
                                 "fonts-vlgothic");
+    if (!m_warpUnderMouse.isEmpty())
+        parts.prepend(m_warpUnderMouse);
     parts.removeAll(QString());
-    m_status->setText(parts.join(QStringLiteral(" — ")));
+    QString text = parts.join(QStringLiteral(" — "));
+    if (const auto step = startOnMap()) {
+        if (const QStringList sentences = firstFrameSentences(*step); !sentences.isEmpty())
+            text += QStringLiteral(". ") + sentences.join(QLatin1Char(' '));
+    }
+    m_status->setText(text);
+}
+
+// What the game does at its first frame that the picture alone does not tell.
+QStringList MapWindow::firstFrameSentences(const QPoint &step) const
+{
+    const auto read = m_reader->firstFrame(m_map->group, m_map->number, {step.x(), step.y()}, timeOfDay());
+    if (!read.ok())
+        return {};
+    const maps::FirstFrame &frame = read.value();
+    QStringList sentences;
+    if (frame.entrance != maps::Entrance::None)
+        sentences << QStringLiteral("%1 is a %2: the game walks the player down to %3.")
+                         .arg(stepName(step), entranceName(frame.entrance),
+                              stepName({frame.standing.x, frame.standing.y}));
+    const auto onStart = std::ranges::find_if(
+        frame.people, [&](const maps::Figure &figure) { return figure.step == frame.start; });
+    if (onStart != frame.people.end())
+        sentences << (frame.events.objects[onStart->object].kind == maps::layout::kItemBall
+                          ? QStringLiteral("An item ball lies on %1.")
+                          : QStringLiteral("A person stands on %1."))
+                         .arg(stepName(step));
+    if (frame.scriptsMayMove)
+        sentences << QStringLiteral("This map's scripts may change who stands where.");
+    if (frame.storyHides)
+        sentences << QStringLiteral("No story flags are set: people the story hides may be here.");
+    return sentences;
+}
+
+// Over a warp's step, while the events are marked, the status line names where it leads.
+void MapWindow::showWarpUnder(const QPoint &mouse)
+{
+    QString warpName;
+    if (m_marks->isChecked() && m_events) {
+        const QPoint at = mouse / zoom() - QPoint(m_margin, m_margin);
+        const maps::Step step{at.x() >= 0 ? at.x() / kStepPixels : -1,
+                              at.y() >= 0 ? at.y() / kStepPixels : -1};
+        const auto warp = std::ranges::find(m_events->warps, step, &maps::Warp::step);
+        if (warp != m_events->warps.end()) {
+            const auto entrance = m_reader->entrance(m_map->group, m_map->number, step);
+            warpName = QStringLiteral("%1: %2 to %3")
+                           .arg(stepName({step.x, step.y}),
+                                entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
+                                catalogueName(warp->group, warp->number));
+        }
+    }
+    if (warpName != m_warpUnderMouse) {
+        m_warpUnderMouse = warpName;
+        showStatus();
+    }
 }
 
 bool MapWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_picture && event->type() == QEvent::MouseMove)
+        showWarpUnder(static_cast<const QMouseEvent *>(event)->position().toPoint());
+    if (watched == m_picture && event->type() == QEvent::Leave)
+        showWarpUnder(QPoint(-1, -1));
     if (watched == m_picture && event->type() == QEvent::MouseButtonPress && m_map && m_map->size) {
         const auto *click = static_cast<const QMouseEvent *>(event);
         if (click->button() == Qt::LeftButton) {
@@ -408,6 +622,29 @@ void MapWindow::savePicture()
     const QImage own =
         m_drawn.copy(m_margin, m_margin, m_drawn.width() - 2 * m_margin, m_drawn.height() - 2 * m_margin);
     if (!own.save(path, "PNG"))
+        m_desktop.showMessage(this, Desktop::Icon::Critical,
+                              QStringLiteral("Could not save the picture to %1.").arg(path));
+}
+
+// The 160 × 144 screen the game shows first, one pixel a pixel, without marks.
+void MapWindow::saveFirstScreen()
+{
+    const auto step = startOnMap();
+    if (!step)
+        return;
+    const auto screen =
+        m_reader->drawFirstScreen(m_map->group, m_map->number, {step->x(), step->y()}, timeOfDay());
+    if (!screen.ok()) {
+        m_desktop.showMessage(this, Desktop::Icon::Critical,
+                              QStringLiteral("Could not draw the first screen: %1.")
+                                  .arg(QString::fromStdString(screen.error().reason)));
+        return;
+    }
+    const QString path = m_desktop.saveFileName(this, QStringLiteral("Save First Screen"),
+                                                QStringLiteral("PNG images (*.png)"));
+    if (path.isEmpty())
+        return;
+    if (!imageOf(screen.value()).save(path, "PNG"))
         m_desktop.showMessage(this, Desktop::Icon::Critical,
                               QStringLiteral("Could not save the picture to %1.").arg(path));
 }

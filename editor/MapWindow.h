@@ -1,7 +1,9 @@
 #pragma once
 
 #include "FieldRules.h"
+#include "MapEvents.h"
 #include "MapNote.h"
+#include "TimeOfDay.h"
 
 #include <QImage>
 #include <QWidget>
@@ -10,6 +12,7 @@
 #include <optional>
 
 class Desktop;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -19,8 +22,9 @@ namespace maps {
 class MapReader;
 }
 
-// The Map window: the start map drawn from the image, the start step framed on it. It follows the location
-// boxes, and offers a step (a click) or a map (the picker) back to them.
+// The Map window: the start map drawn from the image as the game shows it at the chosen hour, with its people
+// and the player, the start step framed on it. It follows the location boxes, and offers a step (a click) or
+// a map (the picker) back to them.
 class MapWindow : public QWidget {
     Q_OBJECT
 
@@ -46,32 +50,50 @@ private:
     void fillPicker();
     void drawMap();
     void showPicture();
+    void paintMarks(QImage &shown) const;
     void showFrame();
     QRect mapArea() const;
     void showStatus();
+    QStringList firstFrameSentences(const QPoint &step) const;
+    void showWarpUnder(const QPoint &mouse);
     void savePicture();
+    void saveFirstScreen();
     void placeBesideOwner();
     void growToFitMap();
     QSize sizeForMap() const;
     void centreOnStart();
     int zoom() const;
     std::optional<QPoint> startStep() const;
+    maps::TimeOfDay timeOfDay() const;
+    // The step the player stands on, when it lies on the drawn map.
+    std::optional<QPoint> startOnMap() const;
 
     Desktop &m_desktop;
     std::shared_ptr<const maps::MapReader> m_reader;
     fields::FieldTexts m_texts;
     std::optional<fields::NamedMap> m_map;
-    QImage m_drawn; // the map with its margin, 1 pixel a pixel
+    QImage m_drawn; // the map with its margin, 1 pixel a pixel, with its people when they are shown
     int m_margin = 0;
+    std::optional<QPoint> m_peopleDrawnFor; // the player's step on m_drawn
+    std::optional<maps::MapEvents> m_events;
     QRect m_frame; // the start step on the shown picture; empty when there is none
     QString m_drawFailure;
+    QString m_peopleFailure;
+    QString m_warpUnderMouse;
 
     QLabel *m_unreadable;
     QComboBox *m_picker;
     QComboBox *m_zoom;
     QPushButton *m_save;
+    QCheckBox *m_people;
+    QCheckBox *m_marks;
+    QLabel *m_legend;
+    QCheckBox *m_firstScreen;
+    QComboBox *m_time;
+    QPushButton *m_saveFirstScreen;
     QScrollArea *m_scroll;
     QLabel *m_picture;
     QWidget *m_stepFrame;
+    QWidget *m_screenFrame;
     QLabel *m_status;
 };

@@ -60,6 +60,16 @@ ImageBytes::Result<std::uint64_t> ImageBytes::offsetOf(std::uint8_t bank, std::u
     return *offset;
 }
 
+ImageBytes::Result<std::span<const std::uint8_t>> ImageBytes::restOfBank(std::uint8_t bank,
+                                                                         std::uint16_t address) const
+{
+    const auto offset = offsetOf(bank, address);
+    if (!offset.ok())
+        return offset.error();
+    const std::uint64_t bankEnd = (offset.value() / kBankSize + 1) * kBankSize;
+    return upTo(offset.value(), bankEnd - offset.value());
+}
+
 ImageBytes::Result<std::uint64_t> ImageBytes::pointer(std::uint64_t at, std::uint8_t bank) const
 {
     const auto address = word(at);

@@ -50,6 +50,8 @@ public:
     Result<std::uint16_t> word(std::uint64_t offset) const;
     // The file offset of an address in a bank, inside the image.
     Result<std::uint64_t> offsetOf(std::uint8_t bank, std::uint16_t address) const;
+    // What lies from an address to the end of its bank: shorter where the image ends first.
+    Result<std::span<const std::uint8_t>> restOfBank(std::uint8_t bank, std::uint16_t address) const;
     // The address stored at offset, resolved in bank.
     Result<std::uint64_t> pointer(std::uint64_t at, std::uint8_t bank) const;
 

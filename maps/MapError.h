@@ -19,7 +19,10 @@ enum class MapFault {
     NoSize,
     TooLarge,
     BadGraphics,
-    OutsideTheMap
+    OutsideTheMap,
+    BadEvents,
+    BadSprite,
+    BadScript
 };
 
 struct MapError {

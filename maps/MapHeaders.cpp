@@ -27,7 +27,14 @@ MapResult<Attributes> readAttributes(const ImageMaps &maps, const Header &header
     const image::ImageBytes &image = maps.image;
     VERINDEL_READ(offset, image.offsetOf(header.attributesBank, header.attributes));
     VERINDEL_READ(bytes, image.bytes(offset, kAttributesSize));
-    Attributes attributes{bytes[0], {bytes[2], bytes[1]}, bytes[3], image::wordAt(&bytes[4]), {}};
+    Attributes attributes{bytes[0],
+                          {bytes[2], bytes[1]},
+                          bytes[3],
+                          image::wordAt(&bytes[4]),
+                          bytes[6],
+                          image::wordAt(&bytes[7]),
+                          image::wordAt(&bytes[9]),
+                          {}};
     if (attributes.size.widthBlocks == 0 || attributes.size.heightBlocks == 0)
         return MapError(MapFault::NoSize, "a map has no size");
     std::uint64_t record = offset + kAttributesSize;

@@ -36,6 +36,9 @@ struct Attributes {
     MapSize size;
     std::uint8_t blocksBank;
     std::uint16_t blocks;
+    std::uint8_t scriptsBank; // of the scripts and the events
+    std::uint16_t scripts;
+    std::uint16_t events;
     std::vector<Connection> connections;
 };
 

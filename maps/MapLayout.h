@@ -67,6 +67,52 @@ inline constexpr auto kFontCode =
 inline constexpr std::size_t kFontOperand = 1;
 inline constexpr std::size_t kFontBankOperand = 8;
 
+// Loads a sprite's header: 6 bytes per sprite, sprite 1 first; the headers lie in this code's bank.
+inline constexpr auto kSpriteHeadersCode =
+    std::to_array<int>({0xE5, 0x21, kAny, kAny, 0x3D, 0x4F, 0x06, 0x00, 0x3E, 0x06, 0xCD, kAny,
+                        kAny, 0x2A, 0x5F, 0x2A, 0x57, 0x2A, 0xCB, 0x37, 0x4F, 0x46, 0xE1, 0xC9});
+inline constexpr std::size_t kSpriteHeadersOperand = 2;
+// Picks a town's or route's sprite list by its group; the lists lie in this code's bank.
+inline constexpr auto kOutdoorSpritesCode =
+    std::to_array<int>({0xFA, kAny, kAny, 0x3D, 0x4F, 0x06, 0x00, 0x21, kAny, kAny,
+                        0x09, 0x09, 0x2A, 0x66, 0x6F, 0x0E, kAny, 0xC5, 0x2A, 0xCD});
+inline constexpr std::size_t kOutdoorSpritesOperand = 8;
+inline constexpr std::size_t kOutdoorSpriteCountOperand = 16;
+// Copies the objects' palettes of the hour's row; they lie in this code's bank.
+inline constexpr auto kObjectPalettesCode =
+    std::to_array<int>({0xE6, 0x03, 0x01, 0x40, 0x00, 0x21, kAny, kAny, 0xCD, kAny, kAny, 0x11, kAny, kAny,
+                        0x01, 0x40, 0x00, 0xCD});
+inline constexpr std::size_t kObjectPalettesOperand = 6;
+// Looks up a movement type's 6 bytes; the code holds the table's address - 1.
+inline constexpr auto kMovementTypesCode = std::to_array<int>(
+    {0x6F, 0xF0, kAny, 0xF5, 0x3E, kAny, 0xD7, 0x7D, 0xC5, 0xCD, kAny, kAny, 0xC1, 0xF1, 0xD7, 0xC9, 0x21,
+     0x03, 0x00, 0x19, 0x77, 0xD5, 0x5F, 0x16, 0x00, 0x21, kAny, kAny, 0x19, 0x19, 0x19, 0x19, 0x19, 0x19});
+inline constexpr std::size_t kMovementTypesOperand = 26;
+inline constexpr std::size_t kMovementTypesBankOperand = 5;
+// Calls a standard script by its index: 3 bytes each, bank and address.
+inline constexpr auto kStandardScriptsCode =
+    std::to_array<int>({0xCD, kAny, kAny, 0x5F, 0xCD, kAny, kAny, 0x57, 0x21, kAny, kAny, 0x19,
+                        0x19, 0x19, 0x3E, kAny, 0xCD, kAny, kAny, 0x47, 0x23, 0x3E, kAny, 0xCD});
+inline constexpr std::size_t kStandardScriptsOperand = 9;
+inline constexpr std::size_t kStandardScriptsBankOperand = 15;
+// Turns a Pokémon sprite id into its species; the table lies in this code's bank.
+inline constexpr auto kPokemonSpritesCode = std::to_array<int>(
+    {0xFE, 0x80, 0x38, kAny, 0xFE, 0xE0, 0x28, kAny, 0xFE, 0xE1, 0x28, kAny, 0xFE, 0xF0, 0x30,
+     kAny, 0x18, kAny, 0xA7, 0xC9, 0xE5, 0xD6, 0x80, 0x5F, 0x16, 0x00, 0x21, kAny, kAny});
+inline constexpr std::size_t kPokemonSpritesOperand = 27;
+// Looks up a species' menu icon; the table lies in this code's bank.
+inline constexpr auto kIconNumbersCode =
+    std::to_array<int>({0xFE, 0xFD, 0x28, 0x0A, 0x3D, 0x21, kAny, kAny, 0x5F, 0x16, 0x00, 0x19, 0x7E, 0xC9});
+inline constexpr std::size_t kIconNumbersOperand = 6;
+// Looks up a menu icon's graphics: 2 bytes per icon, in the bank the code loads.
+inline constexpr auto kIconPointersCode =
+    std::to_array<int>({0x7B, 0xCD, kAny, kAny, 0x6F, 0x26, 0x00, 0x29, 0x11, kAny,
+                        kAny, 0x19, 0x2A, 0x5F, 0x56, 0x06, kAny, 0x0E, 0x08, 0xC9});
+inline constexpr std::size_t kIconPointersOperand = 9;
+inline constexpr std::size_t kIconPointersBankOperand = 16;
+// The colour row of each palette mode, 2 bits per time of day: the table itself is the pattern.
+inline constexpr auto kTimeOfDayRows = std::to_array<int>({0xE4, 0x55, 0xAA, 0x00, 0xFF, 0xE4, 0xE4, 0xE4});
+
 using image::kBankSize;
 using image::kBankWindow;
 
@@ -111,6 +157,60 @@ inline constexpr int kDarkRow = 3;
 inline constexpr std::uint8_t kWallCollision = 0xFF;
 inline constexpr int kLandPermission = 0;
 inline constexpr int kWaterPermission = 1;
+
+// Map events: counts, then records of fixed sizes after 2 filler bytes.
+inline constexpr std::size_t kEventsFiller = 2;
+inline constexpr std::size_t kWarpSize = 5;
+inline constexpr std::size_t kCoordEventSize = 8;
+inline constexpr std::size_t kBgEventSize = 5;
+inline constexpr std::size_t kObjectSize = 13;
+inline constexpr std::size_t kMostObjects = 14; // the game has no room for more
+inline constexpr int kObjectOffset = 4;         // objects store X and Y + 4
+inline constexpr std::uint8_t kHiddenItem = 7;  // background event kind
+inline constexpr std::uint8_t kItemBall = 1;    // object kind
+inline constexpr std::uint16_t kAlwaysPresent = 0xFFFF;
+// Map scripts: scene scripts of 4 bytes, then callbacks of 3 (type, address).
+inline constexpr std::size_t kSceneScriptSize = 4;
+inline constexpr std::size_t kCallbackSize = 3;
+inline constexpr std::uint8_t kObjectsCallback = 2;
+inline constexpr std::uint8_t kNewMapCallback = 5;
+
+// Sprites.
+inline constexpr std::size_t kSpriteHeaderSize = 6;
+inline constexpr std::size_t kMovementTypeSize = 6;
+inline constexpr std::size_t kStandardScriptSize = 3;
+inline constexpr std::size_t kObjectPaletteRowSize = 64;
+inline constexpr std::uint8_t kPlayerSprite = 1;
+inline constexpr std::uint8_t kWalkingSprite = 1, kStandingSprite = 2, kStillSprite = 3;
+inline constexpr std::uint8_t kFirstPokemonSprite = 0x80, kLastPokemonSprite = 0xA2;
+inline constexpr std::uint8_t kFirstVariableSprite = 0xF0;
+inline constexpr std::size_t kVariableSprites = 16;
+inline constexpr std::size_t kIconTiles = 8;
+inline constexpr std::size_t kFrameTiles = 4;
+// How many distinct sprites the game keeps graphics for.
+inline constexpr std::size_t kMostLoadedPeople = 9;
+inline constexpr std::size_t kMostLoadedStill = 2;
+
+// The new-game flag list is run by the player's room.
+inline constexpr int kPlayersRoomGroup = 24, kPlayersRoomNumber = 7;
+// check flag, jump if set, jump to a standard script: the last two bytes are its index.
+inline constexpr auto kFlagListCall =
+    std::to_array<int>({0x31, kAny, kAny, 0x09, kAny, kAny, 0x0C, kAny, kAny});
+inline constexpr std::size_t kFlagListCallOperand = 7;
+inline constexpr std::uint8_t kSetEventFlag = 0x33, kSetEngineFlag = 0x36, kVariableSprite = 0x6C,
+                              kScriptEnd = 0x8F;
+inline constexpr std::size_t kMostFlagCommands = 1024;     // retail: 120
+inline constexpr std::uint16_t kRoomCallbackFlag = 0x0007; // set by the room's own callback
+
+// The first frame: the player's top-left on the screen, and the screen.
+inline constexpr int kStepSize = 16;
+inline constexpr int kScreenWidth = 160, kScreenHeight = 144;
+inline constexpr int kPlayerScreenX = 64, kPlayerScreenY = 60;
+inline constexpr int kSpriteLift = 4; // every object is drawn this far above its step
+inline constexpr int kMostSlots = 12;
+inline constexpr int kSlotLeft = -5, kSlotRight = 6, kSlotUp = -5, kSlotDown = 5;
+// Collision bytes of the steps that walk the player one step down at the start.
+inline constexpr std::uint8_t kDoor = 0x71, kDoorToo = 0x79, kStaircase = 0x7A, kCaveEntrance = 0x7B;
 
 // Landmark 0 takes the name of the map the player came from.
 inline constexpr std::uint8_t kSpecialLandmark = 0;

@@ -3,8 +3,10 @@
 #include "MapHeaders.h"
 #include "MapLayout.h"
 #include "Margin.h"
+#include "Sprites.h"
 #include "Tileset.h"
 
+#include <algorithm>
 #include <array>
 
 namespace maps {
@@ -24,25 +26,9 @@ Rgb rgbOf(std::uint16_t colour)
     return {eightBits(colour & 0x1F), eightBits(colour >> 5 & 0x1F), eightBits(colour >> 10 & 0x1F)};
 }
 
-// The colour row a palette mode forces; the clock's rows are drawn in daytime.
-int colourRow(std::uint8_t paletteMode)
-{
-    switch (paletteMode & 0x0F) {
-    case 2:
-        return kNightRow;
-    case 3:
-        return kMorningRow;
-    case 4:
-        return kDarkRow;
-    default:
-        return kDayRow;
-    }
-}
-
-MapResult<Palettes> readPalettes(const ImageMaps &maps, const Header &header, int group)
+MapResult<Palettes> readPalettes(const ImageMaps &maps, const Header &header, int group, int row)
 {
     const image::ImageBytes &image = maps.image;
-    const int row = colourRow(header.paletteMode);
     const int environment = header.environment & 7;
     VERINDEL_READ(rows,
                   image.pointer(maps.tables.environmentColours + 2 * static_cast<std::uint64_t>(environment),
@@ -66,16 +52,33 @@ MapResult<Palettes> readPalettes(const ImageMaps &maps, const Header &header, in
     return palettes;
 }
 
+// Colour 0 lets the map show through.
+void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &frame,
+                 const std::array<std::uint16_t, 4> &colours)
+{
+    for (int y = 0; y < kFramePixels; ++y) {
+        for (int x = 0; x < kFramePixels; ++x) {
+            const std::uint8_t colour = frame.pixels[static_cast<std::size_t>(y * kFramePixels + x)];
+            const int px = left + x, py = top + y;
+            if (colour == 0 || px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+                continue;
+            const Rgb rgb = rgbOf(colours[colour]);
+            std::ranges::copy(rgb, &picture.rgb[static_cast<std::size_t>((py * picture.width + px) * 3)]);
+        }
+    }
+}
+
 } // namespace
 
-MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number)
+MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time)
 {
     VERINDEL_READ(header, readHeader(maps, group, number));
     VERINDEL_READ(attributes, readAttributes(maps, header));
     VERINDEL_READ(blocks, readBlocks(maps, attributes));
     VERINDEL_READ(tileset, readTileset(maps, header));
     VERINDEL_READ(buffer, readBlockBuffer(maps, attributes, blocks));
-    VERINDEL_READ(palettes, readPalettes(maps, header, group));
+    VERINDEL_READ(row, readColourRow(maps, header.paletteMode, time));
+    VERINDEL_READ(palettes, readPalettes(maps, header, group, row));
     VERINDEL_READ(pixels, readTilePixels(maps, header, tileset, group));
     const auto tilePalettes = readTilePalettes(maps, tileset);
 
@@ -106,6 +109,43 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number)
         }
     }
     return picture;
+}
+
+// Later events first, so that earlier ones lie on top; the player over everyone.
+MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, const FirstFrame &frame,
+                                   People which)
+{
+    std::vector<Figure> figures;
+    for (const Figure &figure : frame.people) {
+        if (which == People::Present || figure.onFirstScreen)
+            figures.insert(figures.begin(), figure);
+    }
+    figures.push_back({frame.events.objects.size(), frame.start, kPlayerSprite, Facing::Down, 0, true});
+    for (const Figure &figure : figures) {
+        VERINDEL_READ(sprite, readSpriteFrame(maps, figure.sprite, figure.facing));
+        VERINDEL_READ(colours, readObjectPalette(maps, frame.colourRow, figure.palette));
+        paintFigure(picture, picture.margin + kStepSize * figure.step.x,
+                    picture.margin + kStepSize * figure.step.y - kSpriteLift, sprite, colours);
+    }
+    return image::Done{};
+}
+
+MapPicture firstScreen(const MapPicture &picture, Step start)
+{
+    MapPicture screen{kScreenWidth, kScreenHeight, 0,
+                      std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 3)};
+    const int left = picture.margin + kStepSize * start.x - kPlayerScreenX;
+    const int top = picture.margin + kStepSize * start.y - (kPlayerScreenY + kSpriteLift);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const int px = left + x, py = top + y;
+            if (px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+                continue;
+            std::copy_n(&picture.rgb[static_cast<std::size_t>((py * picture.width + px) * 3)], 3,
+                        &screen.rgb[static_cast<std::size_t>((y * kScreenWidth + x) * 3)]);
+        }
+    }
+    return screen;
 }
 
 } // namespace maps

@@ -56,9 +56,46 @@ MapReader::Result<Ground> MapReader::ground(int group, int number, int x, int y)
                       blocks[static_cast<std::size_t>(y / 2 * attributes.size.widthBlocks + x / 2)], x, y);
 }
 
-MapReader::Result<MapPicture> MapReader::draw(int group, int number) const
+MapReader::Result<Entrance> MapReader::entrance(int group, int number, Step step) const
 {
-    return paintMap(maps(), group, number);
+    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, step, TimeOfDay::Day));
+    return frame.entrance;
+}
+
+MapReader::Result<MapEvents> MapReader::events(int group, int number) const
+{
+    VERINDEL_READ(header, readHeader(maps(), group, number));
+    VERINDEL_READ(attributes, readAttributes(maps(), header));
+    return readEvents(maps(), attributes);
+}
+
+MapReader::Result<FirstFrame> MapReader::firstFrame(int group, int number, Step start, TimeOfDay time) const
+{
+    return readFirstFrame(maps(), group, number, start, time);
+}
+
+MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay time,
+                                              std::optional<Step> start) const
+{
+    auto picture = paintMap(maps(), group, number, time);
+    if (!picture.ok() || !start)
+        return picture;
+    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, *start, time));
+    VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::Present));
+    static_cast<void>(painted);
+    return picture;
+}
+
+MapReader::Result<MapPicture> MapReader::drawFirstScreen(int group, int number, Step start,
+                                                         TimeOfDay time) const
+{
+    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, start, time));
+    auto picture = paintMap(maps(), group, number, time);
+    if (!picture.ok())
+        return picture;
+    VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::OnFirstScreen));
+    static_cast<void>(painted);
+    return firstScreen(picture.value(), start);
 }
 
 } // namespace maps

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "FirstFrame.h"
 #include "ImageBytes.h"
 #include "MapCatalogue.h"
 #include "MapError.h"
 #include "MapPainter.h"
 #include "MapTables.h"
 #include "Tileset.h"
+#include "TimeOfDay.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 // Reads the maps of a Gold/Silver image out of the image itself: sizes, location names, where the player can
-// stand, and pictures drawn the way the game draws them in daytime. Every read is bounded by the image.
+// stand, events, the first frame of a new game, and pictures drawn the way the game draws them at an hour.
+// Every read is bounded by the image.
 namespace maps {
 
 class MapReader {
@@ -33,7 +37,15 @@ public:
     // The map's location name as the game shows it; empty where the game names it after the map before.
     [[nodiscard]] Result<std::string> locationName(int group, int number) const;
     [[nodiscard]] Result<Ground> ground(int group, int number, int x, int y) const;
-    [[nodiscard]] Result<MapPicture> draw(int group, int number) const;
+    [[nodiscard]] Result<MapEvents> events(int group, int number) const;
+    // Whether a step is a door, a staircase or a cave entrance, that a start walks the player off.
+    [[nodiscard]] Result<Entrance> entrance(int group, int number, Step step) const;
+    [[nodiscard]] Result<FirstFrame> firstFrame(int group, int number, Step start, TimeOfDay time) const;
+    // The map with its margin; with a start, every object the game puts on it and the player there too.
+    [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time,
+                                          std::optional<Step> start = std::nullopt) const;
+    // The 160 × 144 screen the game shows first.
+    [[nodiscard]] Result<MapPicture> drawFirstScreen(int group, int number, Step start, TimeOfDay time) const;
 
 private:
     MapReader(image::ImageBytes image, Tables tables, std::vector<int> counts);

@@ -23,11 +23,23 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
         Roofs,
         Landmarks,
         Permissions,
-        Font
+        Font,
+        SpriteHeaders,
+        OutdoorSprites,
+        ObjectPalettes,
+        MovementTypes,
+        StandardScripts,
+        PokemonSprites,
+        IconNumbers,
+        IconPointers,
+        TimeOfDayRows
     };
-    const std::array<image::Pattern, 10> codes = {
-        kGroupPointersCode, kMapHeaderBankCode, kTilesetsCode,  kPaletteMapCode,  kEnvironmentColoursCode,
-        kRoofPalettesCode,  kRoofsCode,         kLandmarksCode, kPermissionsCode, kFontCode};
+    const std::array<image::Pattern, 19> codes = {
+        kGroupPointersCode,      kMapHeaderBankCode, kTilesetsCode,        kPaletteMapCode,
+        kEnvironmentColoursCode, kRoofPalettesCode,  kRoofsCode,           kLandmarksCode,
+        kPermissionsCode,        kFontCode,          kSpriteHeadersCode,   kOutdoorSpritesCode,
+        kObjectPalettesCode,     kMovementTypesCode, kStandardScriptsCode, kPokemonSpritesCode,
+        kIconNumbersCode,        kIconPointersCode,  kTimeOfDayRows};
     const auto found = image::findAll(image.all(), codes);
     std::array<std::uint64_t, codes.size()> at{};
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -76,6 +88,37 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
     VERINDEL_READ(fontBank, image.byte(at[Font] + kFontBankOperand));
     VERINDEL_READ(font, image.pointer(at[Font] + kFontOperand, fontBank));
     tables.font = font;
+    VERINDEL_READ(spriteHeaders,
+                  image.pointer(at[SpriteHeaders] + kSpriteHeadersOperand, bankOf(at[SpriteHeaders])));
+    tables.spriteHeaders = spriteHeaders;
+    tables.outdoorSpritesBank = bankOf(at[OutdoorSprites]);
+    VERINDEL_READ(outdoorSprites,
+                  image.pointer(at[OutdoorSprites] + kOutdoorSpritesOperand, tables.outdoorSpritesBank));
+    tables.outdoorSprites = outdoorSprites;
+    VERINDEL_READ(outdoorSpriteCount, image.byte(at[OutdoorSprites] + kOutdoorSpriteCountOperand));
+    tables.outdoorSpriteCount = outdoorSpriteCount;
+    VERINDEL_READ(objectPalettes,
+                  image.pointer(at[ObjectPalettes] + kObjectPalettesOperand, bankOf(at[ObjectPalettes])));
+    tables.objectPalettes = objectPalettes;
+    VERINDEL_READ(movementBank, image.byte(at[MovementTypes] + kMovementTypesBankOperand));
+    VERINDEL_READ(movementTypesMinus1, image.word(at[MovementTypes] + kMovementTypesOperand));
+    VERINDEL_READ(movementTypes,
+                  image.offsetOf(movementBank, static_cast<std::uint16_t>(movementTypesMinus1 + 1)));
+    tables.movementTypes = movementTypes;
+    VERINDEL_READ(standardBank, image.byte(at[StandardScripts] + kStandardScriptsBankOperand));
+    VERINDEL_READ(standardScripts,
+                  image.pointer(at[StandardScripts] + kStandardScriptsOperand, standardBank));
+    tables.standardScripts = standardScripts;
+    VERINDEL_READ(pokemonSprites,
+                  image.pointer(at[PokemonSprites] + kPokemonSpritesOperand, bankOf(at[PokemonSprites])));
+    tables.pokemonSprites = pokemonSprites;
+    VERINDEL_READ(iconNumbers, image.pointer(at[IconNumbers] + kIconNumbersOperand, bankOf(at[IconNumbers])));
+    tables.iconNumbers = iconNumbers;
+    VERINDEL_READ(iconBank, image.byte(at[IconPointers] + kIconPointersBankOperand));
+    tables.iconBank = iconBank;
+    VERINDEL_READ(iconPointers, image.pointer(at[IconPointers] + kIconPointersOperand, iconBank));
+    tables.iconPointers = iconPointers;
+    tables.timeOfDayRows = at[TimeOfDayRows];
     return tables;
 }
 

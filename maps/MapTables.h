@@ -26,6 +26,18 @@ struct Tables {
     bool japanese = false;
     std::uint64_t permissions = 0;
     std::uint64_t font = 0;
+    std::uint64_t spriteHeaders = 0;
+    std::uint64_t outdoorSprites = 0; // one address per group, of lists in the same bank
+    std::uint8_t outdoorSpritesBank = 0;
+    std::size_t outdoorSpriteCount = 0;
+    std::uint64_t objectPalettes = 0;
+    std::uint64_t movementTypes = 0;
+    std::uint64_t standardScripts = 0;
+    std::uint64_t pokemonSprites = 0;
+    std::uint64_t iconNumbers = 0;
+    std::uint64_t iconPointers = 0;
+    std::uint8_t iconBank = 0;
+    std::uint64_t timeOfDayRows = 0;
 };
 
 // Every table, found through the code that reads it: each code must occur exactly once.

@@ -102,14 +102,19 @@ MapResult<std::span<const std::uint8_t>> readMetatile(const ImageMaps &maps, con
     return tiles;
 }
 
+MapResult<std::uint8_t> readCollision(const ImageMaps &maps, const Tileset &tileset, std::uint8_t block,
+                                      int x, int y)
+{
+    if (block == 0)
+        return kWallCollision;
+    VERINDEL_READ(collision,
+                  maps.image.byte(tileset.collision + kCollisionSize * block + 2 * (y & 1) + (x & 1)));
+    return collision;
+}
+
 MapResult<Ground> readGround(const ImageMaps &maps, const Tileset &tileset, std::uint8_t block, int x, int y)
 {
-    std::uint8_t collision = kWallCollision;
-    if (block != 0) {
-        VERINDEL_READ(byte,
-                      maps.image.byte(tileset.collision + kCollisionSize * block + 2 * (y & 1) + (x & 1)));
-        collision = byte;
-    }
+    VERINDEL_READ(collision, readCollision(maps, tileset, block, x, y));
     VERINDEL_READ(permission, maps.image.byte(maps.tables.permissions + collision));
     switch (permission & 0x0F) {
     case kLandPermission:

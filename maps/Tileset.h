@@ -33,6 +33,9 @@ std::array<std::uint8_t, 256> readTilePalettes(const ImageMaps &maps, const Tile
 // The 16 tile ids of a block, row by row.
 MapResult<std::span<const std::uint8_t>> readMetatile(const ImageMaps &maps, const Tileset &tileset,
                                                       std::uint8_t block);
+// The collision byte of the step at x, y of a block (by the map's X and Y): a wall for block 0.
+MapResult<std::uint8_t> readCollision(const ImageMaps &maps, const Tileset &tileset, std::uint8_t block,
+                                      int x, int y);
 // What the step at x, y of a block (by the map's X and Y) is to the player.
 MapResult<Ground> readGround(const ImageMaps &maps, const Tileset &tileset, std::uint8_t block, int x, int y);
 

@@ -263,13 +263,30 @@ fi
 wait_for 10 shows_a_framed_step || fail "the Map window shows no framed start step: $(map_frame)"
 read -r frame_width frame_height frame_x frame_y < <(map_frame)
 expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps|"
-# One step right of the start and one down: X 4, Y 3.
-xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 48)) click 1
+# One step right of the start: X 4, Y 2 (the view below the main window may be only a few steps high).
+xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 16)) click 1
 focus "$main"
 xdotool key ctrl+s
 dismiss_message
 changed=$(changed_bytes "$with_maps.before" "$with_maps")
-[ "$changed" = "5D01:30 5D06:39 15330:04 15331:03 " ] || fail "the map image changed: $changed"
+[ "$changed" = "5D01:30 5D06:39 15330:04 " ] || fail "the map image changed: $changed"
+
+echo "Save the first screen of that start"
+first_screen="$work/first screen.png"
+cp "$with_maps" "$work/with maps.saved"
+wait_for 10 /usr/bin/python3 "$here/press.py" Verindel "Save First Screen…" || fail "no Save First Screen… button"
+wait_for 10 window_named "Save First Screen" || fail "no file dialog for the first screen"
+focus "$(window_named "Save First Screen")"
+xdotool type --delay 10 "$first_screen"
+xdotool key Return
+wait_for 10 test -s "$first_screen" || fail "the first screen was not saved"
+[ "$(identify -format '%w %h' "$first_screen")" = "160 144" ] || fail "the first screen is not 160 × 144"
+# The player, 4 pixels above his step at X 64, Y 64 of the screen: colour 1 of the day's object palette 0.
+pixel_at() { convert "$first_screen" -format "%[pixel:p{$1,$2}]" info:; }
+[ "$(pixel_at 64 60)" = "srgb(66,82,189)" ] || fail "the player is not drawn at the first screen's X 64, Y 60"
+[ "$(pixel_at 79 75)" = "srgb(66,82,189)" ] || fail "the player is not drawn 16 × 16"
+[ "$(pixel_at 64 59)" != "srgb(66,82,189)" ] || fail "the player is not lifted by 4 pixels only"
+cmp -s "$with_maps" "$work/with maps.saved" || fail "saving the first screen changed the image"
 
 echo "Open New ROM with a Japanese image: its location name in the Map window"
 choose_open_new_rom

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "MapReader.h"
 #include "MapWindow.h"
 #include "SyntheticImage.h"
 #include "SyntheticMaps.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -24,6 +26,22 @@
 #include <memory>
 
 namespace {
+
+QColor colourOf(std::uint16_t colour)
+{
+    const auto eight = [](int five) { return five << 3 | five >> 2; };
+    return QColor(eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10 & 0x1F));
+}
+
+// The image with people, starting on map 1/1 at step (x, y).
+QByteArray peopleAt(int x = synthetic::maps::kStartX, int y = synthetic::maps::kStartY)
+{
+    const synthetic::maps::Bytes bytes = synthetic::maps::peopleImage();
+    QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    synthetic::putLocation(image, rom::layout::kLocationOffset,
+                           {1, 1, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)});
+    return image;
+}
 
 // The synthetic map image, starting on map 1/1 at X 3, Y 2.
 QByteArray mapImage(const synthetic::maps::Bytes &bytes = synthetic::maps::mapImage())
@@ -61,6 +79,28 @@ private:
         box(name)->clear();
         box(name)->setFocus();
         QTest::keyClicks(box(name), keys);
+    }
+
+    QList<QWidget *> visibleOutlines() const
+    {
+        QList<QWidget *> shown = picture()->findChildren<QWidget *>();
+        shown.removeIf([](const QWidget *outline) { return !outline->isVisible(); });
+        return shown;
+    }
+
+    // The shown picture's colour at pixel (x, y) of step (stepX, stepY) at 2×, past the 3-block margin.
+    QColor shownPixel(int stepX, int stepY, int x = 0, int y = 0) const
+    {
+        return picture()->pixmap().toImage().pixelColor((96 + 16 * stepX + x) * 2, (96 + 16 * stepY + y) * 2);
+    }
+
+    // Moves the mouse over the middle of step (x, y); the offscreen platform has no cursor to move.
+    void hoverStep(int x, int y)
+    {
+        const QPointF at((96 + 16 * x + 8) * 2, (96 + 16 * y + 8) * 2);
+        QMouseEvent move(QEvent::MouseMove, at, picture()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(picture(), &move);
     }
 
     // Clicks the middle of step (x, y) of the map at 2×, past the 3-block margin.
@@ -184,19 +224,19 @@ private slots:
         QVERIFY(mapWindow()->frameGeometry().left() > m_window->frameGeometry().right());
     }
 
-    // The picture stays as it was scaled; only the frame over it moves.
+    // Without people the picture stays as it was scaled; only the frame over it moves.
     void anotherStepMovesOnlyTheFrame()
     {
         open(mapImage());
         item("mnuMap")->trigger();
+        QTest::mouseClick(control<QCheckBox>("showPeople", mapWindow()), Qt::LeftButton);
         const qint64 shown = picture()->pixmap().cacheKey();
 
         typeInto("xPos", QStringLiteral("6"));
 
         QCOMPARE(picture()->pixmap().cacheKey(), shown);
-        const auto frames = picture()->findChildren<QWidget *>();
+        const auto frames = visibleOutlines();
         QCOMPARE(frames.size(), 1);
-        QVERIFY(frames.first()->isVisible());
         QCOMPARE(frames.first()->geometry(), QRect((96 + 16 * 6) * 2, (96 + 16 * 2) * 2, 32, 32));
     }
 
@@ -311,6 +351,147 @@ private slots:
 
         QVERIFY(!control<QLabel>("mapUnreadable", mapWindow())->isVisible());
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
+    }
+
+    // The player stands on the start step, 4 pixels above it, and follows the boxes; "People" off shows the
+    // ground alone. Colour 1 of object palette 0 is his, of palette 2 the standing person's above him.
+    void thePeopleAndThePlayerFollowTheStartAndTheCheckBox()
+    {
+        using namespace synthetic::maps;
+        open(peopleAt());
+        item("mnuMap")->trigger();
+        const QColor player = colourOf(objectColourWord(1, 0, 1));
+        QCOMPARE(shownPixel(kStartX, kStartY, 0, -4), player);
+        QVERIFY(shownPixel(kStartX, kStartY, 0, -5) != player);
+        QCOMPARE(shownPixel(kPeople[kLooksLeft].x, kPeople[kLooksLeft].y, 0, -4),
+                 colourOf(objectColourWord(1, 2, 3)));
+
+        typeInto("xPos", QStringLiteral("3"));
+        QCOMPARE(shownPixel(3, kStartY, 0, -4), player);
+        QVERIFY(shownPixel(kStartX, kStartY, 0, -4) != player);
+
+        const QColor person = shownPixel(kPeople[kLooksLeft].x, kPeople[kLooksLeft].y, 0, -4);
+        QTest::mouseClick(control<QCheckBox>("showPeople", mapWindow()), Qt::LeftButton);
+        QVERIFY(shownPixel(3, kStartY, 0, -4) != player);
+        QVERIFY(shownPixel(kPeople[kLooksLeft].x, kPeople[kLooksLeft].y, 0, -4) != person);
+    }
+
+    // The hour recolours the town, and shows who keeps night hours.
+    void theTimeOfDayRecoloursTheMapAndItsPeople()
+    {
+        using namespace synthetic::maps;
+        open(peopleAt());
+        item("mnuMap")->trigger();
+        auto *time = control<QComboBox>("timeOfDay", mapWindow());
+        QCOMPARE(time->accessibleName(), QStringLiteral("Time of day"));
+        QCOMPARE(time->currentText(), QStringLiteral("Day"));
+        const auto &night = kPeople[kNightOnly];
+        QVERIFY(shownPixel(night.x, night.y, 0, -4) != colourOf(objectColourWord(2, 2, 1)));
+
+        time->setFocus();
+        QTest::keyClick(time, Qt::Key_Down);
+
+        QCOMPARE(time->currentText(), QStringLiteral("Night"));
+        QCOMPARE(shownPixel(kStartX, kStartY, 0, -4), colourOf(objectColourWord(2, 0, 1)));
+        QCOMPARE(shownPixel(night.x, night.y, 0, -4), colourOf(objectColourWord(2, 2, 1)));
+        QCOMPARE(shownPixel(7, 3, 0, 4), colourOf(colourWord(0x11, 3)));
+    }
+
+    // clang-format off
+    void theStatusLineSaysWhatTheFirstFrameDoes_data()
+    {
+        using namespace synthetic::maps;
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("sentences");
+        const QString scripts = QStringLiteral("This map's scripts may change who stands where.");
+        const QString story = QStringLiteral("No story flags are set: people the story hides may be here.");
+        QTest::newRow("door") << kDoorX << kDoorY
+            << QStringLiteral("X 0, Y 4 is a door: the game walks the player down to X 0, Y 5. ") + scripts + ' '
+                   + story;
+        QTest::newRow("staircase") << kStairX << kStairY
+            << QStringLiteral("X 1, Y 4 is a staircase: the game walks the player down to X 1, Y 5. ") + scripts
+                   + ' ' + story;
+        QTest::newRow("a person's step") << kPeople[kLooksLeft].x << kPeople[kLooksLeft].y
+            << QStringLiteral("A person stands on X 2, Y 2. ") + scripts + ' ' + story;
+        QTest::newRow("an item ball's step") << kPeople[kItemBall].x << kPeople[kItemBall].y
+            << QStringLiteral("An item ball lies on X 4, Y 4. ") + scripts + ' ' + story;
+    }
+    // clang-format on
+
+    void theStatusLineSaysWhatTheFirstFrameDoes()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(QString, sentences);
+        open(peopleAt(x, y));
+        item("mnuMap")->trigger();
+        QVERIFY2(status().endsWith(QStringLiteral(" steps. ") + sentences), qPrintable(status()));
+    }
+
+    // "Events" marks the warps and the rest with its legend, and names a warp's destination under the mouse;
+    // "First screen" outlines the 160 × 144 pixels around the player.
+    void eventsAndTheFirstScreenAreMarkedOnDemand()
+    {
+        using namespace synthetic::maps;
+        open(peopleAt());
+        item("mnuMap")->trigger();
+        auto *legend = control<QLabel>("eventsLegend", mapWindow());
+        QVERIFY(!legend->isVisible());
+        // The mark's left edge, 3 pixels into the step as shown.
+        const auto onMark = [&] {
+            return picture()->pixmap().toImage().pixelColor((96 + 16 * kDoorX) * 2 + 3,
+                                                            (96 + 16 * kDoorY + 8) * 2);
+        };
+        const QColor unmarked = onMark();
+
+        QTest::mouseClick(control<QCheckBox>("showEvents", mapWindow()), Qt::LeftButton);
+
+        QVERIFY(legend->isVisible());
+        QVERIFY(onMark() != unmarked);
+        hoverStep(kDoorX, kDoorY);
+        QVERIFY2(status().startsWith(QStringLiteral("X 0, Y 4: door to Olivine Gym — Olivine Pokecenter 1F")),
+                 qPrintable(status()));
+        hoverStep(kCarpetX, kCarpetY);
+        QVERIFY2(status().startsWith(QStringLiteral("X 0, Y 5: warp to Olivine Gym — ")),
+                 qPrintable(status()));
+
+        QCOMPARE(visibleOutlines().size(), 1);
+        QTest::mouseClick(control<QCheckBox>("showFirstScreen", mapWindow()), Qt::LeftButton);
+        const auto outlines = visibleOutlines();
+        QCOMPARE(outlines.size(), 2);
+        QVERIFY(std::ranges::any_of(outlines, [](const QWidget *outline) {
+            return outline->geometry()
+                   == QRect((96 + 16 * (kStartX - 4)) * 2, (96 + 16 * (kStartY - 4)) * 2, 320, 288);
+        }));
+    }
+
+    // The saved first screen is the game's 160 × 144 at 1×, as the reader draws it, marks left out.
+    void savesTheFirstScreen()
+    {
+        using namespace synthetic::maps;
+        const QString imagePath = open(peopleAt());
+        const QByteArray before = synthetic::readFile(imagePath);
+        item("mnuMap")->trigger();
+        QTest::mouseClick(control<QCheckBox>("showEvents", mapWindow()), Qt::LeftButton);
+        const QString path = m_dir.filePath(QStringLiteral("first.png"));
+        m_desktop->fileNamesToChoose << path;
+
+        QTest::mouseClick(control<QPushButton>("saveFirstScreen", mapWindow()), Qt::LeftButton);
+
+        QCOMPARE(m_desktop->dialogTitles.last(), QStringLiteral("Save First Screen"));
+        const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB888);
+        QCOMPARE(saved.size(), QSize(160, 144));
+        const auto reader = maps::MapReader::fromImage(image::ImageBytes(synthetic::maps::peopleImage()));
+        QVERIFY(reader.ok());
+        const auto screen = reader.value().drawFirstScreen(1, 1, {kStartX, kStartY}, maps::TimeOfDay::Day);
+        QVERIFY(screen.ok());
+        for (int y = 0; y < 144; ++y)
+            QVERIFY(std::equal(saved.constScanLine(y), saved.constScanLine(y) + 160 * 3,
+                               screen.value().rgb.begin() + y * 160 * 3));
+        QCOMPARE(saved.pixelColor(64, 60), colourOf(objectColourWord(1, 0, 1)));
+        QVERIFY(m_desktop->messages.isEmpty());
+        QCOMPARE(synthetic::readFile(imagePath), before);
     }
 
     // The image's own sizes decide, not the released games' list: map 1/1 is 4 × 3 blocks here.

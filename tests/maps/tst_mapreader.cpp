@@ -157,7 +157,7 @@ private slots:
 
     void drawsTheMapWithItsMargin()
     {
-        const auto drawn = reader().draw(1, 1);
+        const auto drawn = reader().draw(1, 1, maps::TimeOfDay::Day);
         QVERIFY(drawn.ok());
         const maps::MapPicture &picture = drawn.value();
         QCOMPARE(picture.width, (kWidth1 + 6) * 32);
@@ -199,7 +199,7 @@ private slots:
         putWord(image, kAttributes1.offset() + ::maps::layout::kAttributesSize + 2,
                 static_cast<std::uint16_t>(kBlocks2.address + source));
 
-        const auto drawn = reader(image).draw(1, 1);
+        const auto drawn = reader(image).draw(1, 1, maps::TimeOfDay::Day);
 
         QVERIFY(drawn.ok());
         QCOMPARE(blockPixel(drawn.value(), neighbour), kNeighbour);
@@ -278,7 +278,7 @@ private slots:
         QFETCH(Fault, fault);
         const MapReader maps = reader(image);
 
-        const auto drawn = maps.draw(1, 1);
+        const auto drawn = maps.draw(1, 1, maps::TimeOfDay::Day);
 
         QVERIFY(!drawn.ok());
         QCOMPARE(drawn.error().fault, fault);

@@ -53,9 +53,49 @@ inline constexpr At kLandmarks{0x05, 0x6000};
 inline constexpr At kLandmarkName{0x05, 0x6100};
 inline constexpr At kLandmarksCodeAt{0x05, 0x7000};
 inline constexpr At kFont{0x05, 0x7800}; // last, so that a cut image loses it first
+inline constexpr At kEvents1{0x03, 0x4600};
+inline constexpr At kEvents2{0x03, 0x4700};
+inline constexpr At kScripts1{0x03, 0x4800};
+inline constexpr At kScripts2{0x03, 0x4880};
+inline constexpr At kMovementTypes{0x01, 0x5000};
+inline constexpr At kStandardScripts{0x01, 0x5100};
+inline constexpr At kTimeOfDayRows{0x01, 0x5200};
+inline constexpr At kObjectPalettes{0x02, 0x4600};
+inline constexpr At kObjectPalettesCodeAt{0x02, 0x7300};
+inline constexpr At kIconNumbers{0x04, 0x6000};
+inline constexpr At kIconPointers{0x04, 0x6100};
+inline constexpr At kIconGraphics{0x04, 0x6200};
+inline constexpr At kIconNumbersCodeAt{0x04, 0x7000};
+inline constexpr At kIconPointersCodeAt{0x04, 0x7100};
+inline constexpr At kSpriteHeaders{0x05, 0x4000};
+inline constexpr At kPersonGraphics{0x05, 0x4100}; // 12 tiles: down, up, left
+inline constexpr At kStillGraphics{0x05, 0x4200};  // 4 tiles
+inline constexpr At kOutdoorLists{0x05, 0x4600};
+inline constexpr At kOutdoorList1{0x05, 0x4640};
+inline constexpr At kPokemonSprites{0x05, 0x4700};
+inline constexpr At kSpriteHeadersCodeAt{0x05, 0x7100};
+inline constexpr At kOutdoorSpritesCodeAt{0x05, 0x7200};
+inline constexpr At kPokemonSpritesCodeAt{0x05, 0x7300};
 // The codes that need no bank of their own lie in bank 0.
 inline constexpr std::size_t kGroupPointersCodeAt = 0x1000, kHeaderBankCodeAt = 0x1100,
-                             kTilesetsCodeAt = 0x1200, kPermissionsCodeAt = 0x1300, kFontCodeAt = 0x1400;
+                             kTilesetsCodeAt = 0x1200, kPermissionsCodeAt = 0x1300, kFontCodeAt = 0x1400,
+                             kMovementTypesCodeAt = 0x1500, kStandardScriptsCodeAt = 0x1600;
+
+// Sprites: 1 the player (walking, palette 0), 2 standing (palette 2), 3 still (palette 3), 4 walking
+// (palette 4, drawn like the still one). The towns' list holds 2, 3 and the Pokémon sprite 0x80 (icon 5).
+inline constexpr std::uint8_t kWalker = 1, kStander = 2, kStill = 3, kUnlisted = 4, kPokemon = 0x80;
+inline constexpr std::uint8_t kIcon = 5;
+// A person's frames: down all colour 1, up all colour 2, left colour 3 in the 4 leftmost columns only.
+// The still sprite is all colour 3; the icon's first frame all colour 2, its second all colour 1.
+// Movement types 0..3 face down, up, left, right.
+inline constexpr std::uint8_t kFacesDown = 0, kFacesUp = 1, kFacesLeft = 2, kFacesRight = 3;
+
+// Object palette p of colour row r, colour c: distinct for every r, p and c.
+inline std::uint16_t objectColourWord(int row, int palette, int colour)
+{
+    const int red = row * 8 + palette;
+    return static_cast<std::uint16_t>(red | (colour * 10) << 5 | (31 - red) << 10);
+}
 
 inline constexpr int kWidth1 = 4, kHeight1 = 3, kWidth2 = 2, kHeight2 = 2;
 inline constexpr std::uint8_t kBorderBlock = 2;
@@ -122,6 +162,20 @@ inline Bytes mapImage()
     image[kPermissionsCodeAt + kPermissionsBankOperand] = kPermissions.bank;
     code(kFontCodeAt, kFontCode, kFontOperand, kFont);
     image[kFontCodeAt + kFontBankOperand] = kFont.bank;
+    code(kSpriteHeadersCodeAt.offset(), kSpriteHeadersCode, kSpriteHeadersOperand, kSpriteHeaders);
+    code(kOutdoorSpritesCodeAt.offset(), kOutdoorSpritesCode, kOutdoorSpritesOperand, kOutdoorLists);
+    image[kOutdoorSpritesCodeAt.offset() + kOutdoorSpriteCountOperand] = 11;
+    code(kObjectPalettesCodeAt.offset(), kObjectPalettesCode, kObjectPalettesOperand, kObjectPalettes);
+    code(kMovementTypesCodeAt, kMovementTypesCode, kMovementTypesOperand,
+         {kMovementTypes.bank, static_cast<std::uint16_t>(kMovementTypes.address - 1)});
+    image[kMovementTypesCodeAt + kMovementTypesBankOperand] = kMovementTypes.bank;
+    code(kStandardScriptsCodeAt, kStandardScriptsCode, kStandardScriptsOperand, kStandardScripts);
+    image[kStandardScriptsCodeAt + kStandardScriptsBankOperand] = kStandardScripts.bank;
+    code(kPokemonSpritesCodeAt.offset(), kPokemonSpritesCode, kPokemonSpritesOperand, kPokemonSprites);
+    code(kIconNumbersCodeAt.offset(), kIconNumbersCode, kIconNumbersOperand, kIconNumbers);
+    code(kIconPointersCodeAt.offset(), kIconPointersCode, kIconPointersOperand, kIconPointers);
+    image[kIconPointersCodeAt.offset() + kIconPointersBankOperand] = kIconPointers.bank;
+    putPattern(image, kTimeOfDayRows.offset(), layout::kTimeOfDayRows);
     putPattern(image, kPaletteMapCodeAt.offset(), kPaletteMapCode);
     code(kEnvironmentCodeAt.offset(), kEnvironmentColoursCode, kEnvironmentTableOperand, kEnvironment);
     putWord(image, kEnvironmentCodeAt.offset() + kBgPalettesOperand, kBgPalettes.address);
@@ -143,15 +197,18 @@ inline Bytes mapImage()
         {kAttributes1.bank, 1, kTown, kAttributes1.address & 0xFF, kAttributes1.address >> 8, 1, 0, 0, 0});
     put(image, kHeaders.offset() + kHeaderSize,
         {kAttributes2.bank, 1, kTown, kAttributes2.address & 0xFF, kAttributes2.address >> 8, 0, 0, 0, 0});
-    // border, height, width, blocks, scripts, events, connections; then map 1's connection east to map 2
+    // border, height, width, blocks, scripts and events, connections; then map 1's connection east to map 2
     put(image, kAttributes1.offset(),
-        {kBorderBlock, kHeight1, kWidth1, kBlocks1.bank, kBlocks1.address & 0xFF, kBlocks1.address >> 8, 0, 0,
-         0, 0, 0, 0x01});
+        {kBorderBlock, kHeight1, kWidth1, kBlocks1.bank, kBlocks1.address & 0xFF, kBlocks1.address >> 8,
+         kScripts1.bank, kScripts1.address & 0xFF, kScripts1.address >> 8, kEvents1.address & 0xFF,
+         kEvents1.address >> 8, 0x01});
     put(image, kAttributes1.offset() + kAttributesSize,
         {1, 2, kBlocks2.address & 0xFF, kBlocks2.address >> 8, 0, 0, kHeight2, kWidth2, 0, 0, 0, 0});
     put(image, kAttributes2.offset(),
-        {kBorderBlock, kHeight2, kWidth2, kBlocks2.bank, kBlocks2.address & 0xFF, kBlocks2.address >> 8, 0, 0,
-         0, 0, 0, 0x00});
+        {kBorderBlock, kHeight2, kWidth2, kBlocks2.bank, kBlocks2.address & 0xFF, kBlocks2.address >> 8,
+         kScripts2.bank, kScripts2.address & 0xFF, kScripts2.address >> 8, kEvents2.address & 0xFF,
+         kEvents2.address >> 8, 0x00});
+    // Neither map has events nor scripts: the filler, then four counts of 0; no scenes, no callbacks.
     put(image, kBlocks1.offset(), {1, 1, 1, kRoofBlock, 1, 1, 1, 1, 1, 1, 1, 1});
     put(image, kBlocks2.offset(), {3, 3, 3, 3});
 
@@ -171,7 +228,9 @@ inline Bytes mapImage()
     // Block 1's steps: land, land, wall, water.
     put(image, kCollision.offset() + kCollisionSize * 1, {0x00, 0x00, 0x07, 0x29});
     for (int collision = 0; collision < 256; ++collision)
-        image[kPermissions.offset() + collision] = collision == 0x00 ? 0x00 : collision == 0x29 ? 0x01 : 0x0F;
+        image[kPermissions.offset() + collision] = collision == 0x00 || (collision & 0xF0) == 0x70 ? 0x00
+                                                   : collision == 0x29                             ? 0x01
+                                                                                                   : 0x0F;
     // Tile 1 palette 1, tile 2 palette 2, tile 3 palette 3, the first roof tile palette 6.
     put(image, kPaletteMap.offset(), {0x10, 0x32, 0x00, 0x00, 0x00, 0x06});
 
@@ -194,9 +253,185 @@ inline Bytes mapImage()
     for (int row = 0; row < 8; ++row)
         put(image, kRoofTiles.offset() + 2 * row, {0xFF, 0x00});
 
+    // Sprite headers: graphics, size, bank, type, palette.
+    const auto sprite = [&](std::uint8_t id, At graphics, int size, int type, int palette) {
+        put(image, kSpriteHeaders.offset() + kSpriteHeaderSize * (id - 1u),
+            {graphics.address & 0xFF, graphics.address >> 8, size, graphics.bank, type, palette});
+    };
+    sprite(kWalker, kPersonGraphics, 0xC0, kWalkingSprite, 0);
+    sprite(kStander, kPersonGraphics, 0xC0, kStandingSprite, 2);
+    sprite(kStill, kStillGraphics, 0x40, kStillSprite, 3);
+    sprite(kUnlisted, kStillGraphics, 0xC0, kWalkingSprite, 4);
+    // Two bytes a row: the low bits, then the high bits.
+    const auto tiles = [&](std::size_t at, int count, int low, int high) {
+        for (int row = 0; row < 8 * count; ++row)
+            put(image, at + 2 * row, {low, high});
+    };
+    tiles(kPersonGraphics.offset(), 4, 0xFF, 0x00);
+    tiles(kPersonGraphics.offset() + 4 * kTileSize, 4, 0x00, 0xFF);
+    for (std::size_t tile = 8; tile < 12; ++tile)
+        tiles(kPersonGraphics.offset() + tile * kTileSize, 1, tile % 2 ? 0x00 : 0xF0, tile % 2 ? 0x00 : 0xF0);
+    tiles(kStillGraphics.offset(), 4, 0xFF, 0xFF);
+    image[kPokemonSprites.offset()] = 1; // species 1
+    image[kIconNumbers.offset()] = kIcon;
+    putWord(image, kIconPointers.offset() + 2 * kIcon, kIconGraphics.address);
+    tiles(kIconGraphics.offset(), 4, 0x00, 0xFF);
+    tiles(kIconGraphics.offset() + 4 * kTileSize, 4, 0xFF, 0x00);
+    for (int group = 0; group < kGroupCount; ++group)
+        putWord(image, kOutdoorLists.offset() + 2 * group, kOutdoorList1.address);
+    put(image, kOutdoorList1.offset(), {kStander, kStill, kPokemon});
+    for (int type = 0; type < 4; ++type)
+        image[kMovementTypes.offset() + kMovementTypeSize * type + 1] = static_cast<std::uint8_t>(type);
+    for (int row = 0; row < 4; ++row)
+        for (int palette = 0; palette < 8; ++palette)
+            for (int colour = 0; colour < 4; ++colour)
+                putWord(image,
+                        kObjectPalettes.offset() + kObjectPaletteRowSize * row + kPaletteSize * palette
+                            + 2 * colour,
+                        objectColourWord(row, palette, colour));
+
     // Landmark 1: "NEW BARK".
     putWord(image, kLandmarks.offset() + kLandmarkSize * 1 + 2, kLandmarkName.address);
     put(image, kLandmarkName.offset(), {0x8D, 0x84, 0x96, 0x7F, 0x81, 0x80, 0x91, 0x8A, kNameEnd});
+    return image;
+}
+
+// Map 1/1's people, at their steps; start tests at kPeopleStart.
+inline constexpr int kStartX = 2, kStartY = 3;
+struct Person {
+    std::uint8_t sprite;
+    int x, y;
+    std::uint8_t movement;
+    int hour1, hour2;
+    int colour; // high nibble: palette + 8, or 0 for the sprite's own
+    int kind;
+    std::uint16_t flag;
+};
+enum PersonIndex {
+    kLooksLeft,
+    kStoryHides,
+    kItemBall,
+    kNightOnly,
+    kMorningOnly,
+    kNever,
+    kPokemonIcon,
+    kVariable,
+    kNotLoaded,
+    kSixRight,
+    kFiveDown
+};
+inline constexpr std::uint16_t kListedFlag = 0x0010; // set by the new game's list
+inline const Person kPeople[] = {
+    {kStander, 2, 2, kFacesLeft, 0xFF, 0xFF, 0x00, 0, 0xFFFF},
+    {kWalker, 5, 3, kFacesRight, 0xFF, 0xFF, 0x90, 0, kListedFlag},
+    {kStill, 4, 4, kFacesUp, 0xFF, 0xFF, 0x00, layout::kItemBall, 0xFFFF},
+    {kStander, 6, 1, kFacesDown, 0xFF, 4, 0x00, 0, 0xFFFF},
+    {kStander, 3, 5, kFacesDown, 0xFF, 1, 0x00, 0, 0xFFFF},
+    {kWalker, 7, 5, kFacesDown, 0xFF, 0xFF, 0x00, 0, 0xFF10},
+    {kPokemon, 0, 0, kFacesLeft, 0xFF, 0xFF, 0x00, 0, 0xFFFF},
+    {0xF0, 4, 0, kFacesDown, 0xFF, 0xFF, 0x00, 0, 0xFFFF},
+    {kUnlisted, 7, 0, kFacesDown, 10, 10, 0x00, 0, 0xFFFF},
+    {kStander, kStartX + 6, kStartY, kFacesDown, 0xFF, 0xFF, 0x00, 0, 0xFFFF},
+    {kStander, kStartX, kStartY + 5, kFacesDown, 0xFF, 0xFF, 0x00, 0, 0xFFFF},
+};
+// Block 5's steps: a door, a staircase, a warp carpet (down) and a cave entrance; the map's block at column
+// 0, row 2 is one, so they lie at X 0-1, Y 4-5.
+inline constexpr std::uint8_t kEntranceBlock = 5;
+inline constexpr int kDoorX = 0, kDoorY = 4, kStairX = 1, kStairY = 4, kCarpetX = 0, kCarpetY = 5;
+// The player's room: map 24/7, 2 × 2 blocks, whose callback runs the new game's list.
+inline constexpr At kPlayersRoomHeaders{0x03, 0x4112};
+inline constexpr At kPlayersRoomAttributes{0x03, 0x4151}; // where the last group ends
+inline constexpr At kMovedAttributes1{0x03, 0x4300};
+inline constexpr At kRoomScripts{0x03, 0x4A00};
+inline constexpr At kRoomCallback{0x03, 0x4A10};
+inline constexpr At kRoomEvents{0x03, 0x4B00};
+inline constexpr At kFlagList{0x01, 0x5300};
+inline constexpr int kFlagListIndex = 0x18;
+
+// The maps with people, warps, signs, a coordinate event and a hidden item; map 1/1's scripts move objects
+// as it loads; and the player's room with the new game's list.
+inline Bytes peopleImage()
+{
+    using namespace layout;
+    Bytes image = mapImage();
+    image[kBlocks1.offset() + 2 * kWidth1] = kEntranceBlock;
+    put(image, kCollision.offset() + kCollisionSize * kEntranceBlock, {0x71, 0x7A, 0x70, 0x7B});
+
+    std::size_t at = kEvents1.offset() + kEventsFiller;
+    // Warps: Y, X, warp, group, map; coordinate event: scene, Y, X, 0, script, 0 0; signs: Y, X, kind,
+    // script.
+    put(image, at, {3, kDoorY, kDoorX, 1, 1, 2, kStairY, kStairX, 1, 1, 2, kCarpetY, kCarpetX, 1, 1, 2});
+    at += 16;
+    put(image, at, {1, 0, 3, 3, 0, 0, 0, 0, 0});
+    at += 9;
+    put(image, at, {2, 0, 5, 0, 0, 0, 4, 6, kHiddenItem, 0, 0});
+    at += 11;
+    image[at++] = static_cast<std::uint8_t>(std::size(kPeople));
+    for (const Person &person : kPeople) {
+        put(image, at,
+            {person.sprite, person.y + kObjectOffset, person.x + kObjectOffset, person.movement, 0,
+             person.hour1, person.hour2, person.colour | person.kind, 0, 0, 0, person.flag & 0xFF,
+             person.flag >> 8});
+        at += kObjectSize;
+    }
+    put(image, kEvents2.offset() + kEventsFiller, {1, 0, 0, 1, 1, 1});
+    put(image, kScripts1.offset(), {0, 1, kObjectsCallback, 0, 0});
+
+    // Map 1's attributes move out of the way of group 24's headers.
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(kAttributes1.offset()), 2 * kAttributesSize,
+                image.begin() + static_cast<std::ptrdiff_t>(kMovedAttributes1.offset()));
+    putWord(image, kHeaders.offset() + 3, kMovedAttributes1.address);
+    for (int group = 2; group <= kGroupCount; ++group)
+        putWord(image, kGroupPointers.offset() + 2 * (group - 1),
+                group <= kPlayersRoomGroup ? kPlayersRoomHeaders.address : kPlayersRoomAttributes.address);
+    for (int number = 0; number < kPlayersRoomNumber; ++number)
+        put(image, kPlayersRoomHeaders.offset() + kHeaderSize * number,
+            {kPlayersRoomAttributes.bank, 1, 4, kPlayersRoomAttributes.address & 0xFF,
+             kPlayersRoomAttributes.address >> 8, 0, 0, 1, 0});
+    put(image, kPlayersRoomAttributes.offset(),
+        {kBorderBlock, kHeight2, kWidth2, kBlocks2.bank, kBlocks2.address & 0xFF, kBlocks2.address >> 8,
+         kRoomScripts.bank, kRoomScripts.address & 0xFF, kRoomScripts.address >> 8,
+         kRoomEvents.address & 0xFF, kRoomEvents.address >> 8, 0});
+    put(image, kRoomScripts.offset(),
+        {0, 1, kNewMapCallback, kRoomCallback.address & 0xFF, kRoomCallback.address >> 8});
+    put(image, kRoomCallback.offset(), {0x31, 0x36, 0x00, 0x09, 0x00, 0x00, 0x0C, kFlagListIndex, 0x00});
+    put(image, kStandardScripts.offset() + kStandardScriptSize * kFlagListIndex,
+        {kFlagList.bank, kFlagList.address & 0xFF, kFlagList.address >> 8});
+    put(image, kFlagList.offset(),
+        {kSetEventFlag, kListedFlag & 0xFF, kListedFlag >> 8, kSetEngineFlag, 0x01, 0x00, kVariableSprite, 0,
+         kStill, kScriptEnd});
+    // In the room: one person the list hides, and the variable sprite the list makes a still one.
+    put(image, kRoomEvents.offset() + kEventsFiller,
+        {0,
+         0,
+         0,
+         2,
+         kStander,
+         1 + kObjectOffset,
+         1 + kObjectOffset,
+         0,
+         0,
+         0xFF,
+         0xFF,
+         0,
+         0,
+         0,
+         0,
+         kListedFlag & 0xFF,
+         kListedFlag >> 8,
+         0xF0,
+         1 + kObjectOffset,
+         2 + kObjectOffset,
+         0,
+         0,
+         0xFF,
+         0xFF,
+         0,
+         0,
+         0,
+         0,
+         0xFF,
+         0xFF});
     return image;
 }
 
