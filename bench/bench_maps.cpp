@@ -1,4 +1,5 @@
-// Measures opening an image and drawing its maps against reading the whole image once, in the same run.
+// Measures opening an image, drawing its maps and their first frames against reading the whole image once,
+// in the same run.
 // Opening is what a load does: one read of the file, the start data, and every map table found in one pass.
 // Ratios below 1 mean cheaper than the whole-file read.
 // Usage: bench_maps [--image FILE] [FOLDER]  (without an image, a synthetic one as large as a US image is
@@ -40,7 +41,7 @@ int main(int argc, char *argv[])
     }
     if (synthetic) {
         path = (folder / "bench-maps.gbc").string();
-        synthetic::maps::Bytes image = synthetic::maps::mapImage();
+        synthetic::maps::Bytes image = synthetic::maps::peopleImage();
         image.resize(2 * 1024 * 1024);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
@@ -75,6 +76,20 @@ int main(int argc, char *argv[])
             }
         },
         20);
+    // Each map's first frame at its middle step: the map, its events, sprites and flags, and the people.
+    const double firstFrames = bench::microseconds(
+        [&] {
+            for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
+                for (int number = 1; number <= reader.mapCount(group); ++number) {
+                    const auto size = reader.size(group, number);
+                    if (size.ok())
+                        static_cast<void>(reader.drawFirstScreen(
+                            group, number, {size.value().widthBlocks, size.value().heightBlocks},
+                            maps::TimeOfDay::Day));
+                }
+            }
+        },
+        20);
     const double largest =
         bench::microseconds([&] { static_cast<void>(reader.draw(largestGroup, largestNumber, maps::TimeOfDay::Day)); }, rounds);
     if (synthetic)
@@ -85,6 +100,8 @@ int main(int argc, char *argv[])
                 opening);
     std::printf("%-44s %6.3f  (%.1f us, %d maps)\n", "drawing a map", everyMap / count / baseline,
                 everyMap / count, count);
+    std::printf("%-44s %6.3f  (%.1f us, %d maps)\n", "the first frame of every map", firstFrames / baseline,
+                firstFrames, count);
     std::printf("%-44s %6.3f  (%.1f us, map %d/%d, %d blocks)\n", "drawing the largest map",
                 largest / baseline, largest, largestGroup, largestNumber, largestBlocks);
     return 0;

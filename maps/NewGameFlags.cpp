@@ -38,10 +38,10 @@ MapResult<NewGameFlags> readNewGameFlags(const ImageMaps &maps)
         return badList();
     VERINDEL_READ(script, image.restOfBank(attributes.scriptsBank, newMap->script));
     const auto searched = script.first(std::min(script.size(), kCallbackSearch));
-    const auto call = std::ranges::search(searched, kFlagListCall, [](std::uint8_t byte, int wanted) {
-        return wanted == image::kAny || byte == wanted;
-    });
-    if (call.empty())
+    const auto call =
+        std::search(searched.begin(), searched.end(), kFlagListCall.begin(), kFlagListCall.end(),
+                    [](std::uint8_t byte, int wanted) { return wanted == image::kAny || byte == wanted; });
+    if (call == searched.end())
         return badList();
     const std::uint16_t index = image::wordAt(&call[kFlagListCallOperand]);
     VERINDEL_READ(

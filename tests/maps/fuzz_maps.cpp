@@ -1,12 +1,14 @@
-// The map tables and the map data: a few changes to the synthetic image with maps, whose tables and maps must
-// then read, or fail with a typed failure. Every read that drawing a map makes is made, without painting its
-// pixels. Built with libFuzzer (tools/fuzz.sh); an abort is a finding. The first input byte picks the map and
-// the step.
+// The map tables and the map data: a few changes to the synthetic image with maps and people, whose tables,
+// maps, events, sprites and flag list must then read, or fail with a typed failure. Every read that drawing a
+// map and its first frame makes is made, without painting the map's pixels. Built with libFuzzer
+// (tools/fuzz.sh); an abort is a finding. The first input byte picks the map, the step and the hour.
+#include "FirstFrame.h"
 #include "FuzzInput.h"
 #include "MapHeaders.h"
 #include "MapLayout.h"
 #include "MapTables.h"
 #include "Margin.h"
+#include "NewGameFlags.h"
 #include "SyntheticMaps.h"
 #include "Tileset.h"
 
@@ -16,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const fuzzing::Bytes base = synthetic::maps::mapImage();
+    static const fuzzing::Bytes base = synthetic::maps::peopleImage();
     fuzzing::Bytes bytes = base;
     fuzzing::applyChanges(bytes, {data + 1, size - 1});
     const image::ImageBytes image(std::move(bytes));
@@ -30,8 +32,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const int count : counts.value())
         require(count <= maps::layout::kMostMapsInGroup, "a group holds too many maps");
     const maps::ImageMaps maps{image, tables.value(), counts.value()};
-    const int number = 1 + (data[0] & 1);
-    const auto header = maps::readHeader(maps, 1, number);
+    const bool room = data[0] & 8;
+    const int group = room ? maps::layout::kPlayersRoomGroup : 1;
+    const int number = room ? maps::layout::kPlayersRoomNumber : 1 + (data[0] & 1);
+    const maps::Step start{data[0] >> 4 & 7, data[0] >> 1 & 3};
+    const auto frame =
+        maps::readFirstFrame(maps, group, number, start, static_cast<maps::TimeOfDay>(data[0] % 3));
+    if (frame.ok()) {
+        require(frame.value().events.objects.size() <= maps::layout::kMostObjects,
+                "too many objects were read");
+        for (const maps::Figure &figure : frame.value().people) {
+            require(figure.object < frame.value().events.objects.size(), "a figure of no object");
+            require(figure.palette < 8, "a palette past the eight");
+            static_cast<void>(maps::readSpriteFrame(maps, figure.sprite, figure.facing));
+            static_cast<void>(maps::readObjectPalette(maps, frame.value().colourRow, figure.palette));
+        }
+    }
+    static_cast<void>(maps::readNewGameFlags(maps));
+    const auto header = maps::readHeader(maps, group, number);
     if (!header.ok())
         return 0;
     static_cast<void>(maps::readLocationName(maps, header.value()));

@@ -32,7 +32,7 @@ Bytes startSeed(std::uint8_t length, const std::function<void(Bytes &)> &put)
 
 Bytes mapSeed(std::uint8_t choice, const std::function<void(Bytes &)> &change)
 {
-    const Bytes base = synthetic::maps::mapImage();
+    const Bytes base = synthetic::maps::peopleImage();
     Bytes changed = base;
     change(changed);
     Bytes seed{choice};
@@ -102,11 +102,19 @@ int main(int argc, char **argv)
     const std::vector<std::pair<std::string, Bytes>> mapSeeds = {
         {"as-built", mapSeed(0, [](Bytes &) {})},
         {"second-map", mapSeed(1, [](Bytes &) {})},
-        {"north-connection", mapSeed(0, [](Bytes &image) { image[kAttributes1.offset() + 11] = 0x08; })},
-        {"every-connection", mapSeed(0, [](Bytes &image) { image[kAttributes1.offset() + 11] = 0x0F; })},
+        {"north-connection", mapSeed(0, [](Bytes &image) { image[kMovedAttributes1.offset() + 11] = 0x08; })},
+        {"every-connection", mapSeed(0, [](Bytes &image) { image[kMovedAttributes1.offset() + 11] = 0x0F; })},
         {"blocks-outside-their-bank",
-         mapSeed(0, [](Bytes &image) { putWord(image, kAttributes1.offset() + 4, 0x8000); })},
-        {"japanese", mapSeed(0, [](Bytes &image) { image = japaneseMapImage(); })},
+         mapSeed(0, [](Bytes &image) { putWord(image, kMovedAttributes1.offset() + 4, 0x8000); })},
+        {"japanese", mapSeed(0,
+                             [](Bytes &image) {
+                                 image[synthetic::maps::layout::kLanguageOffset] = 'J';
+                                 put(image, kLandmarkName.offset(),
+                                     {0xA9, 0x85, 0x19, 0x8F, 0x82, 0xAB, synthetic::maps::layout::kNameEnd});
+                             })},
+        {"players-room-at-night", mapSeed(0x0A, [](Bytes &) {})},
+        {"first-screen-near-everyone", mapSeed(0x21, [](Bytes &) {})},
+        {"dark-colours", mapSeed(0x30, [](Bytes &image) { image[kHeaders.offset() + 7] = 4; })},
     };
 
     const std::vector<std::pair<std::string, Bytes>> graphicsSeeds = {
