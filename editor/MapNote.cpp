@@ -43,6 +43,13 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
         note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2")
                     .arg(map->size->lastX())
                     .arg(map->size->lastY());
+    // At the hour the intro offers; only a start on the map can be walked from.
+    if (image && x && y && map->size->contains(static_cast<int>(*x), static_cast<int>(*y))) {
+        const auto walk = image->walk(map->group, map->number, {static_cast<int>(*x), static_cast<int>(*y)},
+                                      maps::TimeOfDay::Day);
+        if (walk.ok() && walk.value().warps.empty() && walk.value().edges.empty())
+            note += QStringLiteral("\nThe player cannot leave from here on foot.");
+    }
     return note;
 }
 

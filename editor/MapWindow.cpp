@@ -78,7 +78,7 @@ QString entranceName(maps::Entrance entrance)
 QString catalogueName(int group, int number)
 {
     const maps::MapInfo *map = maps::MapCatalogue::builtIn().find(group, number);
-    return map ? QString::fromStdString(map->name) : QStringLiteral("map %1/%2").arg(group).arg(number);
+    return map ? QString::fromStdString(map->name) : QStringLiteral("Map %1/%2").arg(group).arg(number);
 }
 
 QImage imageOf(const maps::MapPicture &picture)
@@ -153,6 +153,8 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     m_legend->hide();
     m_firstScreen = new QCheckBox(QStringLiteral("First screen"), this);
     m_firstScreen->setObjectName(QStringLiteral("showFirstScreen"));
+    m_reach = new QCheckBox(QStringLiteral("Reach"), this);
+    m_reach->setObjectName(QStringLiteral("showReach"));
     m_time = new QComboBox(this);
     m_time->setObjectName(QStringLiteral("timeOfDay"));
     m_time->addItems({QStringLiteral("Morning"), QStringLiteral("Day"), QStringLiteral("Night")});
@@ -181,21 +183,23 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     controls->addWidget(m_zoom);
     controls->addWidget(m_save);
     auto *shown = new QHBoxLayout;
-    shown->addWidget(m_time);
     shown->addWidget(m_people);
     shown->addWidget(m_firstScreen);
     shown->addWidget(m_marks);
+    shown->addWidget(m_reach);
     shown->addStretch(1);
-    auto *below = new QHBoxLayout;
-    below->addWidget(m_status, 1);
-    below->addWidget(m_saveFirstScreen, 0, Qt::AlignTop);
+    auto *hour = new QHBoxLayout;
+    hour->addWidget(m_time);
+    hour->addWidget(m_legend);
+    hour->addStretch(1);
+    hour->addWidget(m_saveFirstScreen);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_unreadable);
     layout->addLayout(controls);
     layout->addLayout(shown);
-    layout->addWidget(m_legend);
+    layout->addLayout(hour);
     layout->addWidget(m_scroll, 1);
-    layout->addLayout(below);
+    layout->addWidget(m_status);
 
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
         const int key = m_picker->itemData(index).toInt();
@@ -225,6 +229,7 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
         showStatus();
     });
     connect(m_firstScreen, &QCheckBox::toggled, this, &MapWindow::showFrame);
+    connect(m_reach, &QCheckBox::toggled, this, &MapWindow::showPicture);
 }
 
 void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure)
@@ -235,7 +240,7 @@ void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QSt
                               : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
     m_unreadable->setVisible(!m_reader);
     for (QWidget *control : std::initializer_list<QWidget *>{m_picker, m_zoom, m_time, m_people, m_marks,
-                                                             m_firstScreen, m_scroll, m_status})
+                                                             m_firstScreen, m_reach, m_scroll, m_status})
         control->setEnabled(m_reader != nullptr);
     fillPicker();
     m_map.reset();
@@ -263,9 +268,12 @@ void MapWindow::showLocation(const fields::FieldTexts &texts)
     const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_reader.get());
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
-    // Only another map is drawn again, or the player on another step: otherwise a step only moves the frame.
+    // Only another map is drawn again, or the player on another step: otherwise a step only moves the frame,
+    // unless what the player reaches is shown.
     if (otherMap || (m_people->isChecked() && startOnMap() != m_peopleDrawnFor)) {
         drawMap();
+        showPicture();
+    } else if (m_reach->isChecked()) {
         showPicture();
     }
     showFrame();
@@ -349,6 +357,8 @@ void MapWindow::showPicture()
     painter.setClipRegion(QRegion(shown.rect()) - mapArea());
     painter.fillRect(shown.rect(), kMarginShade);
     painter.end();
+    if (m_reach->isChecked())
+        dimUnreached(shown);
     if (m_marks->isChecked())
         paintMarks(shown);
     const bool resized = m_picture->size() != shown.size();
@@ -377,6 +387,25 @@ void MapWindow::paintMarks(QImage &shown) const
         mark(event.step, kCoordEventMark);
     for (const maps::BgEvent &event : m_events->bgEvents)
         mark(event.step, event.kind == maps::layout::kHiddenItem ? kHiddenItemMark : kSignMark);
+}
+
+// Shades every step of the map the player cannot reach on foot from the start.
+void MapWindow::dimUnreached(QImage &shown) const
+{
+    const auto step = startOnMap();
+    const auto walk = m_reader->walk(m_map->group, m_map->number,
+                                     {step ? step->x() : -1, step ? step->y() : -1}, timeOfDay());
+    if (!walk.ok())
+        return;
+    QPainter painter(&shown);
+    const int size = kStepPixels * zoom();
+    for (int y = 0; y < walk.value().height; ++y) {
+        for (int x = 0; x < walk.value().width; ++x) {
+            if (!walk.value().reaches({x, y}))
+                painter.fillRect(QRect(mapArea().topLeft() + QPoint(x, y) * size, QSize(size, size)),
+                                 kMarginShade);
+        }
+    }
 }
 
 // The map's own area on the shown picture, without its margin.
@@ -565,6 +594,21 @@ QStringList MapWindow::firstFrameSentences(const QPoint &step) const
         sentences << QStringLiteral("This map's scripts may change who stands where.");
     if (frame.storyHides)
         sentences << QStringLiteral("No story flags are set: people the story hides may be here.");
+    const auto walk = m_reader->walk(m_map->group, m_map->number, frame.start, timeOfDay());
+    if (!walk.ok())
+        return sentences;
+    QStringList reached;
+    for (const auto *ways : {&walk.value().warps, &walk.value().edges}) {
+        for (const maps::WayOut &way : *ways) {
+            if (const QString name = catalogueName(way.group, way.number); !reached.contains(name))
+                reached << name;
+        }
+    }
+    sentences << (reached.isEmpty()
+                      ? QStringLiteral("The player cannot leave from here on foot.")
+                      : QStringLiteral("On foot the player reaches: %1.").arg(reached.join(", ")));
+    if (walk.value().passesCoordEvent)
+        sentences << QStringLiteral("A script may stop the player on the way.");
     return sentences;
 }
 

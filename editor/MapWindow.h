@@ -51,6 +51,7 @@ private:
     void drawMap();
     void showPicture();
     void paintMarks(QImage &shown) const;
+    void dimUnreached(QImage &shown) const;
     void showFrame();
     QRect mapArea() const;
     void showStatus();
@@ -89,6 +90,7 @@ private:
     QCheckBox *m_marks;
     QLabel *m_legend;
     QCheckBox *m_firstScreen;
+    QCheckBox *m_reach;
     QComboBox *m_time;
     QPushButton *m_saveFirstScreen;
     QScrollArea *m_scroll;

@@ -330,7 +330,8 @@ void frmMain::paintEvent(QPaintEvent *event)
 {
     if (!m_iconSet) {
         m_iconSet = true;
-        QMetaObject::invokeMethod(this, [this] { setWindowIcon(applicationIcon()); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowIcon(applicationIcon()); }, Qt::QueuedConnection);
     }
     QMainWindow::paintEvent(event);
 }

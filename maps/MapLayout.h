@@ -212,6 +212,18 @@ inline constexpr int kSlotLeft = -5, kSlotRight = 6, kSlotUp = -5, kSlotDown = 5
 // Collision bytes of the steps that walk the player one step down at the start.
 inline constexpr std::uint8_t kDoor = 0x71, kDoorToo = 0x79, kStaircase = 0x7A, kCaveEntrance = 0x7B;
 
+// Walking at a new game's start. Warps from 0x70 on fire as the player steps on them, but for the carpets,
+// which fire as he walks off them in their direction.
+inline constexpr std::uint8_t kFirstWarpCollision = 0x70, kPit = 0x60;
+inline constexpr std::uint8_t kCarpetDown = 0x70, kCarpetLeft = 0x76, kCarpetUp = 0x78, kCarpetRight = 0x7E;
+inline constexpr std::uint8_t kLedgeRight = 0xA0, kLedgeLeft = 0xA1, kLedgeDown = 0xA3,
+                              kLedgeDownRight = 0xA4, kLedgeDownLeft = 0xA5;
+inline constexpr std::uint8_t kRightWall = 0xB0, kLeftWall = 0xB1, kUpWall = 0xB2, kDownWall = 0xB3,
+                              kDownRightWall = 0xB4, kDownLeftWall = 0xB5, kUpRightWall = 0xB6,
+                              kUpLeftWall = 0xB7;
+// Movement types of people who walk about, and may make way.
+inline constexpr auto kWalkingMovements = std::to_array<std::uint8_t>({0x02, 0x04, 0x05, 0x24});
+
 // Landmark 0 takes the name of the map the player came from.
 inline constexpr std::uint8_t kSpecialLandmark = 0;
 inline constexpr std::size_t kJapaneseNameSize = 0x0B;

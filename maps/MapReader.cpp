@@ -74,6 +74,11 @@ MapReader::Result<FirstFrame> MapReader::firstFrame(int group, int number, Step 
     return readFirstFrame(maps(), group, number, start, time);
 }
 
+MapReader::Result<Walk> MapReader::walk(int group, int number, Step start, TimeOfDay time) const
+{
+    return readWalk(maps(), group, number, start, time);
+}
+
 MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay time,
                                               std::optional<Step> start) const
 {

@@ -7,6 +7,7 @@
 #include "MapPainter.h"
 #include "MapTables.h"
 #include "Tileset.h"
+#include "Walk.h"
 #include "TimeOfDay.h"
 
 #include <cstdint>
@@ -41,6 +42,7 @@ public:
     // Whether a step is a door, a staircase or a cave entrance, that a start walks the player off.
     [[nodiscard]] Result<Entrance> entrance(int group, int number, Step step) const;
     [[nodiscard]] Result<FirstFrame> firstFrame(int group, int number, Step start, TimeOfDay time) const;
+    [[nodiscard]] Result<Walk> walk(int group, int number, Step start, TimeOfDay time) const;
     // The map with its margin; with a start, every object the game puts on it and the player there too.
     [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time,
                                           std::optional<Step> start = std::nullopt) const;

@@ -262,7 +262,7 @@ if [ "$map_left" -le "$main_right" ] && [ "$main_left" -le "$map_right" ] && [ "
 fi
 wait_for 10 shows_a_framed_step || fail "the Map window shows no framed start step: $(map_frame)"
 read -r frame_width frame_height frame_x frame_y < <(map_frame)
-expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps|"
+expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
 # One step right of the start: X 4, Y 2 (the view below the main window may be only a few steps high).
 xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 16)) click 1
 focus "$main"
@@ -292,7 +292,7 @@ echo "Open New ROM with a Japanese image: its location name in the Map window"
 choose_open_new_rom
 open_image "$japanese"
 wait_for 10 window_named "[$japanese]" || fail "the caption does not show the Japanese image's path"
-expect_heard "label|Olivine Pokecenter 1F — ワカバタウン — 8 × 6 steps|"
+expect_heard "label|Olivine Pokecenter 1F — ワカバタウン — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
 import -window "$map_window" "$shots/e2e-japanese-map.png"
 cmp -s "$japanese" "$japanese.before" || fail "opening the Japanese image changed it"
 

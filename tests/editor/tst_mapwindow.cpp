@@ -145,7 +145,9 @@ private slots:
         QCOMPARE(mapWindow()->windowType(), Qt::Tool);
         QCOMPARE(mapWindow()->windowTitle(), QStringLiteral("Map"));
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
-        QCOMPARE(status(), QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps"));
+        QCOMPARE(status(),
+                 QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player "
+                                "reaches: Olivine Gym."));
         QVERIFY(!control<QLabel>("mapUnreadable", mapWindow())->isVisible());
 
         control<QComboBox>("mapZoom", mapWindow())->setCurrentIndex(0);
@@ -194,7 +196,7 @@ private slots:
             expected +=
                 QStringLiteral(" — no Japanese font is installed to show the names; install one, such "
                                "as fonts-vlgothic");
-        QCOMPARE(status(), expected);
+        QCOMPARE(status(), expected + QStringLiteral(". On foot the player reaches: Olivine Gym."));
         const auto draws = [&](const QString &family) {
             const QFontMetrics metrics{QFont(family)};
             return std::ranges::all_of(name, [&](QChar letter) { return metrics.inFont(letter); });
@@ -250,10 +252,11 @@ private slots:
         QCOMPARE(box("xPos")->text(), QStringLiteral("1"));
         QCOMPARE(box("yPos")->text(), QStringLiteral("1"));
         QCOMPARE(status(),
-                 QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps — X 1, Y 1 is water"));
+                 QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps — X 1, Y 1 is water. On foot "
+                                "the player reaches: Olivine Gym."));
 
         clickStep(0, 1);
-        QVERIFY2(status().endsWith(QStringLiteral("X 0, Y 1 is a wall")), qPrintable(status()));
+        QVERIFY2(status().contains(QStringLiteral("X 0, Y 1 is a wall.")), qPrintable(status()));
         clickStep(-1, 0); // in the margin: no step of this map
         QCOMPARE(box("xPos")->text(), QStringLiteral("0"));
     }
@@ -426,7 +429,9 @@ private slots:
         QFETCH(QString, sentences);
         open(peopleAt(x, y));
         item("mnuMap")->trigger();
-        QVERIFY2(status().endsWith(QStringLiteral(" steps. ") + sentences), qPrintable(status()));
+        QVERIFY2(status().endsWith(QStringLiteral(" steps. ") + sentences
+                                   + QStringLiteral(" On foot the player reaches: Olivine Gym.")),
+                 qPrintable(status()));
     }
 
     // "Events" marks the warps and the rest with its legend, and names a warp's destination under the mouse;
@@ -492,6 +497,38 @@ private slots:
         QCOMPARE(saved.pixelColor(64, 60), colourOf(objectColourWord(1, 0, 1)));
         QVERIFY(m_desktop->messages.isEmpty());
         QCOMPARE(synthetic::readFile(imagePath), before);
+    }
+
+    // Map 1/1's bottom row of steps is a corridor between walls and water whose east end has no neighbour:
+    // the status line and the main window's note say so, and "Reach" dims every other step.
+    void sayWhenThePlayerCannotLeave()
+    {
+        using namespace synthetic::maps;
+        Bytes bytes = synthetic::maps::mapImage();
+        put(bytes, kEvents1.offset() + 3, {1, 0, 4, 5, 0, 0, 0, 0, 0}); // a coordinate event at X 5, Y 4
+        QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 4});
+        open(image);
+        item("mnuMap")->trigger();
+
+        QVERIFY2(
+            status().endsWith(QStringLiteral(" steps. The player cannot leave from here on foot. A script "
+                                             "may stop the player on the way.")),
+            qPrintable(status()));
+        QCOMPARE(control<QLabel>("lblMapName")->text(),
+                 QStringLiteral("Olivine Pokecenter 1F\nThe player cannot leave from here on foot."));
+
+        const QColor above = shownPixel(3, 2, 8, 14), beside = shownPixel(2, 4, 8, 14);
+        QTest::mouseClick(control<QCheckBox>("showReach", mapWindow()), Qt::LeftButton);
+        QVERIFY(shownPixel(3, 2, 8, 14) != above);
+        QCOMPARE(shownPixel(2, 4, 8, 14), beside);
+
+        typeInto("yPos", QStringLiteral("2"));
+        QVERIFY2(status().endsWith(QStringLiteral("On foot the player reaches: Olivine Gym.")),
+                 qPrintable(status()));
+        QCOMPARE(control<QLabel>("lblMapName")->text(), QStringLiteral("Olivine Pokecenter 1F"));
+        QCOMPARE(shownPixel(3, 2, 8, 14), above);
+        QVERIFY(shownPixel(2, 4, 8, 14) != beside);
     }
 
     // The image's own sizes decide, not the released games' list: map 1/1 is 4 × 3 blocks here.

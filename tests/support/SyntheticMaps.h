@@ -115,6 +115,12 @@ inline std::uint16_t colourWord(int entry, int colour)
 // The roof colours that towns put into palette 6 in daytime.
 inline constexpr std::uint16_t kRoofColour1 = 0x1234, kRoofColour2 = 0x03E0;
 
+// Floor, warps, ledges and one-sided walls are land; 0x29 is water; every other collision a wall.
+inline bool landCollision(int collision)
+{
+    return collision == 0x00 || (collision & 0xF0) == 0x70 || (collision & 0xE0) == 0xA0;
+}
+
 inline void put(Bytes &image, std::size_t at, std::initializer_list<int> bytes)
 {
     for (const int byte : bytes)
@@ -228,9 +234,9 @@ inline Bytes mapImage()
     // Block 1's steps: land, land, wall, water.
     put(image, kCollision.offset() + kCollisionSize * 1, {0x00, 0x00, 0x07, 0x29});
     for (int collision = 0; collision < 256; ++collision)
-        image[kPermissions.offset() + collision] = collision == 0x00 || (collision & 0xF0) == 0x70 ? 0x00
-                                                   : collision == 0x29                             ? 0x01
-                                                                                                   : 0x0F;
+        image[kPermissions.offset() + collision] = landCollision(collision) ? 0x00
+                                                   : collision == 0x29      ? 0x01
+                                                                            : 0x0F;
     // Tile 1 palette 1, tile 2 palette 2, tile 3 palette 3, the first roof tile palette 6.
     put(image, kPaletteMap.offset(), {0x10, 0x32, 0x00, 0x00, 0x00, 0x06});
 

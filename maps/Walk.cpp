@@ -1,0 +1,228 @@
+#include "Walk.h"
+
+#include "MapHeaders.h"
+#include "MapLayout.h"
+#include "Margin.h"
+#include "Tileset.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <optional>
+
+namespace maps {
+
+using namespace layout;
+
+namespace {
+
+constexpr std::array<Step, 4> kMoves = {Step{0, 1}, Step{0, -1}, Step{-1, 0}, Step{1, 0}};
+enum Move { Down, Up, Left, Right };
+
+bool isCarpet(std::uint8_t collision, Move move)
+{
+    switch (collision) {
+    case kCarpetDown:
+        return move == Down;
+    case kCarpetLeft:
+        return move == Left;
+    case kCarpetUp:
+        return move == Up;
+    case kCarpetRight:
+        return move == Right;
+    default:
+        return false;
+    }
+}
+
+bool firesOnEntering(std::uint8_t collision)
+{
+    return collision == kPit
+           || ((collision & 0xF0) == kFirstWarpCollision && collision != kCarpetDown
+               && collision != kCarpetLeft && collision != kCarpetUp && collision != kCarpetRight);
+}
+
+// Whether a ledge sends the player over its cliff when he moves this way.
+bool jumps(std::uint8_t collision, Move move)
+{
+    switch (collision) {
+    case kLedgeRight:
+        return move == Right;
+    case kLedgeLeft:
+        return move == Left;
+    case kLedgeDown:
+        return move == Down;
+    case kLedgeDownRight:
+        return move == Down || move == Right;
+    case kLedgeDownLeft:
+        return move == Down || move == Left;
+    default:
+        return false;
+    }
+}
+
+// A one-sided wall on the step the player stands on.
+bool wallTowards(std::uint8_t collision, Move move)
+{
+    switch (collision) {
+    case kRightWall:
+        return move == Right;
+    case kLeftWall:
+        return move == Left;
+    case kUpWall:
+        return move == Up;
+    case kDownWall:
+        return move == Down;
+    case kDownRightWall:
+        return move == Down || move == Right;
+    case kDownLeftWall:
+        return move == Down || move == Left;
+    case kUpRightWall:
+        return move == Up || move == Right;
+    case kUpLeftWall:
+        return move == Up || move == Left;
+    default:
+        return false;
+    }
+}
+
+Direction edgeOf(Move move)
+{
+    switch (move) {
+    case Down:
+        return South;
+    case Up:
+        return North;
+    case Left:
+        return West;
+    case Right:
+        break;
+    }
+    return East;
+}
+
+} // namespace
+
+bool Walk::reaches(Step step) const
+{
+    return step.x >= 0 && step.y >= 0 && step.x < width && step.y < height
+           && reached[static_cast<std::size_t>(step.y * width + step.x)];
+}
+
+MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step start, TimeOfDay time)
+{
+    VERINDEL_READ(header, readHeader(maps, group, number));
+    VERINDEL_READ(attributes, readAttributes(maps, header));
+    VERINDEL_READ(blocks, readBlocks(maps, attributes));
+    VERINDEL_READ(tileset, readTileset(maps, header));
+    VERINDEL_READ(buffer, readBlockBuffer(maps, attributes, blocks));
+    VERINDEL_READ(frame, readFirstFrame(maps, group, number, start, time));
+    VERINDEL_READ(permissions, maps.image.bytes(maps.tables.permissions, 256));
+
+    // Collision bytes of the map and its margin, which holds the connected maps' edges.
+    const int border = 2 * kMargin;
+    const int width = 2 * buffer.width, height = 2 * buffer.height;
+    std::vector<std::uint8_t> collisions(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t block = buffer.cells[static_cast<std::size_t>(y / 2 * buffer.width + x / 2)];
+            VERINDEL_READ(collision, readCollision(maps, tileset, block, x, y));
+            collisions[static_cast<std::size_t>(y * width + x)] = collision;
+        }
+    }
+    const auto collisionAt = [&](Step step) {
+        return collisions[static_cast<std::size_t>((step.y + border) * width + step.x + border)];
+    };
+    const auto walkable = [&](Step step) {
+        return (permissions[collisionAt(step)] & 0x0F) == kLandPermission;
+    };
+
+    Walk walk;
+    walk.width = attributes.size.lastX() + 1;
+    walk.height = attributes.size.lastY() + 1;
+    walk.reached.assign(static_cast<std::size_t>(walk.width * walk.height), false);
+    const auto onMap = [&](Step step) { return attributes.size.contains(step.x, step.y); };
+    const auto blockedByPerson = [&](Step step) {
+        return std::ranges::any_of(frame.people, [&](const Figure &figure) {
+            const std::uint8_t movement = frame.events.objects[figure.object].movement;
+            return figure.step == step
+                   && std::ranges::find(kWalkingMovements, movement) == kWalkingMovements.end();
+        });
+    };
+    const auto warpAt = [&](Step step) { return std::ranges::find(frame.events.warps, step, &Warp::step); };
+    std::vector<bool> warpTaken(frame.events.warps.size(), false);
+    std::array<std::optional<WayOut>, 4> edgeTaken;
+
+    std::deque<Step> queue;
+    const auto reach = [&](Step step) {
+        if (walk.reaches(step))
+            return false;
+        walk.reached[static_cast<std::size_t>(step.y * walk.width + step.x)] = true;
+        ++walk.reachedCount;
+        if (std::ranges::find(frame.events.coordEvents, step, &CoordEvent::step)
+            != frame.events.coordEvents.end())
+            walk.passesCoordEvent = true;
+        return true;
+    };
+    const auto takeWarp = [&](Step step) {
+        const auto warp = warpAt(step);
+        if (warp == frame.events.warps.end())
+            return false;
+        warpTaken[static_cast<std::size_t>(warp - frame.events.warps.begin())] = true;
+        return true;
+    };
+    if (onMap(frame.standing) && reach(frame.standing))
+        queue.push_back(frame.standing);
+    while (!queue.empty()) {
+        const Step from = queue.front();
+        queue.pop_front();
+        const std::uint8_t standingOn = collisionAt(from);
+        for (int m = 0; m < 4; ++m) {
+            const auto move = static_cast<Move>(m);
+            const Step to{from.x + kMoves[m].x, from.y + kMoves[m].y};
+            if (wallTowards(standingOn, move))
+                continue;
+            // A carpet takes the player away where he walks off it in its direction and cannot step on.
+            if (isCarpet(standingOn, move) && (!onMap(to) || !walkable(to)) && takeWarp(from))
+                continue;
+            if (!onMap(to)) {
+                const auto connection =
+                    std::ranges::find(attributes.connections, edgeOf(move), &Connection::direction);
+                if (connection != attributes.connections.end() && walkable(to) && !edgeTaken[m])
+                    edgeTaken[m] = WayOut{from, connection->group, connection->number};
+                continue;
+            }
+            if (!walkable(to)) {
+                const Step over{to.x + kMoves[m].x, to.y + kMoves[m].y};
+                if (jumps(standingOn, move) && onMap(over) && reach(over))
+                    queue.push_back(over);
+                continue;
+            }
+            if (blockedByPerson(to))
+                continue;
+            if (firesOnEntering(collisionAt(to)) && warpAt(to) != frame.events.warps.end()) {
+                reach(to);
+                takeWarp(to);
+                continue;
+            }
+            if (reach(to))
+                queue.push_back(to);
+        }
+    }
+    for (std::size_t i = 0; i < frame.events.warps.size(); ++i) {
+        const Warp &warp = frame.events.warps[i];
+        if (warpTaken[i])
+            walk.warps.push_back({warp.step, warp.group, warp.number});
+    }
+    for (const Connection &connection : attributes.connections) {
+        const auto &taken = edgeTaken[connection.direction == South   ? Down
+                                      : connection.direction == North ? Up
+                                      : connection.direction == West  ? Left
+                                                                      : Right];
+        if (taken)
+            walk.edges.push_back(*taken);
+    }
+    return walk;
+}
+
+} // namespace maps

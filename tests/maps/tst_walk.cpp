@@ -1,0 +1,153 @@
+#include "MapReader.h"
+#include "SyntheticMaps.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <map>
+
+using namespace synthetic::maps;
+using maps::MapReader;
+using maps::TimeOfDay;
+
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+// Map 1/1 drawn as rows of steps: '.' floor, '#' wall, '=' counter, '~' water, 'D' door, 'S' staircase,
+// 'C' warp carpet facing down, 'v' ledge down, 'E' floor with a coordinate event, 'P' a person who stands,
+// 'W' a person who walks. Doors, staircases and carpets are warps to map 1/2. It keeps its connection east to
+// map 1/2 unless told otherwise.
+Bytes walkImage(const QStringList &rows, bool connectedEast = true)
+{
+    using namespace layout;
+    const std::map<QChar, std::uint8_t> collisions = {
+        {'.', 0x00},        {'#', 0x07},       {'=', 0x90}, {'~', 0x29}, {'D', kDoor}, {'S', kStaircase},
+        {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00}, {'P', 0x00}, {'W', 0x00}};
+    Bytes image = mapImage();
+    const int width = static_cast<int>(rows.front().size()) / 2, height = static_cast<int>(rows.size()) / 2;
+    image[kAttributes1.offset() + 1] = static_cast<std::uint8_t>(height);
+    image[kAttributes1.offset() + 2] = static_cast<std::uint8_t>(width);
+    image[kAttributes1.offset() + 11] = connectedEast ? 0x01 : 0x00;
+    // One block for each 2 × 2 steps, from block 0x20 on.
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const int block = 0x20 + row * width + column;
+            image[kBlocks1.offset() + static_cast<std::size_t>(row * width + column)] =
+                static_cast<std::uint8_t>(block);
+            for (int step = 0; step < 4; ++step)
+                image[kCollision.offset() + kCollisionSize * block + step] =
+                    collisions.at(rows[2 * row + step / 2][2 * column + step % 2]);
+        }
+    }
+    Bytes warps, coordEvents, objects;
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
+            const QChar step = rows[y][x];
+            if (step == 'D' || step == 'S' || step == 'C')
+                warps.insert(warps.end(), {std::uint8_t(y), std::uint8_t(x), 1, 1, 2});
+            if (step == 'E')
+                coordEvents.insert(coordEvents.end(), {0, std::uint8_t(y), std::uint8_t(x), 0, 0, 0, 0, 0});
+            if (step == 'P' || step == 'W')
+                objects.insert(objects.end(),
+                               {kStander, std::uint8_t(y + kObjectOffset), std::uint8_t(x + kObjectOffset),
+                                std::uint8_t(step == 'W' ? 0x02 : 0x00), 0, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF,
+                                0xFF});
+        }
+    }
+    std::size_t at = kEvents1.offset() + kEventsFiller;
+    const auto list = [&](const Bytes &records, std::size_t size) {
+        image[at++] = static_cast<std::uint8_t>(records.size() / size);
+        std::ranges::copy(records, image.begin() + static_cast<std::ptrdiff_t>(at));
+        at += records.size();
+    };
+    list(warps, kWarpSize);
+    list(coordEvents, kCoordEventSize);
+    list({}, kBgEventSize);
+    list(objects, kObjectSize);
+    return image;
+}
+
+const QStringList kRoomWithStairs = {"#S####", "#....#", "#....#", "######"};
+const QStringList kLedge = {"######", "#....#", "#vvvv#", "######", "#....#", "#S####"};
+const QStringList kLedgeToNowhere = {"######", "#....#", "#vvvv#", "######", "#....#", "######"};
+const QStringList kCorridor = {"#S####", "#.####", "#P####", "#....#", "######", "######"};
+
+} // namespace
+
+class TestWalk : public QObject {
+    Q_OBJECT
+
+private slots:
+    // clang-format off
+    void findsWhereThePlayerCanGoOnFoot_data()
+    {
+        QTest::addColumn<Bytes>("image");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("reached");
+        QTest::addColumn<QStringList>("waysOut");
+        QTest::addColumn<bool>("coordEvent");
+        const QStringList toTheGym = {"warp 1/2 from 1,0"};
+        QTest::newRow("an open room with its stairs") << walkImage(kRoomWithStairs) << 2 << 2 << 9 << toTheGym << false;
+        QTest::newRow("behind a counter") << walkImage({"#S####", "#..=.#", "#..=.#", "######"}) << 4 << 1 << 2
+                                          << QStringList() << false;
+        QTest::newRow("a ledge down to the stairs") << walkImage(kLedge) << 2 << 1 << 13
+                                                    << QStringList{"warp 1/2 from 1,5"} << false;
+        QTest::newRow("no way back up the ledge") << walkImage(kLedge) << 2 << 4 << 5
+                                                  << QStringList{"warp 1/2 from 1,5"} << false;
+        QTest::newRow("a ledge down into a pocket") << walkImage(kLedgeToNowhere) << 2 << 1 << 12 << QStringList()
+                                                    << false;
+        QTest::newRow("a door start walks him down first") << walkImage({"#D####", "#....#", "#....#", "######"})
+                                                           << 1 << 0 << 9 << QStringList{"warp 1/2 from 1,0"} << false;
+        QTest::newRow("a carpet walked off into the wall") << walkImage({"######", "#....#", "#.C..#", "######"})
+                                                           << 1 << 1 << 8 << QStringList{"warp 1/2 from 2,2"} << false;
+        QTest::newRow("a carpet walked off onto the floor") << walkImage({"######", "#.C..#", "#....#", "######"})
+                                                            << 1 << 1 << 8 << QStringList() << false;
+        QTest::newRow("an edge with a connection") << walkImage({"######", "#.....", "#....#", "######"}) << 1 << 1
+                                                   << 9 << QStringList{"edge 1/2 from 5,1"} << false;
+        QTest::newRow("an edge without one") << walkImage({"######", "#.....", "#....#", "######"}, false) << 1 << 1
+                                             << 9 << QStringList() << false;
+        QTest::newRow("a person who stands blocks the corridor") << walkImage(kCorridor) << 3 << 3 << 4
+                                                                 << QStringList() << false;
+        QTest::newRow("a person who walks may make way") << walkImage(kCorridor.join('\n').replace('P', 'W').split('\n'))
+                                                         << 3 << 3 << 7 << QStringList{"warp 1/2 from 1,0"} << false;
+        QTest::newRow("a coordinate event on the way") << walkImage({"#S####", "#.E..#", "#....#", "######"}) << 4 << 2
+                                                       << 9 << toTheGym << true;
+        QTest::newRow("a start outside the map") << walkImage(kRoomWithStairs) << 9 << 9 << 0 << QStringList() << false;
+    }
+    // clang-format on
+
+    void findsWhereThePlayerCanGoOnFoot()
+    {
+        QFETCH(Bytes, image);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, reached);
+        QFETCH(QStringList, waysOut);
+        QFETCH(bool, coordEvent);
+        const auto reader = MapReader::fromImage(image::ImageBytes(image));
+        QVERIFY(reader.ok());
+        const auto walk = reader.value().walk(1, 1, {x, y}, TimeOfDay::Day);
+        QVERIFY2(walk.ok(), walk.ok() ? "" : walk.error().reason.c_str());
+        QCOMPARE(walk.value().reachedCount, reached);
+        QStringList found;
+        for (const maps::WayOut &way : walk.value().warps)
+            found << QStringLiteral("warp %1/%2 from %3,%4")
+                         .arg(way.group)
+                         .arg(way.number)
+                         .arg(way.from.x)
+                         .arg(way.from.y);
+        for (const maps::WayOut &way : walk.value().edges)
+            found << QStringLiteral("edge %1/%2 from %3,%4")
+                         .arg(way.group)
+                         .arg(way.number)
+                         .arg(way.from.x)
+                         .arg(way.from.y);
+        QCOMPARE(found, waysOut);
+        QCOMPARE(walk.value().passesCoordEvent, coordEvent);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWalk)
+#include "tst_walk.moc"
