@@ -1,5 +1,5 @@
-// Measures opening an image, drawing its maps and their first frames against reading the whole image once,
-// in the same run.
+// Measures opening an image, drawing its maps and their first frames, and walking away on the largest map,
+// against reading the whole image once, in the same run.
 // Opening is what a load does: one read of the file, the start data, and every map table found in one pass.
 // Ratios below 1 mean cheaper than the whole-file read.
 // Usage: bench_maps [--image FILE] [FOLDER]  (without an image, a synthetic one as large as a US image is
@@ -90,8 +90,22 @@ int main(int argc, char *argv[])
             }
         },
         20);
-    const double largest =
-        bench::microseconds([&] { static_cast<void>(reader.draw(largestGroup, largestNumber, maps::TimeOfDay::Day)); }, rounds);
+    const double largest = bench::microseconds(
+        [&] { static_cast<void>(reader.draw(largestGroup, largestNumber, maps::TimeOfDay::Day)); }, rounds);
+    // From the first land step in its reading order: a start the player can walk from.
+    maps::Step land{0, 0};
+    for (int y = 0, found = 0; !found && y < 2 * largestBlocks; ++y) {
+        for (int x = 0; !found && x < 2 * largestBlocks; ++x) {
+            const auto ground = reader.ground(largestGroup, largestNumber, x, y);
+            if (ground.ok() && ground.value() == maps::Ground::Land) {
+                land = {x, y};
+                found = 1;
+            }
+        }
+    }
+    const double walking = bench::microseconds(
+        [&] { static_cast<void>(reader.walk(largestGroup, largestNumber, land, maps::TimeOfDay::Day)); },
+        rounds);
     if (synthetic)
         std::filesystem::remove(path);
 
@@ -100,9 +114,11 @@ int main(int argc, char *argv[])
                 opening);
     std::printf("%-44s %6.3f  (%.1f us, %d maps)\n", "drawing a map", everyMap / count / baseline,
                 everyMap / count, count);
-    std::printf("%-44s %6.3f  (%.1f us, %d maps)\n", "the first frame of every map", firstFrames / baseline,
-                firstFrames, count);
+    std::printf("%-44s %6.3f  (%.1f us, %d maps)\n", "the first frame of a map",
+                firstFrames / count / baseline, firstFrames / count, count);
     std::printf("%-44s %6.3f  (%.1f us, map %d/%d, %d blocks)\n", "drawing the largest map",
                 largest / baseline, largest, largestGroup, largestNumber, largestBlocks);
+    std::printf("%-44s %6.3f  (%.1f us, %.2f of drawing it)\n", "walking away on the largest map",
+                walking / baseline, walking, walking / largest);
     return 0;
 }

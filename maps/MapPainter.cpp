@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace maps {
 
@@ -70,7 +71,8 @@ void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &fram
 
 } // namespace
 
-MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time)
+MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time,
+                               std::optional<Area> area)
 {
     VERINDEL_READ(header, readHeader(maps, group, number));
     VERINDEL_READ(attributes, readAttributes(maps, header));
@@ -82,10 +84,16 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, Tim
     VERINDEL_READ(pixels, readTilePixels(maps, header, tileset, group));
     const auto tilePalettes = readTilePalettes(maps, tileset);
 
-    MapPicture picture{buffer.width * kBlockPixels, buffer.height * kBlockPixels, kMargin * kBlockPixels, {}};
+    const Area shown = area.value_or(Area{0, 0, buffer.width * kBlockPixels, buffer.height * kBlockPixels});
+    MapPicture picture{shown.width, shown.height, kMargin * kBlockPixels, shown.left, shown.top, {}};
     picture.rgb.resize(static_cast<std::size_t>(picture.width * picture.height * 3));
-    for (int row = 0; row < buffer.height; ++row) {
-        for (int column = 0; column < buffer.width; ++column) {
+    // Only the blocks the area shows, and of their tiles only the rows and columns inside it.
+    const int firstRow = std::max(0, shown.top / kBlockPixels);
+    const int lastRow = std::min(buffer.height - 1, (shown.top + shown.height - 1) / kBlockPixels);
+    const int firstColumn = std::max(0, shown.left / kBlockPixels);
+    const int lastColumn = std::min(buffer.width - 1, (shown.left + shown.width - 1) / kBlockPixels);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
             std::uint8_t block = buffer.cells[static_cast<std::size_t>(row * buffer.width + column)];
             if (block == 0)
                 block = attributes.border;
@@ -93,12 +101,14 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, Tim
             for (int t = 0; t < 16; ++t) {
                 const std::uint8_t tile = tiles[static_cast<std::size_t>(t)];
                 const auto &colours = palettes[tilePalettes[tile]];
-                const int left = column * kBlockPixels + t % 4 * 8;
-                const int top = row * kBlockPixels + t / 4 * 8;
-                for (int y = 0; y < 8; ++y) {
+                const int left = column * kBlockPixels + t % 4 * 8 - shown.left;
+                const int top = row * kBlockPixels + t / 4 * 8 - shown.top;
+                const int x0 = std::max(0, -left), x1 = std::min(8, picture.width - left);
+                const int y0 = std::max(0, -top), y1 = std::min(8, picture.height - top);
+                for (int y = y0; y < y1; ++y) {
                     std::uint8_t *out =
-                        &picture.rgb[static_cast<std::size_t>(((top + y) * picture.width + left) * 3)];
-                    for (int x = 0; x < 8; ++x, out += 3) {
+                        &picture.rgb[static_cast<std::size_t>(((top + y) * picture.width + left + x0) * 3)];
+                    for (int x = x0; x < x1; ++x, out += 3) {
                         const Rgb &rgb = colours[pixels[tile][static_cast<std::size_t>(y * 8 + x)]];
                         out[0] = rgb[0];
                         out[1] = rgb[1];
@@ -109,6 +119,13 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, Tim
         }
     }
     return picture;
+}
+
+Area firstScreenArea(Step start)
+{
+    return {kMargin * kBlockPixels + kStepSize * start.x - kPlayerScreenX,
+            kMargin * kBlockPixels + kStepSize * start.y - (kPlayerScreenY + kSpriteLift), kScreenWidth,
+            kScreenHeight};
 }
 
 // Later events first, so that earlier ones lie on top; the player over everyone.
@@ -124,28 +141,10 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
     for (const Figure &figure : figures) {
         VERINDEL_READ(sprite, readSpriteFrame(maps, figure.sprite, figure.facing));
         VERINDEL_READ(colours, readObjectPalette(maps, frame.colourRow, figure.palette));
-        paintFigure(picture, picture.margin + kStepSize * figure.step.x,
-                    picture.margin + kStepSize * figure.step.y - kSpriteLift, sprite, colours);
+        paintFigure(picture, picture.margin + kStepSize * figure.step.x - picture.left,
+                    picture.margin + kStepSize * figure.step.y - kSpriteLift - picture.top, sprite, colours);
     }
     return image::Done{};
-}
-
-MapPicture firstScreen(const MapPicture &picture, Step start)
-{
-    MapPicture screen{kScreenWidth, kScreenHeight, 0,
-                      std::vector<std::uint8_t>(kScreenWidth * kScreenHeight * 3)};
-    const int left = picture.margin + kStepSize * start.x - kPlayerScreenX;
-    const int top = picture.margin + kStepSize * start.y - (kPlayerScreenY + kSpriteLift);
-    for (int y = 0; y < kScreenHeight; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) {
-            const int px = left + x, py = top + y;
-            if (px < 0 || py < 0 || px >= picture.width || py >= picture.height)
-                continue;
-            std::copy_n(&picture.rgb[static_cast<std::size_t>((py * picture.width + px) * 3)], 3,
-                        &screen.rgb[static_cast<std::size_t>((y * kScreenWidth + x) * 3)]);
-        }
-    }
-    return screen;
 }
 
 } // namespace maps

@@ -6,27 +6,40 @@
 #include "TimeOfDay.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // Paints a map the way the game draws it at an hour, with its margin, and the people the game puts on it.
 namespace maps {
 
-// A map drawn with the 3-block margin the game keeps around it; the margin holds the connected maps' edges.
+// A map drawn with the 3-block margin the game keeps around it, the margin holding the connected maps' edges;
+// or an area of that drawing.
 struct MapPicture {
-    int width = 0; // pixels, margin included
+    int width = 0; // pixels
     int height = 0;
-    int margin = 0;                // pixels on every side
+    int margin = 0; // pixels on every side of the whole drawing
+    int left = 0;   // where the picture lies in the whole drawing
+    int top = 0;
     std::vector<std::uint8_t> rgb; // row by row, 3 bytes a pixel
+};
+
+// Pixels of the whole drawing, margin included; black where they lie beyond it.
+struct Area {
+    int left;
+    int top;
+    int width;
+    int height;
 };
 
 // Every object the game puts on the map at the start, or only those the first screen shows.
 enum class People { Present, OnFirstScreen };
 
-MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time);
+MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time,
+                               std::optional<Area> area = std::nullopt);
 // The people of a first frame and the player, over the picture of its map at its hour.
 MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, const FirstFrame &frame,
                                    People which);
-// The 160 × 144 screen the game shows first, the player at its place on it; black beyond the picture.
-MapPicture firstScreen(const MapPicture &picture, Step start);
+// The 160 × 144 screen the game shows first, around the player at the start.
+Area firstScreenArea(Step start);
 
 } // namespace maps

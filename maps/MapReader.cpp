@@ -95,12 +95,12 @@ MapReader::Result<MapPicture> MapReader::drawFirstScreen(int group, int number, 
                                                          TimeOfDay time) const
 {
     VERINDEL_READ(frame, readFirstFrame(maps(), group, number, start, time));
-    auto picture = paintMap(maps(), group, number, time);
+    auto picture = paintMap(maps(), group, number, time, firstScreenArea(start));
     if (!picture.ok())
         return picture;
     VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::OnFirstScreen));
     static_cast<void>(painted);
-    return firstScreen(picture.value(), start);
+    return picture;
 }
 
 } // namespace maps

@@ -1,6 +1,6 @@
 // The map tables and the map data: a few changes to the synthetic image with maps and people, whose tables,
-// maps, events, sprites and flag list must then read, or fail with a typed failure. Every read that drawing a
-// map and its first frame makes is made, without painting the map's pixels. Built with libFuzzer
+// maps, events, sprites, flag list and walks must then read, or fail with a typed failure. Every read that
+// drawing a map and its first frame makes is made, without painting the map's pixels. Built with libFuzzer
 // (tools/fuzz.sh); an abort is a finding. The first input byte picks the map, the step and the hour.
 #include "FirstFrame.h"
 #include "FuzzInput.h"
@@ -11,6 +11,7 @@
 #include "NewGameFlags.h"
 #include "SyntheticMaps.h"
 #include "Tileset.h"
+#include "Walk.h"
 
 using fuzzing::require;
 
@@ -49,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     static_cast<void>(maps::readNewGameFlags(maps));
+    const auto walk = maps::readWalk(maps, group, number, start, maps::TimeOfDay::Day);
+    if (walk.ok())
+        require(walk.value().reachedCount <= walk.value().width * walk.value().height,
+                "more steps reached than exist");
     const auto header = maps::readHeader(maps, group, number);
     if (!header.ok())
         return 0;
