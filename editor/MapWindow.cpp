@@ -150,6 +150,10 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
             .arg(kWarpMark.name(), kSignMark.name(), kCoordEventMark.name(), kHiddenItemMark.name()),
         this);
     m_legend->setObjectName(QStringLiteral("eventsLegend"));
+    // A screen reader would read the squares' character, not their colours.
+    m_legend->setAccessibleName(
+        QStringLiteral("Marks: warp blue, sign yellow, coordinate event red, hidden item "
+                       "green"));
     m_legend->hide();
     m_firstScreen = new QCheckBox(QStringLiteral("First screen"), this);
     m_firstScreen->setObjectName(QStringLiteral("showFirstScreen"));

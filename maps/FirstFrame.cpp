@@ -14,21 +14,6 @@ using namespace layout;
 
 namespace {
 
-Entrance entranceOf(std::uint8_t collision)
-{
-    switch (collision) {
-    case kDoor:
-    case kDoorToo:
-        return Entrance::Door;
-    case kStaircase:
-        return Entrance::Staircase;
-    case kCaveEntrance:
-        return Entrance::Cave;
-    default:
-        return Entrance::None;
-    }
-}
-
 bool presentAtHour(const ObjectEvent &object, TimeOfDay time)
 {
     const int hour = hourOf(time);
@@ -91,6 +76,21 @@ MapResult<std::vector<std::uint8_t>> loadedSprites(const ImageMaps &maps, const 
 }
 
 } // namespace
+
+Entrance entranceOf(std::uint8_t collision)
+{
+    switch (collision) {
+    case kDoor:
+    case kDoorToo:
+        return Entrance::Door;
+    case kStaircase:
+        return Entrance::Staircase;
+    case kCaveEntrance:
+        return Entrance::Cave;
+    default:
+        return Entrance::None;
+    }
+}
 
 MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, int group, int number, Step start, TimeOfDay time)
 {

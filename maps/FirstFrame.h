@@ -37,6 +37,7 @@ struct FirstFrame {
     bool storyHides = false;     // the first screen shows someone a new game's story would hide at this point
 };
 
+Entrance entranceOf(std::uint8_t collision);
 MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, int group, int number, Step start,
                                      TimeOfDay time);
 

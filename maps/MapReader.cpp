@@ -44,7 +44,9 @@ MapReader::Result<std::string> MapReader::locationName(int group, int number) co
     return readLocationName(maps(), header);
 }
 
-MapReader::Result<Ground> MapReader::ground(int group, int number, int x, int y) const
+// The tileset and the block that hold a step of a map.
+MapReader::Result<std::pair<Tileset, std::uint8_t>> MapReader::blockAt(int group, int number, int x,
+                                                                       int y) const
 {
     VERINDEL_READ(header, readHeader(maps(), group, number));
     VERINDEL_READ(attributes, readAttributes(maps(), header));
@@ -52,14 +54,20 @@ MapReader::Result<Ground> MapReader::ground(int group, int number, int x, int y)
         return Error(Fault::OutsideTheMap, "the step lies outside the map");
     VERINDEL_READ(blocks, readBlocks(maps(), attributes));
     VERINDEL_READ(tileset, readTileset(maps(), header));
-    return readGround(maps(), tileset,
-                      blocks[static_cast<std::size_t>(y / 2 * attributes.size.widthBlocks + x / 2)], x, y);
+    return std::pair(tileset, blocks[static_cast<std::size_t>(y / 2 * attributes.size.widthBlocks + x / 2)]);
+}
+
+MapReader::Result<Ground> MapReader::ground(int group, int number, int x, int y) const
+{
+    VERINDEL_READ(at, blockAt(group, number, x, y));
+    return readGround(maps(), at.first, at.second, x, y);
 }
 
 MapReader::Result<Entrance> MapReader::entrance(int group, int number, Step step) const
 {
-    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, step, TimeOfDay::Day));
-    return frame.entrance;
+    VERINDEL_READ(at, blockAt(group, number, step.x, step.y));
+    VERINDEL_READ(collision, readCollision(maps(), at.first, at.second, step.x, step.y));
+    return entranceOf(collision);
 }
 
 MapReader::Result<MapEvents> MapReader::events(int group, int number) const

@@ -7,12 +7,13 @@
 #include "MapPainter.h"
 #include "MapTables.h"
 #include "Tileset.h"
-#include "Walk.h"
 #include "TimeOfDay.h"
+#include "Walk.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Reads the maps of a Gold/Silver image out of the image itself: sizes, location names, where the player can
@@ -52,6 +53,7 @@ public:
 private:
     MapReader(image::ImageBytes image, Tables tables, std::vector<int> counts);
     ImageMaps maps() const { return {m_image, m_tables, m_mapCounts}; }
+    Result<std::pair<Tileset, std::uint8_t>> blockAt(int group, int number, int x, int y) const;
 
     image::ImageBytes m_image;
     Tables m_tables;

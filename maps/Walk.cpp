@@ -151,7 +151,7 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
     };
     const auto warpAt = [&](Step step) { return std::ranges::find(frame.events.warps, step, &Warp::step); };
     std::vector<bool> warpTaken(frame.events.warps.size(), false);
-    std::array<std::optional<WayOut>, 4> edgeTaken;
+    std::array<std::optional<WayOut>, 4> edgeTaken; // by direction
 
     std::deque<Step> queue;
     const auto reach = [&](Step step) {
@@ -188,8 +188,9 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
             if (!onMap(to)) {
                 const auto connection =
                     std::ranges::find(attributes.connections, edgeOf(move), &Connection::direction);
-                if (connection != attributes.connections.end() && walkable(to) && !edgeTaken[m])
-                    edgeTaken[m] = WayOut{from, connection->group, connection->number};
+                if (connection != attributes.connections.end() && walkable(to)
+                    && !edgeTaken[connection->direction])
+                    edgeTaken[connection->direction] = WayOut{from, connection->group, connection->number};
                 continue;
             }
             if (!walkable(to)) {
@@ -215,12 +216,8 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
             walk.warps.push_back({warp.step, warp.group, warp.number});
     }
     for (const Connection &connection : attributes.connections) {
-        const auto &taken = edgeTaken[connection.direction == South   ? Down
-                                      : connection.direction == North ? Up
-                                      : connection.direction == West  ? Left
-                                                                      : Right];
-        if (taken)
-            walk.edges.push_back(*taken);
+        if (edgeTaken[connection.direction])
+            walk.edges.push_back(*edgeTaken[connection.direction]);
     }
     return walk;
 }
