@@ -172,6 +172,11 @@ MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
     m_picture->setCursor(Qt::CrossCursor);
     m_picture->setMouseTracking(true);
     m_screenFrame = new Outline(m_picture, kScreenColour);
+    // The player stands over everyone, so he can move over the picture without drawing it again.
+    m_playerView = new QLabel(m_picture);
+    m_playerView->setObjectName(QStringLiteral("player"));
+    m_playerView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_playerView->hide();
     m_stepFrame = new Outline(m_picture, kFrameColour);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("mapView"));
@@ -272,9 +277,9 @@ void MapWindow::showLocation(const fields::FieldTexts &texts)
     const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_reader.get());
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
-    // Only another map is drawn again, or the player on another step: otherwise a step only moves the frame,
-    // unless what the player reaches is shown.
-    if (otherMap || (m_people->isChecked() && startOnMap() != m_peopleDrawnFor)) {
+    // Only another map is drawn again: a step of the same map only moves the frame and the player, unless
+    // what the player reaches is shown.
+    if (otherMap) {
         drawMap();
         showPicture();
     } else if (m_reach->isChecked()) {
@@ -288,9 +293,9 @@ void MapWindow::showLocation(const fields::FieldTexts &texts)
 void MapWindow::drawMap()
 {
     m_drawn = QImage();
+    m_player = QImage();
     m_drawFailure.clear();
     m_peopleFailure.clear();
-    m_peopleDrawnFor.reset();
     m_events.reset();
     m_warpUnderMouse.clear();
     if (!m_reader || !m_map || !m_map->size)
@@ -298,17 +303,18 @@ void MapWindow::drawMap()
     m_picker->setCurrentIndex(m_picker->findData(mapKey(m_map->group, m_map->number)));
     if (const auto events = m_reader->events(m_map->group, m_map->number); events.ok())
         m_events = events.value();
-    const auto player = startOnMap();
-    if (m_people->isChecked() && player) {
-        const auto drawn =
-            m_reader->draw(m_map->group, m_map->number, timeOfDay(), maps::Step{player->x(), player->y()});
-        if (drawn.ok()) {
+    if (m_people->isChecked()) {
+        const auto drawn = m_reader->draw(m_map->group, m_map->number, timeOfDay(), true);
+        const auto player = m_reader->drawPlayer(m_map->group, m_map->number, timeOfDay());
+        if (drawn.ok() && player.ok()) {
             m_drawn = imageOf(drawn.value());
             m_margin = drawn.value().margin;
-            m_peopleDrawnFor = player;
+            const int size = maps::kFramePixels;
+            m_player =
+                QImage(player.value().rgba.data(), size, size, 4 * size, QImage::Format_RGBA8888).copy();
             return;
         }
-        m_peopleFailure = QString::fromStdString(drawn.error().reason);
+        m_peopleFailure = QString::fromStdString(drawn.ok() ? player.error().reason : drawn.error().reason);
     }
     const auto drawn = m_reader->draw(m_map->group, m_map->number, timeOfDay());
     if (!drawn.ok()) {
@@ -365,6 +371,7 @@ void MapWindow::showPicture()
         dimUnreached(shown);
     if (m_marks->isChecked())
         paintMarks(shown);
+    m_playerView->setPixmap(QPixmap::fromImage(m_player.scaled(m_player.size() * scale)));
     const bool resized = m_picture->size() != shown.size();
     m_picture->setPixmap(QPixmap::fromImage(shown));
     m_picture->resize(shown.size());
@@ -431,6 +438,8 @@ void MapWindow::showFrame()
                         QSize(kStepPixels, kStepPixels) * zoom());
     m_stepFrame->setGeometry(m_frame);
     m_stepFrame->setVisible(!m_frame.isEmpty());
+    m_playerView->setGeometry(playerArea());
+    m_playerView->setVisible(!m_player.isNull() && startOnMap().has_value());
     // The game's screen: 4 steps left of the player and up, 5 right and 4 down.
     const QRect screen(m_frame.topLeft() - QPoint(4, 4) * kStepPixels * zoom(),
                        QSize(maps::layout::kScreenWidth, maps::layout::kScreenHeight) * zoom());
@@ -441,6 +450,12 @@ void MapWindow::showFrame()
     const QRect seen(-m_picture->pos(), m_scroll->viewport()->size());
     if (m_frame != frameBefore && !seen.contains(m_frame))
         centreOnStart();
+}
+
+// The player's sprite, 4 pixels above the start step, on the shown picture.
+QRect MapWindow::playerArea() const
+{
+    return m_frame.translated(0, -maps::layout::kSpriteLift * zoom());
 }
 
 void MapWindow::centreOnStart()
@@ -660,15 +675,19 @@ bool MapWindow::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// The map's own area, without margin or frame, one pixel a pixel.
+// The map's own area, without margin or frame, one pixel a pixel; with its people, the player included.
 void MapWindow::savePicture()
 {
     const QString path =
         m_desktop.saveFileName(this, QStringLiteral("Save Picture"), QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty())
         return;
-    const QImage own =
+    QImage own =
         m_drawn.copy(m_margin, m_margin, m_drawn.width() - 2 * m_margin, m_drawn.height() - 2 * m_margin);
+    if (const auto step = startOnMap(); step && !m_player.isNull()) {
+        QPainter painter(&own);
+        painter.drawImage(*step * kStepPixels - QPoint(0, maps::layout::kSpriteLift), m_player);
+    }
     if (!own.save(path, "PNG"))
         m_desktop.showMessage(this, Desktop::Icon::Critical,
                               QStringLiteral("Could not save the picture to %1.").arg(path));

@@ -53,6 +53,7 @@ private:
     void paintMarks(QImage &shown) const;
     void dimUnreached(QImage &shown) const;
     void showFrame();
+    QRect playerArea() const;
     QRect mapArea() const;
     void showStatus();
     QStringList firstFrameSentences(const QPoint &step) const;
@@ -75,7 +76,7 @@ private:
     std::optional<fields::NamedMap> m_map;
     QImage m_drawn; // the map with its margin, 1 pixel a pixel, with its people when they are shown
     int m_margin = 0;
-    std::optional<QPoint> m_peopleDrawnFor; // the player's step on m_drawn
+    QImage m_player; // the player's sprite, 1 pixel a pixel; null while people are not shown
     std::optional<maps::MapEvents> m_events;
     QRect m_frame; // the start step on the shown picture; empty when there is none
     QString m_drawFailure;
@@ -97,5 +98,6 @@ private:
     QLabel *m_picture;
     QWidget *m_stepFrame;
     QWidget *m_screenFrame;
+    QLabel *m_playerView;
     QLabel *m_status;
 };

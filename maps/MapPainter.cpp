@@ -137,7 +137,8 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
         if (which == People::Present || figure.onFirstScreen)
             figures.insert(figures.begin(), figure);
     }
-    figures.push_back({frame.events.objects.size(), frame.start, kPlayerSprite, Facing::Down, 0, true});
+    if (which == People::FirstScreen)
+        figures.push_back({frame.events.objects.size(), frame.start, kPlayerSprite, Facing::Down, 0, true});
     for (const Figure &figure : figures) {
         VERINDEL_READ(sprite, readSpriteFrame(maps, figure.sprite, figure.facing));
         VERINDEL_READ(colours, readObjectPalette(maps, frame.colourRow, figure.palette));
@@ -145,6 +146,24 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
                     picture.margin + kStepSize * figure.step.y - kSpriteLift - picture.top, sprite, colours);
     }
     return image::Done{};
+}
+
+MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, int group, int number, TimeOfDay time)
+{
+    VERINDEL_READ(header, readHeader(maps, group, number));
+    VERINDEL_READ(row, readColourRow(maps, header.paletteMode, time));
+    VERINDEL_READ(sprite, readSpriteFrame(maps, kPlayerSprite, Facing::Down));
+    VERINDEL_READ(colours, readObjectPalette(maps, row, 0));
+    SpritePicture player;
+    for (std::size_t i = 0; i < sprite.pixels.size(); ++i) {
+        const std::uint8_t colour = sprite.pixels[i];
+        const Rgb rgb = rgbOf(colours[colour]);
+        player.rgba[4 * i] = rgb[0];
+        player.rgba[4 * i + 1] = rgb[1];
+        player.rgba[4 * i + 2] = rgb[2];
+        player.rgba[4 * i + 3] = colour == 0 ? 0 : 0xFF;
+    }
+    return player;
 }
 
 } // namespace maps

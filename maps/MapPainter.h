@@ -5,6 +5,7 @@
 #include "MapTables.h"
 #include "TimeOfDay.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -31,14 +32,22 @@ struct Area {
     int height;
 };
 
-// Every object the game puts on the map at the start, or only those the first screen shows.
-enum class People { Present, OnFirstScreen };
+// Every object the game puts on the map at the start, without the player, who moves with the start; or those
+// the first screen shows, and the player.
+enum class People { Present, FirstScreen };
+
+// A sprite's 16 × 16 pixels, 4 bytes each (red, green, blue, alpha): alpha 0 where the map shows through.
+struct SpritePicture {
+    std::array<std::uint8_t, 4 * kFramePixels * kFramePixels> rgba{};
+};
 
 MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time,
                                std::optional<Area> area = std::nullopt);
-// The people of a first frame and the player, over the picture of its map at its hour.
+// The people of a first frame, over the picture of its map at its hour.
 MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, const FirstFrame &frame,
                                    People which);
+// The player as the first frame shows him on a map at an hour: facing down, in the first object palette.
+MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, int group, int number, TimeOfDay time);
 // The 160 × 144 screen the game shows first, around the player at the start.
 Area firstScreenArea(Step start);
 

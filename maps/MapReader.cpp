@@ -87,16 +87,21 @@ MapReader::Result<Walk> MapReader::walk(int group, int number, Step start, TimeO
     return readWalk(maps(), group, number, start, time);
 }
 
-MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay time,
-                                              std::optional<Step> start) const
+MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay time, bool people) const
 {
     auto picture = paintMap(maps(), group, number, time);
-    if (!picture.ok() || !start)
+    if (!picture.ok() || !people)
         return picture;
-    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, *start, time));
+    // Who is on the map does not depend on where the player starts on it.
+    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, Step{}, time));
     VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::Present));
     static_cast<void>(painted);
     return picture;
+}
+
+MapReader::Result<SpritePicture> MapReader::drawPlayer(int group, int number, TimeOfDay time) const
+{
+    return paintPlayer(maps(), group, number, time);
 }
 
 MapReader::Result<MapPicture> MapReader::drawFirstScreen(int group, int number, Step start,
@@ -106,7 +111,7 @@ MapReader::Result<MapPicture> MapReader::drawFirstScreen(int group, int number, 
     auto picture = paintMap(maps(), group, number, time, firstScreenArea(start));
     if (!picture.ok())
         return picture;
-    VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::OnFirstScreen));
+    VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::FirstScreen));
     static_cast<void>(painted);
     return picture;
 }

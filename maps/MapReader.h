@@ -11,7 +11,6 @@
 #include "Walk.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,9 +43,9 @@ public:
     [[nodiscard]] Result<Entrance> entrance(int group, int number, Step step) const;
     [[nodiscard]] Result<FirstFrame> firstFrame(int group, int number, Step start, TimeOfDay time) const;
     [[nodiscard]] Result<Walk> walk(int group, int number, Step start, TimeOfDay time) const;
-    // The map with its margin; with a start, every object the game puts on it and the player there too.
-    [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time,
-                                          std::optional<Step> start = std::nullopt) const;
+    // The map with its margin; with people, every object the game puts on it, the player left out.
+    [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time, bool people = false) const;
+    [[nodiscard]] Result<SpritePicture> drawPlayer(int group, int number, TimeOfDay time) const;
     // The 160 × 144 screen the game shows first.
     [[nodiscard]] Result<MapPicture> drawFirstScreen(int group, int number, Step start, TimeOfDay time) const;
 

@@ -81,17 +81,19 @@ private:
         QTest::keyClicks(box(name), keys);
     }
 
-    QList<QWidget *> visibleOutlines() const
+    // The start step's frame, the player, and the first screen's outline where they are shown.
+    QList<QWidget *> visibleOverlays() const
     {
         QList<QWidget *> shown = picture()->findChildren<QWidget *>();
         shown.removeIf([](const QWidget *outline) { return !outline->isVisible(); });
         return shown;
     }
 
-    // The shown picture's colour at pixel (x, y) of step (stepX, stepY) at 2×, past the 3-block margin.
+    // The colour seen at pixel (x, y) of step (stepX, stepY) at 2×, past the 3-block margin: the picture with
+    // the player, the frames and the outline over it.
     QColor shownPixel(int stepX, int stepY, int x = 0, int y = 0) const
     {
-        return picture()->pixmap().toImage().pixelColor((96 + 16 * stepX + x) * 2, (96 + 16 * stepY + y) * 2);
+        return picture()->grab().toImage().pixelColor((96 + 16 * stepX + x) * 2, (96 + 16 * stepY + y) * 2);
     }
 
     // Moves the mouse over the middle of step (x, y); the offscreen platform has no cursor to move.
@@ -226,20 +228,22 @@ private slots:
         QVERIFY(mapWindow()->frameGeometry().left() > m_window->frameGeometry().right());
     }
 
-    // Without people the picture stays as it was scaled; only the frame over it moves.
-    void anotherStepMovesOnlyTheFrame()
+    // The picture stays as it was scaled; only the frame and the player over it move.
+    void anotherStepMovesOnlyTheFrameAndThePlayer()
     {
         open(mapImage());
         item("mnuMap")->trigger();
-        QTest::mouseClick(control<QCheckBox>("showPeople", mapWindow()), Qt::LeftButton);
         const qint64 shown = picture()->pixmap().cacheKey();
 
         typeInto("xPos", QStringLiteral("6"));
 
         QCOMPARE(picture()->pixmap().cacheKey(), shown);
-        const auto frames = visibleOutlines();
-        QCOMPARE(frames.size(), 1);
-        QCOMPARE(frames.first()->geometry(), QRect((96 + 16 * 6) * 2, (96 + 16 * 2) * 2, 32, 32));
+        const QRect step((96 + 16 * 6) * 2, (96 + 16 * 2) * 2, 32, 32);
+        const auto overlays = visibleOverlays();
+        QCOMPARE(overlays.size(), 2);
+        QVERIFY(
+            std::ranges::any_of(overlays, [&](const QWidget *frame) { return frame->geometry() == step; }));
+        QCOMPARE(control<QLabel>("player", picture())->geometry(), step.translated(0, -8));
     }
 
     void aClickPutsTheStepIntoTheBoxes()
@@ -315,6 +319,9 @@ private slots:
         QCOMPARE(saved.size(), QSize(4 * 32, 3 * 32));
         // Colour 3 of the synthetic palette 1, 0x5707, as a screen shows it.
         QCOMPARE(saved.pixelColor(0, 0), QColor(57, 198, 173));
+        // The player on the start step, X 3, Y 2, 4 pixels above it; the frame left out.
+        QCOMPARE(saved.pixelColor(3 * 16, 2 * 16 - 4), colourOf(synthetic::maps::objectColourWord(1, 0, 1)));
+        QCOMPARE(saved.pixelColor(3 * 16 + 1, 2 * 16 + 14), QColor(57, 198, 173));
         QVERIFY(m_desktop->messages.isEmpty());
     }
 
@@ -461,10 +468,10 @@ private slots:
         QVERIFY2(status().startsWith(QStringLiteral("X 0, Y 5: warp to Olivine Gym — ")),
                  qPrintable(status()));
 
-        QCOMPARE(visibleOutlines().size(), 1);
+        QCOMPARE(visibleOverlays().size(), 2);
         QTest::mouseClick(control<QCheckBox>("showFirstScreen", mapWindow()), Qt::LeftButton);
-        const auto outlines = visibleOutlines();
-        QCOMPARE(outlines.size(), 2);
+        const auto outlines = visibleOverlays();
+        QCOMPARE(outlines.size(), 3);
         QVERIFY(std::ranges::any_of(outlines, [](const QWidget *outline) {
             return outline->geometry()
                    == QRect((96 + 16 * (kStartX - 4)) * 2, (96 + 16 * (kStartY - 4)) * 2, 320, 288);

@@ -139,11 +139,16 @@ private slots:
         QVERIFY(pixel(screen.value(), 64, 59) != player);
         QVERIFY(pixel(screen.value(), 64, 76) != player);
 
-        const auto map = maps.draw(1, 1, TimeOfDay::Day, start);
+        // The whole map leaves him out, as he moves with the start: the person shows, and he comes alone.
+        const auto map = maps.draw(1, 1, TimeOfDay::Day, true);
         QVERIFY(map.ok());
         const int left = map.value().margin + 16 * start.x, top = map.value().margin + 16 * start.y - 4;
-        QCOMPARE(pixel(map.value(), left, top), player);
-        QCOMPARE(pixel(map.value(), left + 15, top + 15), player);
+        QCOMPARE(pixel(map.value(), left, top), rgbOf(objectColourWord(kDay, 2, 3)));
+        const auto sprite = maps.drawPlayer(1, 1, TimeOfDay::Day);
+        QVERIFY(sprite.ok());
+        const auto &rgba = sprite.value().rgba;
+        QCOMPARE((Rgb{rgba[0], rgba[1], rgba[2]}), player);
+        QCOMPARE(rgba[3], std::uint8_t(0xFF));
     }
 
     // clang-format off
@@ -225,7 +230,7 @@ private slots:
             present.insert(figure.object);
         QCOMPARE(present, (Indexes{kLooksLeft, kStoryHides, kItemBall, kPokemonIcon, kVariable, kNotLoaded,
                                    kSixRight, kFiveDown}));
-        const auto map = maps.draw(1, 1, TimeOfDay::Day, kStart);
+        const auto map = maps.draw(1, 1, TimeOfDay::Day, true);
         QVERIFY(map.ok());
         const auto &far = kPeople[kFiveDown];
         const int left = map.value().margin + 16 * far.x, top = map.value().margin + 16 * far.y - 4;
