@@ -18,7 +18,8 @@ struct SpriteFrame {
     std::array<std::uint8_t, kFramePixels * kFramePixels> pixels{};
 };
 
-enum class SpriteKind { Person, Still }; // the game keeps room for 9 people's graphics and 2 things'
+// The game keeps graphics for at most 9 people and 2 things at a time.
+enum class SpriteKind { Person, Still };
 
 struct SpriteInfo {
     SpriteKind kind;
