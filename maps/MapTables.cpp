@@ -50,6 +50,10 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
         at[i] = found[i].front();
     }
     const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };
+    // A table in the bank of the code that reads it.
+    const auto inCodesBank = [&](std::size_t code, std::size_t operand) {
+        return image.pointer(at[code] + operand, bankOf(at[code]));
+    };
 
     Tables tables;
     VERINDEL_READ(headerBank, image.byte(at[HeaderBank] + kMapHeaderBankOperand));
@@ -61,17 +65,15 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
     tables.tilesets = tilesets;
     tables.paletteMapBank = bankOf(at[PaletteMaps]);
     tables.environmentBank = bankOf(at[Environment]);
-    VERINDEL_READ(environment,
-                  image.pointer(at[Environment] + kEnvironmentTableOperand, tables.environmentBank));
+    VERINDEL_READ(environment, inCodesBank(Environment, kEnvironmentTableOperand));
     tables.environmentColours = environment;
-    VERINDEL_READ(bgPalettes, image.pointer(at[Environment] + kBgPalettesOperand, tables.environmentBank));
+    VERINDEL_READ(bgPalettes, inCodesBank(Environment, kBgPalettesOperand));
     tables.bgPalettes = bgPalettes;
-    VERINDEL_READ(roofPalettes,
-                  image.pointer(at[RoofPalettes] + kRoofPalettesOperand, bankOf(at[RoofPalettes])));
+    VERINDEL_READ(roofPalettes, inCodesBank(RoofPalettes, kRoofPalettesOperand));
     tables.roofPalettes = roofPalettes;
-    VERINDEL_READ(roofIndex, image.pointer(at[Roofs] + kRoofIndexOperand, bankOf(at[Roofs])));
+    VERINDEL_READ(roofIndex, inCodesBank(Roofs, kRoofIndexOperand));
     tables.roofIndex = roofIndex;
-    VERINDEL_READ(roofTiles, image.pointer(at[Roofs] + kRoofTilesOperand, bankOf(at[Roofs])));
+    VERINDEL_READ(roofTiles, inCodesBank(Roofs, kRoofTilesOperand));
     tables.roofTiles = roofTiles;
     tables.landmarkBank = bankOf(at[Landmarks]);
     VERINDEL_READ(landmarksPlus2, image.word(at[Landmarks] + kLandmarksOperand));
@@ -88,17 +90,14 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
     VERINDEL_READ(fontBank, image.byte(at[Font] + kFontBankOperand));
     VERINDEL_READ(font, image.pointer(at[Font] + kFontOperand, fontBank));
     tables.font = font;
-    VERINDEL_READ(spriteHeaders,
-                  image.pointer(at[SpriteHeaders] + kSpriteHeadersOperand, bankOf(at[SpriteHeaders])));
+    VERINDEL_READ(spriteHeaders, inCodesBank(SpriteHeaders, kSpriteHeadersOperand));
     tables.spriteHeaders = spriteHeaders;
     tables.outdoorSpritesBank = bankOf(at[OutdoorSprites]);
-    VERINDEL_READ(outdoorSprites,
-                  image.pointer(at[OutdoorSprites] + kOutdoorSpritesOperand, tables.outdoorSpritesBank));
+    VERINDEL_READ(outdoorSprites, inCodesBank(OutdoorSprites, kOutdoorSpritesOperand));
     tables.outdoorSprites = outdoorSprites;
     VERINDEL_READ(outdoorSpriteCount, image.byte(at[OutdoorSprites] + kOutdoorSpriteCountOperand));
     tables.outdoorSpriteCount = outdoorSpriteCount;
-    VERINDEL_READ(objectPalettes,
-                  image.pointer(at[ObjectPalettes] + kObjectPalettesOperand, bankOf(at[ObjectPalettes])));
+    VERINDEL_READ(objectPalettes, inCodesBank(ObjectPalettes, kObjectPalettesOperand));
     tables.objectPalettes = objectPalettes;
     VERINDEL_READ(movementBank, image.byte(at[MovementTypes] + kMovementTypesBankOperand));
     VERINDEL_READ(movementTypesMinus1, image.word(at[MovementTypes] + kMovementTypesOperand));
@@ -109,10 +108,9 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
     VERINDEL_READ(standardScripts,
                   image.pointer(at[StandardScripts] + kStandardScriptsOperand, standardBank));
     tables.standardScripts = standardScripts;
-    VERINDEL_READ(pokemonSprites,
-                  image.pointer(at[PokemonSprites] + kPokemonSpritesOperand, bankOf(at[PokemonSprites])));
+    VERINDEL_READ(pokemonSprites, inCodesBank(PokemonSprites, kPokemonSpritesOperand));
     tables.pokemonSprites = pokemonSprites;
-    VERINDEL_READ(iconNumbers, image.pointer(at[IconNumbers] + kIconNumbersOperand, bankOf(at[IconNumbers])));
+    VERINDEL_READ(iconNumbers, inCodesBank(IconNumbers, kIconNumbersOperand));
     tables.iconNumbers = iconNumbers;
     VERINDEL_READ(iconBank, image.byte(at[IconPointers] + kIconPointersBankOperand));
     tables.iconBank = iconBank;

@@ -29,8 +29,8 @@ namespace {
 
 QColor colourOf(std::uint16_t colour)
 {
-    const auto eight = [](int five) { return five << 3 | five >> 2; };
-    return QColor(eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10 & 0x1F));
+    const auto rgb = synthetic::maps::screenRgb(colour);
+    return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
 // The image with people, starting on map 1/1 at step (x, y).

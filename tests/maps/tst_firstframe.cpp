@@ -31,12 +31,6 @@ MapReader reader(Bytes image = peopleImage())
 
 using Rgb = std::array<std::uint8_t, 3>;
 
-Rgb rgbOf(std::uint16_t colour)
-{
-    const auto eight = [](int five) { return static_cast<std::uint8_t>(five << 3 | five >> 2); };
-    return {eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10 & 0x1F)};
-}
-
 Rgb pixel(const maps::MapPicture &picture, int x, int y)
 {
     const auto at = static_cast<std::size_t>((y * picture.width + x) * 3);
@@ -110,7 +104,7 @@ private slots:
         QCOMPARE(screen.value().height, 144);
         const auto &person = kPeople[kLooksLeft];
         // Its own palette: the standing sprite's 2.
-        const Rgb own = rgbOf(objectColourWord(kDay, 2, colour));
+        const Rgb own = screenRgb(objectColourWord(kDay, 2, colour));
         for (int y = 0; y < 16; ++y) {
             for (int x = 0; x < 16; ++x) {
                 const QPoint at = onScreen({person.x, person.y}, x, y);
@@ -133,7 +127,7 @@ private slots:
             frame.value().people, [&](const maps::Figure &f) { return f.step == start && f.onFirstScreen; }));
         const auto screen = maps.drawFirstScreen(1, 1, start, TimeOfDay::Day);
         QVERIFY(screen.ok());
-        const Rgb player = rgbOf(objectColourWord(kDay, 0, 1));
+        const Rgb player = screenRgb(objectColourWord(kDay, 0, 1));
         QCOMPARE(pixel(screen.value(), 64, 60), player);
         QCOMPARE(pixel(screen.value(), 79, 75), player);
         QVERIFY(pixel(screen.value(), 64, 59) != player);
@@ -143,7 +137,7 @@ private slots:
         const auto map = maps.draw(1, 1, TimeOfDay::Day, true);
         QVERIFY(map.ok());
         const int left = map.value().margin + 16 * start.x, top = map.value().margin + 16 * start.y - 4;
-        QCOMPARE(pixel(map.value(), left, top), rgbOf(objectColourWord(kDay, 2, 3)));
+        QCOMPARE(pixel(map.value(), left, top), screenRgb(objectColourWord(kDay, 2, 3)));
         const auto sprite = maps.drawPlayer(1, 1, TimeOfDay::Day);
         QVERIFY(sprite.ok());
         const auto &rgba = sprite.value().rgba;
@@ -179,7 +173,7 @@ private slots:
         const int x = person == kStoryHides ? 15 : 0;
         const QPoint at = onScreen({object.x, object.y}, x, 0);
         QCOMPARE(pixel(screen.value(), at.x(), at.y()),
-                 rgbOf(objectColourWord(kDay, palette, colour ? colour : 3)));
+                 screenRgb(objectColourWord(kDay, palette, colour ? colour : 3)));
     }
 
     // clang-format off
@@ -234,7 +228,7 @@ private slots:
         QVERIFY(map.ok());
         const auto &far = kPeople[kFiveDown];
         const int left = map.value().margin + 16 * far.x, top = map.value().margin + 16 * far.y - 4;
-        QCOMPARE(pixel(map.value(), left, top), rgbOf(objectColourWord(kDay, 2, 1)));
+        QCOMPARE(pixel(map.value(), left, top), screenRgb(objectColourWord(kDay, 2, 1)));
     }
 
     // clang-format off
@@ -273,11 +267,11 @@ private slots:
         const auto day = town.drawFirstScreen(1, 1, kStart, TimeOfDay::Day);
         const auto night = town.drawFirstScreen(1, 1, kStart, TimeOfDay::Night);
         QVERIFY(day.ok() && night.ok());
-        QCOMPARE(pixel(night.value(), 64, 60), rgbOf(objectColourWord(layout::kNightRow, 0, 1)));
+        QCOMPARE(pixel(night.value(), 64, 60), screenRgb(objectColourWord(layout::kNightRow, 0, 1)));
         // Ground far from anyone: block 1's pattern tile, palette 1, colour 3 at its top-left pixel.
         const QPoint ground = onScreen({7, 3}, 0, 4);
-        QCOMPARE(pixel(day.value(), ground.x(), ground.y()), rgbOf(colourWord(1, 3)));
-        QCOMPARE(pixel(night.value(), ground.x(), ground.y()), rgbOf(colourWord(0x11, 3)));
+        QCOMPARE(pixel(day.value(), ground.x(), ground.y()), screenRgb(colourWord(1, 3)));
+        QCOMPARE(pixel(night.value(), ground.x(), ground.y()), screenRgb(colourWord(0x11, 3)));
 
         Bytes house = peopleImage();
         house[kHeaders.offset() + 7] = 1;

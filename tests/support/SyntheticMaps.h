@@ -5,6 +5,7 @@
 #include "SyntheticStartData.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -112,6 +113,13 @@ inline std::uint16_t colourWord(int entry, int colour)
     const int red = (entry * 4 + colour) % 32;
     return static_cast<std::uint16_t>(red | (31 - red) << 5 | ((red * 3) % 32) << 10);
 }
+// A 16-bit colour as a screen shows it: each 5-bit value c as (c << 3) | (c >> 2).
+inline std::array<std::uint8_t, 3> screenRgb(std::uint16_t colour)
+{
+    const auto eight = [](int five) { return static_cast<std::uint8_t>(five << 3 | five >> 2); };
+    return {eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10 & 0x1F)};
+}
+
 // The roof colours that towns put into palette 6 in daytime.
 inline constexpr std::uint16_t kRoofColour1 = 0x1234, kRoofColour2 = 0x03E0;
 
