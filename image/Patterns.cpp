@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cassert>
 #include <limits>
 #ifdef __x86_64__
 #include <immintrin.h>
@@ -66,7 +65,6 @@ std::vector<Anchor> chooseAnchors(std::span<const std::uint8_t> bytes, std::span
                 bestCost = cost;
             }
         }
-        assert(best < pattern.size() && "a pattern needs two known bytes side by side");
         const auto first = static_cast<std::uint8_t>(pattern[best]);
         const auto second = static_cast<std::uint8_t>(pattern[best + 1]);
         auto same = std::ranges::find_if(
@@ -149,10 +147,10 @@ __attribute__((target("avx2"), flatten)) void forEachPlaceWide(std::span<const s
 #endif
 
 template <typename Look>
-void forEachPlace(std::span<const std::uint8_t> bytes, const Buckets &buckets, Look &look)
+void forEachPlace(std::span<const std::uint8_t> bytes, const Buckets &buckets, Look &look, Scan scan)
 {
 #ifdef __x86_64__
-    if (__builtin_cpu_supports("avx2"))
+    if (scan == Scan::Fastest && __builtin_cpu_supports("avx2"))
         return forEachPlaceWide(bytes, buckets, look);
 #endif
     forEachPlacePlain(bytes, buckets, look);
@@ -161,7 +159,7 @@ void forEachPlace(std::span<const std::uint8_t> bytes, const Buckets &buckets, L
 } // namespace
 
 std::vector<std::vector<std::uint64_t>> findAll(std::span<const std::uint8_t> bytes,
-                                                std::span<const Pattern> patterns)
+                                                std::span<const Pattern> patterns, Scan scan)
 {
     std::vector<std::vector<std::uint64_t>> found(patterns.size());
     if (patterns.empty())
@@ -180,7 +178,7 @@ std::vector<std::vector<std::uint64_t>> findAll(std::span<const std::uint8_t> by
             }
         }
     };
-    forEachPlace(bytes, buckets, lookClosely);
+    forEachPlace(bytes, buckets, lookClosely, scan);
     return found;
 }
 

@@ -26,6 +26,17 @@ bool presentAtHour(const ObjectEvent &object, TimeOfDay time)
     return hour >= object.hour1 || hour <= object.hour2;
 }
 
+// Whether a person this many steps from the player shows on the first screen. The fade-in leaves out those
+// whose top-left, before the lift, lies at or past the screen's right or bottom edge, though the bottom ones
+// show in part; those left of or above the screen are drawn wholly outside it.
+bool shownAtFadeIn(int dx, int dy)
+{
+    const int left = kPlayerScreenX + kStepSize * dx;
+    const int top = kPlayerScreenY + kStepSize * dy; // lifted
+    return left < kScreenWidth && top + kSpriteLift < kScreenHeight && left + kFramePixels > 0
+           && top + kFramePixels > 0;
+}
+
 // A flag FFxx other than FFFF hides the object for good.
 bool presentByFlag(const ObjectEvent &object, const std::optional<NewGameFlags> &flags)
 {
@@ -141,8 +152,7 @@ MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, int group, int numbe
         const bool slot =
             slots < kMostSlots && dx >= kSlotLeft && dx <= kSlotRight && dy >= kSlotUp && dy <= kSlotDown;
         slots += slot;
-        // The fade-in leaves out the column and the row that only show in part.
-        const bool onFirstScreen = slot && dx < kSlotRight && dy < kSlotDown;
+        const bool onFirstScreen = slot && shownAtFadeIn(dx, dy);
 
         const std::uint8_t sprite = realSprite(object.sprite, flags);
         std::uint8_t palette = object.colour & 7;

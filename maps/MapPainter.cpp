@@ -105,6 +105,9 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, Tim
                 const int top = row * kBlockPixels + t / 4 * 8 - shown.top;
                 const int x0 = std::max(0, -left), x1 = std::min(8, picture.width - left);
                 const int y0 = std::max(0, -top), y1 = std::min(8, picture.height - top);
+                // A tile of the area's edge blocks may lie wholly outside it: no pixel of it is addressed.
+                if (x0 >= x1 || y0 >= y1)
+                    continue;
                 for (int y = y0; y < y1; ++y) {
                     std::uint8_t *out =
                         &picture.rgb[static_cast<std::size_t>(((top + y) * picture.width + left + x0) * 3)];

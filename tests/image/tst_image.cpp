@@ -10,6 +10,8 @@ using image::ImageBytes;
 using image::kAny;
 using image::ReadFault;
 
+Q_DECLARE_METATYPE(image::Scan)
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -85,11 +87,19 @@ private slots:
         QCOMPARE(image.pointer(0x4000, 1).error(), ReadFault::OutsideItsBank);
     }
 
+    void findsEveryPatternWhereItStands_data()
+    {
+        QTest::addColumn<image::Scan>("scan");
+        QTest::newRow("fastest") << image::Scan::Fastest;
+        QTest::newRow("plain") << image::Scan::Plain;
+    }
+
     // The search finds each pattern where a plain comparison at every place does, among many patterns at
     // once: more anchors than it tells apart, patterns sharing an anchor, overlapping matches, and matches at
-    // both ends of the bytes.
+    // both ends of the bytes; whichever way it scans.
     void findsEveryPatternWhereItStands()
     {
+        QFETCH(image::Scan, scan);
         const std::vector<std::vector<int>> patterns = {{0x21, kAny, kAny, 0x11, 0x22},
                                                         {0x21, kAny, kAny, 0x11, 0x23},
                                                         {0xAA, 0xAA},
@@ -123,13 +133,21 @@ private slots:
             bytes.back() = 0xAA;
             std::vector<image::Pattern> searched(patterns.begin(), patterns.end());
 
-            const auto found = image::findAll(bytes, searched);
+            const auto found = image::findAll(bytes, searched, scan);
 
             for (std::size_t p = 0; p < patterns.size(); ++p) {
                 QVERIFY(!everyMatch(bytes, patterns[p]).empty());
                 QCOMPARE(found[p], everyMatch(bytes, patterns[p]));
             }
         }
+    }
+
+    void aPatternWithoutTwoKnownBytesSideBySideCannotBeMade()
+    {
+        const std::vector<int> loose = {0x21, kAny, 0x11, kAny, 0x22};
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, image::Pattern{loose});
+        const std::vector<int> anchored = {0x21, kAny, 0x11, 0x22};
+        QCOMPARE(image::Pattern{anchored}.size(), anchored.size());
     }
 };
 

@@ -58,6 +58,39 @@ std::size_t objectRecord(std::size_t index)
     return kEvents1.offset() + layout::kEventsFiller + 16 + 9 + 11 + 1 + layout::kObjectSize * index;
 }
 
+// A person placed this many steps from kStart.
+struct Placed {
+    std::uint8_t sprite;
+    int dx, dy;
+    int colour = 0;
+    int hour1 = 0xFF, hour2 = 0xFF;
+    std::uint16_t flag = 0xFFFF;
+};
+
+// The image with people, map 1/1 holding only these, in an environment of its own; sprites 5 to 14 walk
+// and 15 to 17 stand still, drawn as the walker and the still sprite are.
+Bytes withPeople(const std::vector<Placed> &people, std::uint8_t environment = layout::kTown)
+{
+    Bytes image = peopleImage();
+    image[kHeaders.offset() + 2] = environment;
+    for (std::uint8_t id = 5; id <= 17; ++id) {
+        const bool still = id >= 15;
+        const At graphics = still ? kStillGraphics : kPersonGraphics;
+        put(image, kSpriteHeaders.offset() + layout::kSpriteHeaderSize * (id - 1u),
+            {graphics.address & 0xFF, graphics.address >> 8, still ? 0x40 : 0xC0, graphics.bank,
+             still ? layout::kStillSprite : layout::kWalkingSprite, 0});
+    }
+    image[objectRecord(0) - 1] = static_cast<std::uint8_t>(people.size());
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        const Placed &person = people[i];
+        put(image, objectRecord(i),
+            {person.sprite, kStartY + person.dy + layout::kObjectOffset,
+             kStartX + person.dx + layout::kObjectOffset, kFacesDown, 0, person.hour1, person.hour2,
+             person.colour, 0, 0, 0, person.flag & 0xFF, person.flag >> 8});
+    }
+    return image;
+}
+
 Indexes firstScreenPeople(const maps::FirstFrame &frame)
 {
     Indexes shown;
@@ -210,6 +243,91 @@ private slots:
         QCOMPARE(frame.value().scriptsMayMove, true);
         if (group == layout::kPlayersRoomGroup)
             QCOMPARE(frame.value().people.back().sprite, kStill);
+    }
+
+    // The story sentence and the person on the start step hold exactly when the saved first screen shows
+    // the person: drawn with and without them, the screens differ.
+    void theFirstScreenShowsWhoItSaysItShows_data()
+    {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<int>("dy");
+        for (int offset = -6; offset <= 6; ++offset) {
+            for (const int across : {-5, -4, 1, 5, 6}) {
+                QTest::addRow("dx %d, dy %d", offset, across) << offset << across;
+                QTest::addRow("dx %d, dy %d", across, offset) << across << offset;
+            }
+        }
+    }
+
+    void theFirstScreenShowsWhoItSaysItShows()
+    {
+        QFETCH(int, dx);
+        QFETCH(int, dy);
+        const Placed person{kStander, dx, dy, 0, 0xFF, 0xFF, kListedFlag};
+        const auto frame = reader(withPeople({person})).firstFrame(1, 1, kStart, TimeOfDay::Day);
+        const auto screen = reader(withPeople({person})).drawFirstScreen(1, 1, kStart, TimeOfDay::Day);
+        const auto empty = reader(withPeople({})).drawFirstScreen(1, 1, kStart, TimeOfDay::Day);
+        QVERIFY(frame.ok() && screen.ok() && empty.ok());
+        const bool shown = screen.value().rgb != empty.value().rgb;
+        QCOMPARE(frame.value().storyHides, shown);
+        QCOMPARE(!firstScreenPeople(frame.value()).empty(), shown);
+    }
+
+    // The game gives 12 people a slot, in event order; it keeps graphics for 9 people's sprites and 2 still
+    // ones, first come first served, and draws the others with the player's.
+    void theGameKeepsTwelveSlotsAndGraphicsForNinePeopleAndTwoThings()
+    {
+        std::vector<Placed> crowd;
+        for (std::uint8_t sprite = 5; sprite <= 17; ++sprite) {
+            const int i = sprite - 5;
+            crowd.push_back({sprite, i % 6 - 2, i / 6 - 1});
+        }
+        const auto frame = reader(withPeople(crowd, 4)).firstFrame(1, 1, kStart, TimeOfDay::Day);
+        QVERIFY(frame.ok());
+        std::vector<int> drawnAs, onScreen;
+        for (const maps::Figure &figure : frame.value().people) {
+            drawnAs.push_back(figure.sprite);
+            onScreen.push_back(figure.onFirstScreen);
+        }
+        QCOMPARE(drawnAs, (std::vector<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 1, 15, 16, 1}));
+        QCOMPARE(onScreen, (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}));
+    }
+
+    // clang-format off
+    void anHourRangeShowsItsPersonWithinIt_data()
+    {
+        QTest::addColumn<int>("hour1");
+        QTest::addColumn<int>("hour2");
+        QTest::addColumn<QList<bool>>("shown"); // morning (6:00), day (10:00), night (20:00)
+        QTest::newRow("6 to 18") << 6 << 18 << QList<bool>{true, true, false};
+        QTest::newRow("18 to 6, over midnight") << 18 << 6 << QList<bool>{true, false, true};
+        QTest::newRow("8 to 20") << 8 << 20 << QList<bool>{false, true, true};
+        QTest::newRow("the same hour: always") << 3 << 3 << QList<bool>{true, true, true};
+    }
+    // clang-format on
+
+    void anHourRangeShowsItsPersonWithinIt()
+    {
+        QFETCH(int, hour1);
+        QFETCH(int, hour2);
+        QFETCH(QList<bool>, shown);
+        const MapReader maps = reader(withPeople({{kStander, 1, 1, 0, hour1, hour2}}));
+        QList<bool> found;
+        for (const TimeOfDay time : {TimeOfDay::Morning, TimeOfDay::Day, TimeOfDay::Night}) {
+            const auto frame = maps.firstFrame(1, 1, kStart, time);
+            QVERIFY(frame.ok());
+            found << !frame.value().people.empty();
+        }
+        QCOMPARE(found, shown);
+    }
+
+    // Two people on one step: the earlier one is drawn over the later one.
+    void earlierPeopleLieOnTop()
+    {
+        const MapReader maps = reader(withPeople({{kStander, 1, 0, 0x80}, {kStander, 1, 0, 0x90}}));
+        const auto screen = maps.drawFirstScreen(1, 1, kStart, TimeOfDay::Day);
+        QVERIFY(screen.ok());
+        QCOMPARE(pixel(screen.value(), 64 + 16 + 8, 60 + 8), screenRgb(objectColourWord(kDay, 0, 1)));
     }
 
     // Six columns right and five rows down get a slot but are not drawn at the fade-in; the whole map shows

@@ -13,6 +13,7 @@ using Fault = maps::MapReader::Fault;
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(maps::TimeOfDay)
 
 namespace {
 
@@ -171,6 +172,26 @@ private slots:
             QCOMPARE(pixel(picture, 96 + x, 96 + 5), kPalette1[colours[x]]);
         // Block (3, 0): the group's roof tile, colour 1 of palette 6 taken from the town's roof colours.
         QCOMPARE(pixel(picture, 96 + 3 * 32 + 4, 96 + 4), kRoof);
+    }
+
+    // clang-format off
+    void theRoofTakesTheHoursColours_data()
+    {
+        QTest::addColumn<maps::TimeOfDay>("time");
+        QTest::addColumn<int>("colour");
+        QTest::newRow("morning") << maps::TimeOfDay::Morning << int(kRoofColour1);
+        QTest::newRow("day") << maps::TimeOfDay::Day << int(kRoofColour1);
+        QTest::newRow("night") << maps::TimeOfDay::Night << int(kRoofNightColour1);
+    }
+    // clang-format on
+
+    void theRoofTakesTheHoursColours()
+    {
+        QFETCH(maps::TimeOfDay, time);
+        QFETCH(int, colour);
+        const auto drawn = reader().draw(1, 1, time);
+        QVERIFY(drawn.ok());
+        QCOMPARE(blockPixel(drawn.value(), {3, 0}), screenRgb(static_cast<std::uint16_t>(colour)));
     }
 
     // clang-format off

@@ -120,8 +120,9 @@ inline std::array<std::uint8_t, 3> screenRgb(std::uint16_t colour)
     return {eight(colour & 0x1F), eight(colour >> 5 & 0x1F), eight(colour >> 10 & 0x1F)};
 }
 
-// The roof colours that towns put into palette 6 in daytime.
+// The roof colours that towns put into palette 6 in daytime, and at night.
 inline constexpr std::uint16_t kRoofColour1 = 0x1234, kRoofColour2 = 0x03E0;
+inline constexpr std::uint16_t kRoofNightColour1 = 0x0C63, kRoofNightColour2 = 0x4210;
 
 // Floor, warps, ledges and one-sided walls are land; 0x29 is water; every other collision a wall.
 inline bool landCollision(int collision)
@@ -163,7 +164,7 @@ inline Bytes mapImage()
     put(image, rom::layout::kGameCodeOffset, {'T', 'S', 'T', 'E'}); // no known release; English names
 
     // The code that finds each table, with the tables' addresses and banks as its operands.
-    const auto code = [&](std::size_t at, std::span<const int> pattern, std::size_t operand, At table) {
+    const auto code = [&](std::size_t at, image::Pattern pattern, std::size_t operand, At table) {
         putPattern(image, at, pattern);
         putWord(image, at + operand, table.address);
     };
@@ -260,6 +261,8 @@ inline Bytes mapImage()
             putWord(image, kBgPalettes.offset() + 8 * palette + 2 * colour, colourWord(palette, colour));
     putWord(image, kRoofPalettes.offset() + 8 * 1, kRoofColour1);
     putWord(image, kRoofPalettes.offset() + 8 * 1 + 2, kRoofColour2);
+    putWord(image, kRoofPalettes.offset() + 8 * 1 + 4, kRoofNightColour1);
+    putWord(image, kRoofPalettes.offset() + 8 * 1 + 6, kRoofNightColour2);
 
     // Group 1's roof: the first roof tile all colour 1.
     for (int group = 0; group < 27; ++group)
