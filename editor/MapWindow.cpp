@@ -296,6 +296,7 @@ void MapWindow::drawMap()
     m_player = QImage();
     m_drawFailure.clear();
     m_peopleFailure.clear();
+    m_brokenConnections.clear();
     m_events.reset();
     m_warpUnderMouse.clear();
     if (!m_reader || !m_map || !m_map->size)
@@ -309,6 +310,7 @@ void MapWindow::drawMap()
         if (drawn.ok() && player.ok()) {
             m_drawn = imageOf(drawn.value());
             m_margin = drawn.value().margin;
+            m_brokenConnections = drawn.value().brokenConnections;
             const int size = maps::kFramePixels;
             m_player =
                 QImage(player.value().rgba.data(), size, size, 4 * size, QImage::Format_RGBA8888).copy();
@@ -323,6 +325,7 @@ void MapWindow::drawMap()
     }
     m_drawn = imageOf(drawn.value());
     m_margin = drawn.value().margin;
+    m_brokenConnections = drawn.value().brokenConnections;
 }
 
 maps::TimeOfDay MapWindow::timeOfDay() const
@@ -567,6 +570,13 @@ void MapWindow::showStatus()
         parts << QStringLiteral("cannot be drawn: %1").arg(m_drawFailure);
     if (!m_peopleFailure.isEmpty())
         parts << QStringLiteral("its people cannot be drawn: %1").arg(m_peopleFailure);
+    for (const maps::Connection &connection : m_brokenConnections) {
+        static const char *const sides[] = {"north", "south", "west", "east"};
+        parts << QStringLiteral("its connection %1 to map %2/%3 cannot be read, so that side shows the border")
+                     .arg(QLatin1String(sides[connection.direction]))
+                     .arg(connection.group)
+                     .arg(connection.number);
+    }
     if (const auto step = startStep()) {
         if (!m_map->size->contains(step->x(), step->y()))
             parts << QStringLiteral("X %1, Y %2 is outside the map").arg(step->x()).arg(step->y());
@@ -603,7 +613,8 @@ QStringList MapWindow::firstFrameSentences(const QPoint &step) const
                          .arg(stepName(step), entranceName(frame.entrance),
                               stepName({frame.standing.x, frame.standing.y}));
     const auto onStart = std::ranges::find_if(
-        frame.people, [&](const maps::Figure &figure) { return figure.step == frame.start; });
+        frame.people,
+        [&](const maps::Figure &figure) { return figure.step == frame.start && figure.onFirstScreen; });
     if (onStart != frame.people.end())
         sentences << (frame.events.objects[onStart->object].kind == maps::layout::kItemBall
                           ? QStringLiteral("An item ball lies on %1.")

@@ -81,6 +81,7 @@ private:
     QRect m_frame; // the start step on the shown picture; empty when there is none
     QString m_drawFailure;
     QString m_peopleFailure;
+    std::vector<maps::Connection> m_brokenConnections;
     QString m_warpUnderMouse;
 
     QLabel *m_unreadable;

@@ -19,8 +19,8 @@ std::uint8_t mirrored(std::uint8_t byte)
 
 } // namespace
 
-image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const std::uint8_t> stream,
-                                                                 std::size_t maxOutput)
+image::Result<std::vector<std::uint8_t>, LzFault> decompress(std::span<const std::uint8_t> stream,
+                                                             std::size_t maxOutput)
 {
     std::vector<std::uint8_t> out;
     std::size_t at = 0;
@@ -30,7 +30,7 @@ image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const
         byte = stream[at++];
         return true;
     };
-    const std::string truncated = "the compressed graphics end early";
+    constexpr LzFault truncated = LzFault::EndsEarly;
 
     for (;;) {
         std::uint8_t head = 0;
@@ -50,7 +50,7 @@ image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const
                 command = Copy;
         }
         if (out.size() + count > maxOutput)
-            return std::string("the compressed graphics decode to more than they may");
+            return LzFault::TooLong;
 
         switch (command) {
         case Literal:
@@ -81,7 +81,7 @@ image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const
             if (first & 0x80) {
                 const std::size_t back = (first & 0x7Fu) + 1;
                 if (back > out.size())
-                    return std::string("a copy in the compressed graphics starts before their beginning");
+                    return LzFault::CopyBeforeStart;
                 source = out.size() - back;
             } else {
                 std::uint8_t low = 0;
@@ -91,7 +91,7 @@ image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const
             }
             const bool backwards = command == CopyBackwards;
             if (source >= out.size() || (backwards && source + 1 < count))
-                return std::string("a copy in the compressed graphics reaches outside what was decoded");
+                return LzFault::CopyOutside;
             for (std::size_t i = 0; i < count; ++i) {
                 // Forward copies may overlap what they write: a short run then repeats.
                 const std::uint8_t byte = out[backwards ? source - i : source + i];
@@ -101,6 +101,21 @@ image::Result<std::vector<std::uint8_t>, std::string> decompress(std::span<const
         }
         }
     }
+}
+
+std::string_view describe(LzFault fault)
+{
+    switch (fault) {
+    case LzFault::EndsEarly:
+        return "the compressed graphics end early";
+    case LzFault::TooLong:
+        return "the compressed graphics decode to more than they may";
+    case LzFault::CopyBeforeStart:
+        return "a copy in the compressed graphics starts before their beginning";
+    case LzFault::CopyOutside:
+        break;
+    }
+    return "a copy in the compressed graphics reaches outside what was decoded";
 }
 
 } // namespace maps::lz

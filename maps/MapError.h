@@ -8,8 +8,6 @@
 
 namespace maps {
 
-inline constexpr std::string_view kUnreadable = "cannot read this image's maps";
-
 // Why the image's maps, or one of them, cannot be read.
 enum class MapFault {
     TableNotFound,

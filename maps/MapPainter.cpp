@@ -85,8 +85,9 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, Tim
     const auto tilePalettes = readTilePalettes(maps, tileset);
 
     const Area shown = area.value_or(Area{0, 0, buffer.width * kBlockPixels, buffer.height * kBlockPixels});
-    MapPicture picture{shown.width, shown.height, kMargin * kBlockPixels, shown.left, shown.top, {}};
+    MapPicture picture{shown.width, shown.height, kMargin * kBlockPixels, shown.left, shown.top, {}, {}};
     picture.rgb.resize(static_cast<std::size_t>(picture.width * picture.height * 3));
+    picture.brokenConnections = buffer.broken;
     // Only the blocks the area shows, and of their tiles only the rows and columns inside it.
     const int firstRow = std::max(0, shown.top / kBlockPixels);
     const int lastRow = std::min(buffer.height - 1, (shown.top + shown.height - 1) / kBlockPixels);

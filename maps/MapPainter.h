@@ -22,6 +22,7 @@ struct MapPicture {
     int left = 0;   // where the picture lies in the whole drawing
     int top = 0;
     std::vector<std::uint8_t> rgb; // row by row, 3 bytes a pixel
+    std::vector<Connection> brokenConnections; // their side of the margin shows the border
 };
 
 // Pixels of the whole drawing, margin included; black where they lie beyond it.

@@ -15,7 +15,7 @@ MapReader::MapReader(image::ImageBytes image, Tables tables, std::vector<int> co
 MapReader::Result<MapReader> MapReader::fromImage(image::ImageBytes image)
 {
     if (image.size() > image::kLargestCartridge)
-        return Error(Fault::TooLarge, std::string(kUnreadable) + ": the file is larger than any cartridge");
+        return Error(Fault::TooLarge, "the file is larger than any cartridge");
     VERINDEL_READ(tables, findTables(image));
     VERINDEL_READ(counts, countMaps(image, tables));
     return MapReader(std::move(image), tables, counts);

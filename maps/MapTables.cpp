@@ -40,13 +40,25 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
         kPermissionsCode,        kFontCode,          kSpriteHeadersCode,   kOutdoorSpritesCode,
         kObjectPalettesCode,     kMovementTypesCode, kStandardScriptsCode, kPokemonSpritesCode,
         kIconNumbersCode,        kIconPointersCode,  kTimeOfDayRows};
+    // What the user is told is missing.
+    const std::array<const char *, codes.size()> missing = {
+        "the code that reads the map groups",      "the code that reads the map headers' bank",
+        "the code that reads the tilesets",        "the code that reads the palette maps",
+        "the code that reads the environments' colours", "the code that reads the roof colours",
+        "the code that reads the roofs",           "the code that reads the location names",
+        "the code that reads the collision permissions", "the code that reads the font",
+        "the code that reads the sprite headers",  "the code that reads the towns' sprite lists",
+        "the code that reads the object palettes", "the code that reads the movement types",
+        "the code that reads the standard scripts", "the code that reads the Pokémon sprites",
+        "the code that reads the menu icon numbers", "the code that reads the menu icons",
+        "the table of the hours' colour rows"};
     const auto found = image::findAll(image.all(), codes);
     std::array<std::uint64_t, codes.size()> at{};
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (found[i].size() != 1)
             return MapError(MapFault::TableNotFound,
-                            std::string(kUnreadable)
-                                + ": the code that reads one of its tables is not found exactly once");
+                            std::string(missing[i])
+                                + (found[i].empty() ? " is not found" : " is found more than once"));
         at[i] = found[i].front();
     }
     const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };

@@ -2,6 +2,8 @@
 
 #include "MapLayout.h"
 
+#include <utility>
+
 namespace maps {
 
 using namespace layout;
@@ -15,12 +17,25 @@ std::uint8_t *BlockBuffer::cell(int column, int row)
     return &cells[static_cast<std::size_t>(row * width + column)];
 }
 
+namespace {
+
+MapResult<std::pair<Attributes, std::vector<std::uint8_t>>> readNeighbour(const ImageMaps &maps,
+                                                                          const Connection &connection)
+{
+    VERINDEL_READ(header, readHeader(maps, connection.group, connection.number));
+    VERINDEL_READ(attributes, readAttributes(maps, header));
+    VERINDEL_READ(blocks, readBlocks(maps, attributes));
+    return std::pair(attributes, blocks);
+}
+
+} // namespace
+
 MapResult<BlockBuffer> readBlockBuffer(const ImageMaps &maps, const Attributes &attributes,
                                        const std::vector<std::uint8_t> &blocks)
 {
     const int width = attributes.size.widthBlocks;
     const int height = attributes.size.heightBlocks;
-    BlockBuffer buffer{width + 2 * kMargin, height + 2 * kMargin, {}};
+    BlockBuffer buffer{width + 2 * kMargin, height + 2 * kMargin, {}, {}};
     if (buffer.width * buffer.height > kMostBlocksDrawn)
         return MapError(MapFault::TooLarge, "the map is too large to draw");
     buffer.cells.assign(static_cast<std::size_t>(buffer.width * buffer.height), 0);
@@ -29,9 +44,12 @@ MapResult<BlockBuffer> readBlockBuffer(const ImageMaps &maps, const Attributes &
             *buffer.cell(column, row) = blocks[static_cast<std::size_t>(row * width + column)];
 
     for (const Connection &connection : attributes.connections) {
-        VERINDEL_READ(neighbourHeader, readHeader(maps, connection.group, connection.number));
-        VERINDEL_READ(neighbour, readAttributes(maps, neighbourHeader));
-        VERINDEL_READ(neighbourBlocks, readBlocks(maps, neighbour));
+        const auto neighbourRead = readNeighbour(maps, connection);
+        if (!neighbourRead.ok()) {
+            buffer.broken.push_back(connection);
+            continue;
+        }
+        const auto &[neighbour, neighbourBlocks] = neighbourRead.value();
         const int width2 = neighbour.size.widthBlocks;
         const int height2 = neighbour.size.heightBlocks;
         const int start = connection.source - neighbour.blocks;

@@ -56,7 +56,7 @@ MapResult<std::vector<TilePixels>> readTilePixels(const ImageMaps &maps, const H
     const image::ImageBytes &image = maps.image;
     auto decoded = lz::decompress(image.upTo(tileset.graphics, image.size()), kMaxGraphics);
     if (!decoded.ok())
-        return MapError(MapFault::BadGraphics, decoded.error());
+        return MapError(MapFault::BadGraphics, std::string(lz::describe(decoded.error())));
     std::vector<std::uint8_t> graphics = std::move(decoded.value());
     graphics.resize(kTilesetTiles * kTileSize);
     if (header.tileset == kTownTileset || header.tileset == kRouteTileset) {

@@ -188,7 +188,9 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
             if (!onMap(to)) {
                 const auto connection =
                     std::ranges::find(attributes.connections, edgeOf(move), &Connection::direction);
-                if (connection != attributes.connections.end() && walkable(to)
+                const bool broken = std::ranges::find(buffer.broken, edgeOf(move), &Connection::direction)
+                                    != buffer.broken.end();
+                if (connection != attributes.connections.end() && !broken && walkable(to)
                     && !edgeTaken[connection->direction])
                     edgeTaken[connection->direction] = WayOut{from, connection->group, connection->number};
                 continue;

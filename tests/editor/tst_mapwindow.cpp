@@ -51,6 +51,58 @@ QByteArray mapImage(const synthetic::maps::Bytes &bytes = synthetic::maps::mapIm
     return image;
 }
 
+// The first screen at the synthetic start on map 1/1, in the day, worked out from the fixture: block b shows
+// tile b, the border block 2 around the map, each person's frame at 64 + 16·dx, 60 + 16·dy, and the player
+// over them at 64, 60.
+QImage expectedFirstScreen()
+{
+    using namespace synthetic::maps;
+    QImage screen(160, 144, QImage::Format_RGB888);
+    const int blocks[3][4] = {{1, 1, 1, kRoofBlock}, {1, 1, 1, 1}, {kEntranceBlock, 1, 1, 1}};
+    const int patternColours[8] = {3, 3, 1, 1, 2, 2, 0, 0};
+    for (int y = 0; y < 144; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            // Map pixels from the start's 64 + 16·2 - 64 and 64 + 16·3 - 64 (its 4-pixel lift in the 64).
+            const int mapX = x + 32 - 64, mapY = y + 48 - 64;
+            const int column = mapX < 0 ? -1 : mapX / 32, row = mapY < 0 ? -1 : mapY / 32;
+            const bool inside = column >= 0 && column < kWidth1 && row >= 0 && row < kHeight1;
+            const int block = inside ? blocks[row][column] : kBorderBlock;
+            std::uint16_t colour = 0;
+            if (block == 1)
+                colour = colourWord(1, patternColours[(mapX % 8 + 8) % 8]);
+            else if (block == kBorderBlock)
+                colour = colourWord(2, 1);
+            else if (block == kRoofBlock)
+                colour = kRoofColour1;
+            else
+                colour = colourWord(0, 0);
+            screen.setPixelColor(x, y, colourOf(colour));
+        }
+    }
+    // Later people first; the columns each frame shows.
+    struct Drawn {
+        int x, y, palette, colour, firstColumn, lastColumn;
+    };
+    const Drawn people[] = {
+        {kPeople[kNotLoaded].x, kPeople[kNotLoaded].y, 4, 1, 0, 15}, // the player's graphics, its palette
+        {kPeople[kVariable].x, kPeople[kVariable].y, 0, 1, 0, 15},   // unset: the player
+        {kPeople[kPokemonIcon].x, kPeople[kPokemonIcon].y, 0, 2, 0, 15},
+        {kPeople[kItemBall].x, kPeople[kItemBall].y, 3, 3, 0, 15},
+        {kPeople[kStoryHides].x, kPeople[kStoryHides].y, 1, 3, 12, 15}, // facing right
+        {kPeople[kLooksLeft].x, kPeople[kLooksLeft].y, 2, 3, 0, 3},
+        {kStartX, kStartY, 0, 1, 0, 15}, // the player
+    };
+    for (const Drawn &person : people) {
+        const int left = 64 + 16 * (person.x - kStartX), top = 60 + 16 * (person.y - kStartY);
+        for (int y = 0; y < 16; ++y)
+            for (int x = person.firstColumn; x <= person.lastColumn; ++x)
+                if (QRect(0, 0, 160, 144).contains(left + x, top + y))
+                    screen.setPixelColor(left + x, top + y,
+                                         colourOf(objectColourWord(1, person.palette, person.colour)));
+    }
+    return screen;
+}
+
 } // namespace
 
 class TestMapWindow : public QObject, private MainWindowFixture {
@@ -335,9 +387,8 @@ private slots:
         auto *unreadable = control<QLabel>("mapUnreadable", mapWindow());
         QVERIFY(unreadable->isVisible());
         QCOMPARE(unreadable->text(),
-                 QStringLiteral("This image's maps cannot be shown: cannot read this image's "
-                                "maps: the code that reads one of its tables is not found "
-                                "exactly once."));
+                 QStringLiteral("This image's maps cannot be shown: the code that reads the map groups is not "
+                                "found."));
         QVERIFY(picture()->pixmap().isNull());
 
         // The start data is still saved, where an image of no known release keeps it.
@@ -349,6 +400,19 @@ private slots:
         expected[rom::layout::kMoneyHighOffset] = '\x0B';
         expected[rom::layout::kMoneyLowOffset] = '\xB8';
         QCOMPARE(synthetic::readFile(path), expected);
+    }
+
+    // A connection to a map the image lacks: the map is shown, and the status line says which side.
+    void aBrokenConnectionIsNamed()
+    {
+        synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
+        bytes[synthetic::maps::kAttributes1.offset() + maps::layout::kAttributesSize + 1] = 9;
+        open(mapImage(bytes));
+        item("mnuMap")->trigger();
+        QVERIFY(!picture()->pixmap().isNull());
+        QVERIFY2(status().contains(QStringLiteral(
+                     "its connection east to map 1/9 cannot be read, so that side shows the border")),
+                 qPrintable(status()));
     }
 
     void openNewRomReadsTheNewImage()
@@ -478,7 +542,7 @@ private slots:
         }));
     }
 
-    // The saved first screen is the game's 160 × 144 at 1×, as the reader draws it, marks left out.
+    // The saved first screen is the game's 160 × 144 at 1×, marks left out.
     void savesTheFirstScreen()
     {
         using namespace synthetic::maps;
@@ -494,14 +558,10 @@ private slots:
         QCOMPARE(m_desktop->dialogTitles.last(), QStringLiteral("Save First Screen"));
         const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB888);
         QCOMPARE(saved.size(), QSize(160, 144));
-        const auto reader = maps::MapReader::fromImage(image::ImageBytes(synthetic::maps::peopleImage()));
-        QVERIFY(reader.ok());
-        const auto screen = reader.value().drawFirstScreen(1, 1, {kStartX, kStartY}, maps::TimeOfDay::Day);
-        QVERIFY(screen.ok());
+        const QImage expected = expectedFirstScreen();
         for (int y = 0; y < 144; ++y)
-            QVERIFY(std::equal(saved.constScanLine(y), saved.constScanLine(y) + 160 * 3,
-                               screen.value().rgb.begin() + y * 160 * 3));
-        QCOMPARE(saved.pixelColor(64, 60), colourOf(objectColourWord(1, 0, 1)));
+            for (int x = 0; x < 160; ++x)
+                QCOMPARE(saved.pixelColor(x, y), expected.pixelColor(x, y));
         QVERIFY(m_desktop->messages.isEmpty());
         QCOMPARE(synthetic::readFile(imagePath), before);
     }

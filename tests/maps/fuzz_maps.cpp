@@ -1,17 +1,20 @@
 // The map tables and the map data: a few changes to the synthetic image with maps and people, whose tables,
-// maps, events, sprites, flag list and walks must then read, or fail with a typed failure. Every read that
-// drawing a map and its first frame makes is made, without painting the map's pixels. Built with libFuzzer
-// (tools/fuzz.sh); an abort is a finding. The first input byte picks the map, the step and the hour.
+// maps, events, sprites, flag list and walks must then read, or fail with a typed failure; the map, its
+// people, the first screen and the player are painted. Built with libFuzzer (tools/fuzz.sh) and the standard
+// library's checks; an abort is a finding. The first input byte picks the map, the step and the hour.
 #include "FirstFrame.h"
 #include "FuzzInput.h"
 #include "MapHeaders.h"
 #include "MapLayout.h"
+#include "MapPainter.h"
 #include "MapTables.h"
 #include "Margin.h"
 #include "NewGameFlags.h"
 #include "SyntheticMaps.h"
 #include "Tileset.h"
 #include "Walk.h"
+
+#include <optional>
 
 using fuzzing::require;
 
@@ -37,9 +40,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const int group = room ? maps::layout::kPlayersRoomGroup : 1;
     const int number = room ? maps::layout::kPlayersRoomNumber : 1 + (data[0] & 1);
     const maps::Step start{data[0] >> 4 & 7, data[0] >> 1 & 3};
-    const auto frame =
-        maps::readFirstFrame(maps, group, number, start, static_cast<maps::TimeOfDay>(data[0] % 3));
+    const auto time = static_cast<maps::TimeOfDay>(data[0] % 3);
+    const auto frame = maps::readFirstFrame(maps, group, number, start, time);
     if (frame.ok()) {
+        const auto paint = [&](std::optional<maps::Area> area, maps::People people) {
+            auto picture = maps::paintMap(maps, group, number, time, area);
+            if (!picture.ok())
+                return;
+            require(picture.value().rgb.size()
+                        == static_cast<std::size_t>(picture.value().width * picture.value().height * 3),
+                    "a picture of the wrong size");
+            static_cast<void>(maps::paintPeople(maps, picture.value(), frame.value(), people));
+        };
+        paint(std::nullopt, maps::People::Present);
+        paint(maps::firstScreenArea(start), maps::People::FirstScreen);
+        static_cast<void>(maps::paintPlayer(maps, group, number, time));
         require(frame.value().events.objects.size() <= maps::layout::kMostObjects,
                 "too many objects were read");
         for (const maps::Figure &figure : frame.value().people) {

@@ -9,11 +9,13 @@
 using namespace synthetic::maps;
 using maps::Ground;
 using maps::MapReader;
+using maps::lz::LzFault;
 using Fault = maps::MapReader::Fault;
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(maps::TimeOfDay)
+Q_DECLARE_METATYPE(maps::lz::LzFault)
 
 namespace {
 
@@ -82,7 +84,7 @@ private slots:
 
         const auto result = maps::lz::decompress(stream, 0x1000);
 
-        QVERIFY2(result.ok(), result.ok() ? "" : result.error().c_str());
+        QVERIFY2(result.ok(), result.ok() ? "" : maps::lz::describe(result.error()).data());
         QCOMPARE(result.value(), decoded);
     }
 
@@ -90,27 +92,27 @@ private slots:
     void decoderRefusesMalformedStreams_data()
     {
         QTest::addColumn<Bytes>("stream");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("empty") << Bytes{} << "end early";
-        QTest::newRow("no end marker") << Bytes{0x00, 1} << "end early";
-        QTest::newRow("literal cut short") << Bytes{0x03, 1, 2} << "end early";
-        QTest::newRow("long form cut short") << Bytes{0xE0} << "end early";
-        QTest::newRow("copy before the start") << Bytes{0x00, 1, 0x80, 0x85, 0xFF} << "before their beginning";
-        QTest::newRow("copy from past the output") << Bytes{0x00, 1, 0x80, 0x00, 0x05, 0xFF} << "outside";
-        QTest::newRow("backwards past the start") << Bytes{0x00, 1, 0xC3, 0x00, 0x00, 0xFF} << "outside";
-        QTest::newRow("output past the cap") << Bytes{0xEF, 0xFF, 0xEF, 0xFF, 0xFF} << "more than they may";
+        QTest::addColumn<LzFault>("fault");
+        QTest::newRow("empty") << Bytes{} << LzFault::EndsEarly;
+        QTest::newRow("no end marker") << Bytes{0x00, 1} << LzFault::EndsEarly;
+        QTest::newRow("literal cut short") << Bytes{0x03, 1, 2} << LzFault::EndsEarly;
+        QTest::newRow("long form cut short") << Bytes{0xE0} << LzFault::EndsEarly;
+        QTest::newRow("copy before the start") << Bytes{0x00, 1, 0x80, 0x85, 0xFF} << LzFault::CopyBeforeStart;
+        QTest::newRow("copy from past the output") << Bytes{0x00, 1, 0x80, 0x00, 0x05, 0xFF} << LzFault::CopyOutside;
+        QTest::newRow("backwards past the start") << Bytes{0x00, 1, 0xC3, 0x00, 0x00, 0xFF} << LzFault::CopyOutside;
+        QTest::newRow("output past the cap") << Bytes{0xEF, 0xFF, 0xEF, 0xFF, 0xFF} << LzFault::TooLong;
     }
     // clang-format on
 
     void decoderRefusesMalformedStreams()
     {
         QFETCH(Bytes, stream);
-        QFETCH(QString, reason);
+        QFETCH(LzFault, fault);
 
         const auto result = maps::lz::decompress(stream, 1500);
 
         QVERIFY(!result.ok());
-        QVERIFY2(QString::fromStdString(result.error()).contains(reason), result.error().c_str());
+        QCOMPARE(result.error(), fault);
     }
 
     void sizesNamesAndCountsComeFromTheImage()
@@ -230,27 +232,52 @@ private slots:
         QCOMPARE(blockPixel(drawn.value(), QPoint(kWidth1, kHeight1)), kBorder);
     }
 
+    // A connection to a map the image lacks leaves its side as border; the map itself is drawn.
+    void aBrokenConnectionKeepsTheBorder()
+    {
+        Bytes image = mapImage();
+        image[kAttributes1.offset() + ::maps::layout::kAttributesSize + 1] = 9;
+        const auto drawn = reader(image).draw(1, 1, maps::TimeOfDay::Day);
+        QVERIFY(drawn.ok());
+        QCOMPARE(blockPixel(drawn.value(), QPoint(4, 1)), kBorder);
+        QCOMPARE(blockPixel(drawn.value(), QPoint(0, 0)), kPalette1[2]);
+        QCOMPARE(drawn.value().brokenConnections.size(), std::size_t(1));
+        QCOMPARE(drawn.value().brokenConnections.front().direction, maps::East);
+        QCOMPARE(drawn.value().brokenConnections.front().number, 9);
+        QVERIFY(reader().draw(1, 1, maps::TimeOfDay::Day).value().brokenConnections.empty());
+    }
+
     // clang-format off
     void malformedTablesAreTypedFailures_data()
     {
         QTest::addColumn<Bytes>("image");
         QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("reason");
         const Bytes good = mapImage();
 
         Bytes noFont = good;
         noFont[kFontCodeAt] = 0;
-        QTest::newRow("a table's code is missing") << noFont << Fault::TableNotFound;
+        QTest::newRow("a table's code is missing") << noFont << Fault::TableNotFound
+                                                   << "the code that reads the font is not found";
 
         Bytes twoFonts = good;
         putPattern(twoFonts, kFontCodeAt + 0x100, ::maps::layout::kFontCode);
-        QTest::newRow("a table's code is there twice") << twoFonts << Fault::TableNotFound;
+        QTest::newRow("a table's code is there twice") << twoFonts << Fault::TableNotFound
+                                                       << "the code that reads the font is found more than once";
+
+        Bytes noMovements = good;
+        noMovements[kMovementTypesCodeAt] = 0;
+        QTest::newRow("another table's code is missing") << noMovements << Fault::TableNotFound
+                                                         << "the code that reads the movement types is not found";
 
         const Bytes shortImage(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(kFont.offset()));
-        QTest::newRow("the image ends before the tables") << shortImage << Fault::PastTheEnd;
+        QTest::newRow("the image ends before the tables") << shortImage << Fault::PastTheEnd
+                                                          << "a table reaches past the end of the image";
 
         Bytes badGroups = good;
         putWord(badGroups, kGroupPointersCodeAt + ::maps::layout::kGroupPointersOperand, 0x2000);
-        QTest::newRow("group pointers outside their bank") << badGroups << Fault::OutsideItsBank;
+        QTest::newRow("group pointers outside their bank") << badGroups << Fault::OutsideItsBank
+                                                           << "a pointer leads outside its bank";
     }
     // clang-format on
 
@@ -258,11 +285,13 @@ private slots:
     {
         QFETCH(Bytes, image);
         QFETCH(Fault, fault);
+        QFETCH(QString, reason);
 
         const auto opened = MapReader::fromImage(image::ImageBytes(image));
 
         QVERIFY(!opened.ok());
         QCOMPARE(opened.error().fault, fault);
+        QCOMPARE(QString::fromStdString(opened.error().reason), reason);
     }
 
     // clang-format off

@@ -108,6 +108,9 @@ private slots:
                                                    << 9 << QStringList{"edge 1/2 from 5,1"} << false;
         QTest::newRow("an edge without one") << walkImage({"######", "#.....", "#....#", "######"}, false) << 1 << 1
                                              << 9 << QStringList() << false;
+        Bytes brokenEast = walkImage({"######", "#.....", "#....#", "######"});
+        brokenEast[kAttributes1.offset() + layout::kAttributesSize + 1] = 9;
+        QTest::newRow("an edge to a map the image lacks") << brokenEast << 1 << 1 << 9 << QStringList() << false;
         QTest::newRow("a person who stands blocks the corridor") << walkImage(kCorridor) << 3 << 3 << 4
                                                                  << QStringList() << false;
         QTest::newRow("a person who walks may make way") << walkImage(kCorridor.join('\n').replace('P', 'W').split('\n'))
