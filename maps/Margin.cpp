@@ -49,7 +49,8 @@ MapResult<BlockBuffer> readBlockBuffer(const ImageMaps &maps, const Attributes &
             buffer.broken.push_back(connection);
             continue;
         }
-        const auto &[neighbour, neighbourBlocks] = neighbourRead.value();
+        const Attributes &neighbour = neighbourRead.value().first;
+        const std::vector<std::uint8_t> &neighbourBlocks = neighbourRead.value().second;
         const int width2 = neighbour.size.widthBlocks;
         const int height2 = neighbour.size.heightBlocks;
         const int start = connection.source - neighbour.blocks;
