@@ -112,9 +112,9 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
     VERINDEL_READ(objectPalettes, inCodesBank(ObjectPalettes, kObjectPalettesOperand));
     tables.objectPalettes = objectPalettes;
     VERINDEL_READ(movementBank, image.byte(at[MovementTypes] + kMovementTypesBankOperand));
-    VERINDEL_READ(movementTypesMinus1, image.word(at[MovementTypes] + kMovementTypesOperand));
+    VERINDEL_READ(movementTypesPlus1, image.word(at[MovementTypes] + kMovementTypesOperand));
     VERINDEL_READ(movementTypes,
-                  image.offsetOf(movementBank, static_cast<std::uint16_t>(movementTypesMinus1 + 1)));
+                  image.offsetOf(movementBank, static_cast<std::uint16_t>(movementTypesPlus1 - 1)));
     tables.movementTypes = movementTypes;
     VERINDEL_READ(standardBank, image.byte(at[StandardScripts] + kStandardScriptsBankOperand));
     VERINDEL_READ(standardScripts,

@@ -88,7 +88,7 @@ inline constexpr std::uint8_t kWalker = 1, kStander = 2, kStill = 3, kUnlisted =
 inline constexpr std::uint8_t kIcon = 5;
 // A person's frames: down all colour 1, up all colour 2, left colour 3 in the 4 leftmost columns only.
 // The still sprite is all colour 3; the icon's first frame all colour 2, its second all colour 1.
-// Movement types 0..3 face down, up, left, right.
+// Movement types 0..3 face down, up, left, right; the other bytes of their entries face otherwise.
 inline constexpr std::uint8_t kFacesDown = 0, kFacesUp = 1, kFacesLeft = 2, kFacesRight = 3;
 
 // Object palette p of colour row r, colour c: distinct for every r, p and c.
@@ -182,7 +182,7 @@ inline Bytes mapImage()
     image[kOutdoorSpritesCodeAt.offset() + kOutdoorSpriteCountOperand] = 11;
     code(kObjectPalettesCodeAt.offset(), kObjectPalettesCode, kObjectPalettesOperand, kObjectPalettes);
     code(kMovementTypesCodeAt, kMovementTypesCode, kMovementTypesOperand,
-         {kMovementTypes.bank, static_cast<std::uint16_t>(kMovementTypes.address - 1)});
+         {kMovementTypes.bank, static_cast<std::uint16_t>(kMovementTypes.address + 1)});
     image[kMovementTypesCodeAt + kMovementTypesBankOperand] = kMovementTypes.bank;
     code(kStandardScriptsCodeAt, kStandardScriptsCode, kStandardScriptsOperand, kStandardScripts);
     image[kStandardScriptsCodeAt + kStandardScriptsBankOperand] = kStandardScripts.bank;
@@ -297,8 +297,12 @@ inline Bytes mapImage()
     for (int group = 0; group < kGroupCount; ++group)
         putWord(image, kOutdoorLists.offset() + 2 * group, kOutdoorList1.address);
     put(image, kOutdoorList1.offset(), {kStander, kStill, kPokemon});
+    // Every other byte of the table holds a facing that the type's own does not, so that a table read any
+    // number of bytes off turns someone.
     for (int type = 0; type < 4; ++type)
-        image[kMovementTypes.offset() + kMovementTypeSize * type + 1] = static_cast<std::uint8_t>(type);
+        for (std::size_t at = 0; at < kMovementTypeSize; ++at)
+            image[kMovementTypes.offset() + kMovementTypeSize * type + at] =
+                static_cast<std::uint8_t>(at == 1 ? type : (type + 2) % 4);
     for (int row = 0; row < 4; ++row)
         for (int palette = 0; palette < 8; ++palette)
             for (int colour = 0; colour < 4; ++colour)
