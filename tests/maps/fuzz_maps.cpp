@@ -43,18 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto time = static_cast<maps::TimeOfDay>(data[0] % 3);
     const auto frame = maps::readFirstFrame(maps, group, number, start, time);
     if (frame.ok()) {
-        const auto paint = [&](std::optional<maps::Area> area, maps::People people) {
-            auto picture = maps::paintMap(maps, group, number, time, area);
-            if (!picture.ok())
-                return;
-            require(picture.value().rgb.size()
-                        == static_cast<std::size_t>(picture.value().width * picture.value().height * 3),
-                    "a picture of the wrong size");
-            static_cast<void>(maps::paintPeople(maps, picture.value(), frame.value(), people));
-        };
-        paint(std::nullopt, maps::People::Present);
-        paint(maps::firstScreenArea(start), maps::People::FirstScreen);
-        static_cast<void>(maps::paintPlayer(maps, group, number, time));
         require(frame.value().events.objects.size() <= maps::layout::kMostObjects,
                 "too many objects were read");
         for (const maps::Figure &figure : frame.value().people) {
@@ -90,6 +78,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (buffer.ok()) {
         for (const std::uint8_t block : buffer.value().cells)
             static_cast<void>(maps::readMetatile(maps, tileset.value(), block));
+    }
+    if (frame.ok()) {
+        const auto paint = [&](std::optional<maps::Area> area, maps::People people) {
+            auto picture = maps::paintMap(maps, group, number, time, area);
+            if (!picture.ok())
+                return;
+            require(picture.value().rgb.size()
+                        == static_cast<std::size_t>(picture.value().width * picture.value().height * 3),
+                    "a picture of the wrong size");
+            static_cast<void>(maps::paintPeople(maps, picture.value(), frame.value(), people));
+        };
+        // A large map painted whole would slow the search a hundredfold; the first screen paints its edges.
+        constexpr std::size_t kMostBlocksPaintedWhole = 400;
+        if (buffer.ok() && buffer.value().cells.size() <= kMostBlocksPaintedWhole)
+            paint(std::nullopt, maps::People::Present);
+        paint(maps::firstScreenArea(start), maps::People::FirstScreen);
+        static_cast<void>(maps::paintPlayer(maps, group, number, time));
     }
     static_cast<void>(maps::readTilePixels(maps, header.value(), tileset.value(), 1));
     static_cast<void>(maps::readTilePalettes(maps, tileset.value()));
