@@ -572,7 +572,8 @@ void MapWindow::showStatus()
         parts << QStringLiteral("its people cannot be drawn: %1").arg(m_peopleFailure);
     for (const maps::Connection &connection : m_brokenConnections) {
         static const char *const sides[] = {"north", "south", "west", "east"};
-        parts << QStringLiteral("its connection %1 to map %2/%3 cannot be read, so that side shows the border")
+        parts << QStringLiteral(
+                     "its connection %1 to map %2/%3 cannot be read, so that side shows the border")
                      .arg(QLatin1String(sides[connection.direction]))
                      .arg(connection.group)
                      .arg(connection.number);
@@ -612,9 +613,9 @@ QStringList MapWindow::firstFrameSentences(const QPoint &step) const
         sentences << QStringLiteral("%1 is a %2: the game walks the player down to %3.")
                          .arg(stepName(step), entranceName(frame.entrance),
                               stepName({frame.standing.x, frame.standing.y}));
-    const auto onStart = std::ranges::find_if(
-        frame.people,
-        [&](const maps::Figure &figure) { return figure.step == frame.start && figure.onFirstScreen; });
+    const auto onStart = std::ranges::find_if(frame.people, [&](const maps::Figure &figure) {
+        return figure.step == frame.start && figure.onFirstScreen;
+    });
     if (onStart != frame.people.end())
         sentences << (frame.events.objects[onStart->object].kind == maps::layout::kItemBall
                           ? QStringLiteral("An item ball lies on %1.")

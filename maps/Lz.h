@@ -13,10 +13,10 @@ namespace maps::lz {
 
 // Why a stream is malformed.
 enum class LzFault {
-    EndsEarly,     // before its 0xFF
-    TooLong,       // the output would grow past its cap
+    EndsEarly,       // before its 0xFF
+    TooLong,         // the output would grow past its cap
     CopyBeforeStart, // a copy reaches back before the first byte written
-    CopyOutside    // a copy reaches outside what was written
+    CopyOutside      // a copy reaches outside what was written
 };
 
 // The decoded bytes, or why the stream is malformed.

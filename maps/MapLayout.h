@@ -218,8 +218,9 @@ inline constexpr std::uint8_t kFirstWarpCollision = 0x70, kPit = 0x60;
 inline constexpr std::uint8_t kCarpetDown = 0x70, kCarpetLeft = 0x76, kCarpetUp = 0x78, kCarpetRight = 0x7E;
 inline constexpr std::uint8_t kLedgeRight = 0xA0, kLedgeLeft = 0xA1, kLedgeDown = 0xA3,
                               kLedgeDownRight = 0xA4, kLedgeDownLeft = 0xA5;
+// One-sided walls, named by the moves they block from the step that holds them.
 inline constexpr std::uint8_t kRightWall = 0xB0, kLeftWall = 0xB1, kUpWall = 0xB2, kDownWall = 0xB3,
-                              kDownRightWall = 0xB4, kDownLeftWall = 0xB5, kUpRightWall = 0xB6,
+                              kDownRightWall = 0xB4, kUpRightWall = 0xB5, kDownLeftWall = 0xB6,
                               kUpLeftWall = 0xB7;
 // Movement types of people who walk about, and may make way.
 inline constexpr auto kWalkingMovements = std::to_array<std::uint8_t>({0x02, 0x04, 0x05, 0x24});

@@ -41,17 +41,25 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
         kObjectPalettesCode,     kMovementTypesCode, kStandardScriptsCode, kPokemonSpritesCode,
         kIconNumbersCode,        kIconPointersCode,  kTimeOfDayRows};
     // What the user is told is missing.
-    const std::array<const char *, codes.size()> missing = {
-        "the code that reads the map groups",      "the code that reads the map headers' bank",
-        "the code that reads the tilesets",        "the code that reads the palette maps",
-        "the code that reads the environments' colours", "the code that reads the roof colours",
-        "the code that reads the roofs",           "the code that reads the location names",
-        "the code that reads the collision permissions", "the code that reads the font",
-        "the code that reads the sprite headers",  "the code that reads the towns' sprite lists",
-        "the code that reads the object palettes", "the code that reads the movement types",
-        "the code that reads the standard scripts", "the code that reads the Pokémon sprites",
-        "the code that reads the menu icon numbers", "the code that reads the menu icons",
-        "the table of the hours' colour rows"};
+    const std::array<const char *, codes.size()> missing = {"the code that reads the map groups",
+                                                            "the code that reads the map headers' bank",
+                                                            "the code that reads the tilesets",
+                                                            "the code that reads the palette maps",
+                                                            "the code that reads the environments' colours",
+                                                            "the code that reads the roof colours",
+                                                            "the code that reads the roofs",
+                                                            "the code that reads the location names",
+                                                            "the code that reads the collision permissions",
+                                                            "the code that reads the font",
+                                                            "the code that reads the sprite headers",
+                                                            "the code that reads the towns' sprite lists",
+                                                            "the code that reads the object palettes",
+                                                            "the code that reads the movement types",
+                                                            "the code that reads the standard scripts",
+                                                            "the code that reads the Pokémon sprites",
+                                                            "the code that reads the menu icon numbers",
+                                                            "the code that reads the menu icons",
+                                                            "the table of the hours' colour rows"};
     const auto found = image::findAll(image.all(), codes);
     std::array<std::uint64_t, codes.size()> at{};
     for (std::size_t i = 0; i < codes.size(); ++i) {

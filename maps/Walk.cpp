@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 
 namespace maps {
@@ -75,10 +76,10 @@ bool wallTowards(std::uint8_t collision, Move move)
         return move == Down;
     case kDownRightWall:
         return move == Down || move == Right;
-    case kDownLeftWall:
-        return move == Down || move == Left;
     case kUpRightWall:
         return move == Up || move == Right;
+    case kDownLeftWall:
+        return move == Down || move == Left;
     case kUpLeftWall:
         return move == Up || move == Left;
     default:
@@ -142,6 +143,21 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
     walk.height = attributes.size.lastY() + 1;
     walk.reached.assign(static_cast<std::size_t>(walk.width * walk.height), false);
     const auto onMap = [&](Step step) { return attributes.size.contains(step.x, step.y); };
+    // One-sided walls as the game checks them: the step he stands on; and moving down, the step he moves
+    // onto and, by a fault of the game, the steps above, right and left of him.
+    const auto wallBlocks = [&](Step from, Move move) {
+        if (wallTowards(collisionAt(from), move))
+            return true;
+        if (move != Down)
+            return false;
+        const auto holds = [&](Step step, std::initializer_list<std::uint8_t> walls) {
+            return std::ranges::find(walls, collisionAt(step)) != walls.end();
+        };
+        return holds({from.x, from.y + 1}, {kUpWall, kDownLeftWall, kUpLeftWall})
+               || holds({from.x, from.y - 1}, {kDownWall, kDownRightWall, kUpRightWall})
+               || holds({from.x + 1, from.y}, {kLeftWall, kUpRightWall, kUpLeftWall})
+               || holds({from.x - 1, from.y}, {kRightWall, kDownRightWall, kDownLeftWall});
+    };
     const auto blockedByPerson = [&](Step step) {
         return std::ranges::any_of(frame.people, [&](const Figure &figure) {
             const std::uint8_t movement = frame.events.objects[figure.object].movement;
@@ -180,7 +196,7 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
         for (int m = 0; m < 4; ++m) {
             const auto move = static_cast<Move>(m);
             const Step to{from.x + kMoves[m].x, from.y + kMoves[m].y};
-            if (wallTowards(standingOn, move))
+            if (wallBlocks(from, move))
                 continue;
             // A carpet takes the player away where he walks off it in its direction and cannot step on.
             if (isCarpet(standingOn, move) && (!onMap(to) || !walkable(to)) && takeWarp(from))

@@ -386,9 +386,10 @@ private slots:
 
         auto *unreadable = control<QLabel>("mapUnreadable", mapWindow());
         QVERIFY(unreadable->isVisible());
-        QCOMPARE(unreadable->text(),
-                 QStringLiteral("This image's maps cannot be shown: the code that reads the map groups is not "
-                                "found."));
+        QCOMPARE(
+            unreadable->text(),
+            QStringLiteral("This image's maps cannot be shown: the code that reads the map groups is not "
+                           "found."));
         QVERIFY(picture()->pixmap().isNull());
 
         // The start data is still saved, where an image of no known release keeps it.

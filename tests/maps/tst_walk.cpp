@@ -16,14 +16,16 @@ namespace {
 
 // Map 1/1 drawn as rows of steps: '.' floor, '#' wall, '=' counter, '~' water, 'D' door, 'S' staircase,
 // 'C' warp carpet facing down, 'v' ledge down, 'E' floor with a coordinate event, 'P' a person who stands,
-// 'W' a person who walks. Doors, staircases and carpets are warps to map 1/2. It keeps its connection east to
-// map 1/2 unless told otherwise.
+// 'W' a person who walks, '0' to '7' the one-sided walls B0 to B7. Doors, staircases and carpets are warps to
+// map 1/2. It keeps its connection east to map 1/2 unless told otherwise.
 Bytes walkImage(const QStringList &rows, bool connectedEast = true)
 {
     using namespace layout;
     const std::map<QChar, std::uint8_t> collisions = {
-        {'.', 0x00},        {'#', 0x07},       {'=', 0x90}, {'~', 0x29}, {'D', kDoor}, {'S', kStaircase},
-        {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00}, {'P', 0x00}, {'W', 0x00}};
+        {'.', 0x00},       {'#', 0x07},        {'=', 0x90},       {'~', 0x29}, {'D', kDoor},
+        {'S', kStaircase}, {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00}, {'P', 0x00},
+        {'W', 0x00},       {'0', 0xB0},        {'1', 0xB1},       {'2', 0xB2}, {'3', 0xB3},
+        {'4', 0xB4},       {'5', 0xB5},        {'6', 0xB6},       {'7', 0xB7}};
     Bytes image = mapImage();
     const int width = static_cast<int>(rows.front().size()) / 2, height = static_cast<int>(rows.size()) / 2;
     image[kAttributes1.offset() + 1] = static_cast<std::uint8_t>(height);
@@ -120,6 +122,58 @@ private slots:
         QTest::newRow("a start outside the map") << walkImage(kRoomWithStairs) << 9 << 9 << 0 << QStringList() << false;
     }
     // clang-format on
+
+    // The one-sided walls, as the game checks them, on a corridor down from X 1, Y 1 to the stairs at X 1,
+    // Y 4, or beside it.
+    void oneSidedWallsBlockAsTheGameChecksThem_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("reached");
+        QTest::addColumn<bool>("leaves");
+        const auto corridor = [](char step) {
+            return QStringList{"######", "#.####", QStringLiteral("#%1####").arg(step),
+                               "#.####", "#S####", "######"};
+        };
+        QTest::newRow("nothing in the way") << corridor('.') << 1 << 1 << 4 << true;
+        QTest::newRow("standing on B3, down") << corridor('3') << 1 << 1 << 2 << false;
+        QTest::newRow("standing on B4, down") << corridor('4') << 1 << 1 << 2 << false;
+        QTest::newRow("standing on B5 lets him down; below it, the step above stops him")
+            << corridor('5') << 1 << 1 << 3 << false;
+        QTest::newRow("standing on B0, right only") << corridor('0') << 1 << 1 << 4 << true;
+        QTest::newRow("down onto B2") << corridor('2') << 1 << 1 << 1 << false;
+        QTest::newRow("down onto B6") << corridor('6') << 1 << 1 << 1 << false;
+        QTest::newRow("down onto B7") << corridor('7') << 1 << 1 << 1 << false;
+        QTest::newRow("up from B2") << QStringList{"#S####", "#.####", "#2####", "#.####", "######", "######"}
+                                    << 1 << 3 << 2 << false;
+        QTest::newRow("down beside B1 on the right")
+            << QStringList{"######", "#.####", "#.1###", "#.####", "#S####", "######"} << 1 << 1 << 3
+            << false;
+        QTest::newRow("down beside B0 on the left")
+            << QStringList{"######", "##.###", "#0.###", "##.###", "##S###", "######"} << 2 << 1 << 3
+            << false;
+        QTest::newRow("down beside B1 on the left")
+            << QStringList{"######", "##.###", "#1.###", "##.###", "##S###", "######"} << 2 << 1 << 5 << true;
+        QTest::newRow("down below B3")
+            << QStringList{"######", "#3####", "#..###", "#.####", "#S####", "######"} << 2 << 2 << 3
+            << false;
+    }
+
+    void oneSidedWallsBlockAsTheGameChecksThem()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, reached);
+        QFETCH(bool, leaves);
+        const auto reader = MapReader::fromImage(image::ImageBytes(walkImage(rows)));
+        QVERIFY(reader.ok());
+        const auto walk = reader.value().walk(1, 1, {x, y}, TimeOfDay::Day);
+        QVERIFY(walk.ok());
+        QCOMPARE(walk.value().reachedCount, reached);
+        QCOMPARE(!walk.value().warps.empty(), leaves);
+    }
 
     void findsWhereThePlayerCanGoOnFoot()
     {
