@@ -104,7 +104,7 @@ int main(int argc, char *argv[])
         }
     }
     const double walking = bench::microseconds(
-        [&] { static_cast<void>(reader.walk(largestGroup, largestNumber, land, maps::TimeOfDay::Day)); },
+        [&] { static_cast<void>(reader.start(largestGroup, largestNumber, land, maps::TimeOfDay::Day)); },
         rounds);
     if (synthetic)
         std::filesystem::remove(path);

@@ -39,15 +39,20 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
     QString note = map->name;
     const auto x = wholeNumber(Field::X, texts.x);
     const auto y = wholeNumber(Field::Y, texts.y);
+    const maps::Step step{x ? static_cast<int>(*x) : 0, y ? static_cast<int>(*y) : 0};
+    if (image) {
+        if (const auto frame = image->firstFrame(map->group, map->number, step, maps::TimeOfDay::Day);
+            frame.ok() && frame.value().sceneOnArrival)
+            note += QStringLiteral("\n") + kSceneOnArrival;
+    }
     if ((x && static_cast<int>(*x) > map->size->lastX()) || (y && static_cast<int>(*y) > map->size->lastY()))
         note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2")
                     .arg(map->size->lastX())
                     .arg(map->size->lastY());
     // At the hour the intro offers; only a start on the map can be walked from.
-    if (image && x && y && map->size->contains(static_cast<int>(*x), static_cast<int>(*y))) {
-        const auto walk = image->walk(map->group, map->number, {static_cast<int>(*x), static_cast<int>(*y)},
-                                      maps::TimeOfDay::Day);
-        if (walk.ok() && walk.value().warps.empty() && walk.value().edges.empty())
+    if (image && x && y && map->size->contains(step.x, step.y)) {
+        const auto start = image->start(map->group, map->number, step, maps::TimeOfDay::Day);
+        if (start.ok() && start.value().walk.warps.empty() && start.value().walk.edges.empty())
             note += QStringLiteral("\nThe player cannot leave from here on foot.");
     }
     return note;

@@ -26,6 +26,9 @@ struct NamedMap {
 std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalogue &catalogue,
                                  const maps::MapReader *image);
 
+inline const QString kSceneOnArrival =
+    QStringLiteral("A scene starts as soon as the player arrives: it may move him or hold him still.");
+
 // What the window says of that map: its name, or "No such map", and a second line when X or Y lies outside
 // it.
 QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image);

@@ -4,6 +4,7 @@
 #include "MapCatalogue.h"
 #include "MapLayout.h"
 #include "MapReader.h"
+#include "StartSentences.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,32 +56,6 @@ int mapKey(int group, int number)
     return group << 8 | number;
 }
 
-QString stepName(const QPoint &step)
-{
-    return QStringLiteral("X %1, Y %2").arg(step.x()).arg(step.y());
-}
-
-QString entranceName(maps::Entrance entrance)
-{
-    switch (entrance) {
-    case maps::Entrance::Door:
-        return QStringLiteral("door");
-    case maps::Entrance::Staircase:
-        return QStringLiteral("staircase");
-    case maps::Entrance::Cave:
-        return QStringLiteral("cave entrance");
-    case maps::Entrance::None:
-        break;
-    }
-    return QStringLiteral("warp");
-}
-
-QString catalogueName(int group, int number)
-{
-    const maps::MapInfo *map = maps::MapCatalogue::builtIn().find(group, number);
-    return map ? QString::fromStdString(map->name) : QStringLiteral("Map %1/%2").arg(group).arg(number);
-}
-
 QImage imageOf(const maps::MapPicture &picture)
 {
     return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
@@ -89,7 +64,7 @@ QImage imageOf(const maps::MapPicture &picture)
 
 QString groundWarning(const QPoint &step, maps::Ground ground)
 {
-    const QString at = stepName(step);
+    const QString at = fields::stepName({step.x(), step.y()});
     switch (ground) {
     case maps::Ground::Land:
         return {};
@@ -407,15 +382,16 @@ void MapWindow::paintMarks(QImage &shown) const
 void MapWindow::dimUnreached(QImage &shown) const
 {
     const auto step = startOnMap();
-    const auto walk = m_reader->walk(m_map->group, m_map->number,
-                                     {step ? step->x() : -1, step ? step->y() : -1}, timeOfDay());
-    if (!walk.ok())
+    const auto start = m_reader->start(m_map->group, m_map->number,
+                                       {step ? step->x() : -1, step ? step->y() : -1}, timeOfDay());
+    if (!start.ok())
         return;
+    const maps::Walk &walk = start.value().walk;
     QPainter painter(&shown);
     const int size = kStepPixels * zoom();
-    for (int y = 0; y < walk.value().height; ++y) {
-        for (int x = 0; x < walk.value().width; ++x) {
-            if (!walk.value().reaches({x, y}))
+    for (int y = 0; y < walk.height; ++y) {
+        for (int x = 0; x < walk.width; ++x) {
+            if (!walk.reaches({x, y}))
                 painter.fillRect(QRect(mapArea().topLeft() + QPoint(x, y) * size, QSize(size, size)),
                                  kMarginShade);
         }
@@ -595,52 +571,11 @@ void MapWindow::showStatus()
     parts.removeAll(QString());
     QString text = parts.join(QStringLiteral(" — "));
     if (const auto step = startOnMap()) {
-        if (const QStringList sentences = firstFrameSentences(*step); !sentences.isEmpty())
-            text += QStringLiteral(". ") + sentences.join(QLatin1Char(' '));
+        const QStringList sentences = fields::startSentences(
+            m_reader->start(m_map->group, m_map->number, {step->x(), step->y()}, timeOfDay()));
+        text += QStringLiteral(". ") + sentences.join(QLatin1Char(' '));
     }
     m_status->setText(text);
-}
-
-// What the game does at its first frame that the picture alone does not tell.
-QStringList MapWindow::firstFrameSentences(const QPoint &step) const
-{
-    const auto read = m_reader->firstFrame(m_map->group, m_map->number, {step.x(), step.y()}, timeOfDay());
-    if (!read.ok())
-        return {};
-    const maps::FirstFrame &frame = read.value();
-    QStringList sentences;
-    if (frame.entrance != maps::Entrance::None)
-        sentences << QStringLiteral("%1 is a %2: the game walks the player down to %3.")
-                         .arg(stepName(step), entranceName(frame.entrance),
-                              stepName({frame.standing.x, frame.standing.y}));
-    const auto onStart = std::ranges::find_if(frame.people, [&](const maps::Figure &figure) {
-        return figure.step == frame.start && figure.onFirstScreen;
-    });
-    if (onStart != frame.people.end())
-        sentences << (frame.events.objects[onStart->object].kind == maps::layout::kItemBall
-                          ? QStringLiteral("An item ball lies on %1.")
-                          : QStringLiteral("A person stands on %1."))
-                         .arg(stepName(step));
-    if (frame.scriptsMayMove)
-        sentences << QStringLiteral("This map's scripts may change who stands where.");
-    if (frame.storyHides)
-        sentences << QStringLiteral("No story flags are set: people the story hides may be here.");
-    const auto walk = m_reader->walk(m_map->group, m_map->number, frame.start, timeOfDay());
-    if (!walk.ok())
-        return sentences;
-    QStringList reached;
-    for (const auto *ways : {&walk.value().warps, &walk.value().edges}) {
-        for (const maps::WayOut &way : *ways) {
-            if (const QString name = catalogueName(way.group, way.number); !reached.contains(name))
-                reached << name;
-        }
-    }
-    sentences << (reached.isEmpty()
-                      ? QStringLiteral("The player cannot leave from here on foot.")
-                      : QStringLiteral("On foot the player reaches: %1.").arg(reached.join(", ")));
-    if (walk.value().passesCoordEvent)
-        sentences << QStringLiteral("A script may stop the player on the way.");
-    return sentences;
 }
 
 // Over a warp's step, while the events are marked, the status line names where it leads.
@@ -655,9 +590,9 @@ void MapWindow::showWarpUnder(const QPoint &mouse)
         if (warp != m_events->warps.end()) {
             const auto entrance = m_reader->entrance(m_map->group, m_map->number, step);
             warpName = QStringLiteral("%1: %2 to %3")
-                           .arg(stepName({step.x, step.y}),
-                                entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
-                                catalogueName(warp->group, warp->number));
+                           .arg(fields::stepName(step),
+                                fields::entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
+                                fields::catalogueName(warp->group, warp->number));
         }
     }
     if (warpName != m_warpUnderMouse) {

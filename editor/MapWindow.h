@@ -56,7 +56,6 @@ private:
     QRect playerArea() const;
     QRect mapArea() const;
     void showStatus();
-    QStringList firstFrameSentences(const QPoint &step) const;
     void showWarpUnder(const QPoint &mouse);
     void savePicture();
     void saveFirstScreen();

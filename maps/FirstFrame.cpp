@@ -1,9 +1,6 @@
 #include "FirstFrame.h"
 
-#include "MapHeaders.h"
 #include "MapLayout.h"
-#include "NewGameFlags.h"
-#include "Tileset.h"
 
 #include <algorithm>
 #include <optional>
@@ -103,45 +100,40 @@ Entrance entranceOf(std::uint8_t collision)
     }
 }
 
-MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, int group, int number, Step start, TimeOfDay time)
+MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, const MapData &map, Step start, TimeOfDay time,
+                                     const MapResult<NewGameFlags> &newGame)
 {
-    VERINDEL_READ(header, readHeader(maps, group, number));
-    VERINDEL_READ(attributes, readAttributes(maps, header));
-    VERINDEL_READ(events, readEvents(maps, attributes));
-    VERINDEL_READ(callbacks, readCallbacks(maps, attributes));
-    VERINDEL_READ(row, readColourRow(maps, header.paletteMode, time));
+    VERINDEL_READ(row, readColourRow(maps, map.header.paletteMode, time));
+    const MapEvents &events = map.events;
 
     FirstFrame frame;
     frame.events = events;
+    frame.time = time;
     frame.colourRow = row;
     frame.start = start;
     frame.standing = start;
-    if (attributes.size.contains(start.x, start.y)) {
-        VERINDEL_READ(blocks, readBlocks(maps, attributes));
-        VERINDEL_READ(tileset, readTileset(maps, header));
-        const std::uint8_t block =
-            blocks[static_cast<std::size_t>(start.y / 2 * attributes.size.widthBlocks + start.x / 2)];
-        VERINDEL_READ(collision, readCollision(maps, tileset, block, start.x, start.y));
-        frame.entrance = entranceOf(collision);
+    if (map.attributes.size.contains(start.x, start.y)) {
+        frame.entrance = entranceOf(map.collisionAt(start));
         if (frame.entrance != Entrance::None)
             ++frame.standing.y;
     }
-    frame.scriptsMayMove = std::ranges::any_of(callbacks, [](const Callback &callback) {
+    frame.scriptsMayMove = std::ranges::any_of(map.scripts.callbacks, [](const Callback &callback) {
         return callback.type == kObjectsCallback || callback.type == kNewMapCallback;
     });
+    frame.blocksMayChange = map.blocksMayChange;
+    frame.sceneOnArrival = map.sceneOnArrival;
 
     // Only a start in the player's room runs the new game's list before the first frame; elsewhere it tells
     // who the story would have hidden.
-    const auto list = readNewGameFlags(maps);
-    const bool inPlayersRoom = group == kPlayersRoomGroup && number == kPlayersRoomNumber;
+    const bool inPlayersRoom = map.group == kPlayersRoomGroup && map.number == kPlayersRoomNumber;
     std::optional<NewGameFlags> flags;
     if (inPlayersRoom) {
-        if (!list.ok())
-            return list.error();
-        flags = list.value();
+        if (!newGame.ok())
+            return newGame.error();
+        flags = newGame.value();
     }
 
-    VERINDEL_READ(loaded, loadedSprites(maps, header, group, events, flags));
+    VERINDEL_READ(loaded, loadedSprites(maps, map.header, map.group, events, flags));
     int slots = 0;
     for (std::size_t i = 0; i < events.objects.size(); ++i) {
         const ObjectEvent &object = events.objects[i];
@@ -164,7 +156,7 @@ MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, int group, int numbe
         const bool drawnAsItself = std::ranges::find(loaded, sprite) != loaded.end();
         frame.people.push_back(
             {i, object.step, drawnAsItself ? sprite : kPlayerSprite, facing, palette, onFirstScreen});
-        if (onFirstScreen && !inPlayersRoom && list.ok() && list.value().sets(object.flag))
+        if (onFirstScreen && !inPlayersRoom && newGame.ok() && newGame.value().sets(object.flag))
             frame.storyHides = true;
     }
     return frame;

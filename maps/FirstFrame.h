@@ -1,8 +1,10 @@
 #pragma once
 
+#include "MapData.h"
 #include "MapError.h"
 #include "MapEvents.h"
 #include "MapTables.h"
+#include "NewGameFlags.h"
 #include "Sprites.h"
 #include "TimeOfDay.h"
 
@@ -28,17 +30,20 @@ struct Figure {
 
 struct FirstFrame {
     MapEvents events;
+    TimeOfDay time = TimeOfDay::Day;
     int colourRow = 0;
     Step start; // where the first frame shows the player
     Entrance entrance = Entrance::None;
-    Step standing;               // where he stands once the game has walked him off an entrance
-    std::vector<Figure> people;  // in event order
-    bool scriptsMayMove = false; // the map's scripts may show, hide or move objects as it loads
-    bool storyHides = false;     // the first screen shows someone a new game's story would hide at this point
+    Step standing;                // where he stands once the game has walked him off an entrance
+    std::vector<Figure> people;   // in event order
+    bool scriptsMayMove = false;  // the map's scripts may show, hide or move objects as it loads
+    bool blocksMayChange = false; // they may change some of its blocks beyond what the tool follows
+    bool sceneOnArrival = false;  // a scene starts as the player arrives: it may move him or hold him still
+    bool storyHides = false; // the first screen shows someone a new game's story would hide at this point
 };
 
 Entrance entranceOf(std::uint8_t collision);
-MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, int group, int number, Step start,
-                                     TimeOfDay time);
+MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, const MapData &map, Step start, TimeOfDay time,
+                                     const MapResult<NewGameFlags> &newGame);
 
 } // namespace maps

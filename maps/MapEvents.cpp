@@ -75,6 +75,7 @@ MapResult<MapEvents> readEvents(const ImageMaps &maps, const Attributes &attribu
                                                        r[6],
                                                        static_cast<std::uint8_t>(r[7] >> 4),
                                                        static_cast<std::uint8_t>(r[7] & 0x0F),
+                                                       r[8],
                                                        image::wordAt(&r[11])});
                          });
     if (!read || events.objects.size() > kMostObjects)
@@ -82,24 +83,30 @@ MapResult<MapEvents> readEvents(const ImageMaps &maps, const Attributes &attribu
     return events;
 }
 
-MapResult<std::vector<Callback>> readCallbacks(const ImageMaps &maps, const Attributes &attributes)
+MapResult<MapScripts> readScripts(const ImageMaps &maps, const Attributes &attributes)
 {
     VERINDEL_READ(bytes, maps.image.restOfBank(attributes.scriptsBank, attributes.scripts));
     Records records(bytes);
+    MapScripts scripts;
     const auto scenes = records.take(1);
-    if (!scenes || !records.take(kSceneScriptSize * (*scenes)[0]))
+    if (!scenes)
         return malformed(MapFault::BadScript, "scripts");
+    for (std::uint8_t i = 0; i < (*scenes)[0]; ++i) {
+        const auto record = records.take(kSceneScriptSize);
+        if (!record)
+            return malformed(MapFault::BadScript, "scripts");
+        scripts.scenes.push_back(image::wordAt(record->data()));
+    }
     const auto count = records.take(1);
     if (!count)
         return malformed(MapFault::BadScript, "scripts");
-    std::vector<Callback> callbacks;
     for (std::uint8_t i = 0; i < (*count)[0]; ++i) {
         const auto record = records.take(kCallbackSize);
         if (!record)
             return malformed(MapFault::BadScript, "scripts");
-        callbacks.push_back({(*record)[0], image::wordAt(&(*record)[1])});
+        scripts.callbacks.push_back({(*record)[0], image::wordAt(&(*record)[1])});
     }
-    return callbacks;
+    return scripts;
 }
 
 } // namespace maps

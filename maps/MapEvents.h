@@ -41,7 +41,8 @@ struct ObjectEvent {
     std::uint8_t hour2;
     std::uint8_t colour; // 0 for the sprite's own palette
     std::uint8_t kind;
-    std::uint16_t flag; // the object is away while this event flag is set
+    std::uint8_t sightRange; // a trainer's, in steps
+    std::uint16_t flag;      // the object is away while this event flag is set
 };
 
 struct MapEvents {
@@ -56,7 +57,13 @@ struct Callback {
     std::uint16_t script; // in the bank of the map's scripts
 };
 
+// Addresses in the bank of the map's scripts.
+struct MapScripts {
+    std::vector<std::uint16_t> scenes; // by scene number: what runs as the player arrives
+    std::vector<Callback> callbacks;
+};
+
 MapResult<MapEvents> readEvents(const ImageMaps &maps, const Attributes &attributes);
-MapResult<std::vector<Callback>> readCallbacks(const ImageMaps &maps, const Attributes &attributes);
+MapResult<MapScripts> readScripts(const ImageMaps &maps, const Attributes &attributes);
 
 } // namespace maps

@@ -172,8 +172,18 @@ inline constexpr std::uint16_t kAlwaysPresent = 0xFFFF;
 // Map scripts: scene scripts of 4 bytes, then callbacks of 3 (type, address).
 inline constexpr std::size_t kSceneScriptSize = 4;
 inline constexpr std::size_t kCallbackSize = 3;
+inline constexpr std::uint8_t kTilesCallback = 1;
 inline constexpr std::uint8_t kObjectsCallback = 2;
 inline constexpr std::uint8_t kNewMapCallback = 5;
+// The commands of the tiles callbacks: check an event flag, jumps inside the script's bank, change a block
+// (X and Y in steps, then the block), and the two ends. Retail ones run a few dozen.
+inline constexpr std::uint8_t kCheckEventFlag = 0x31, kJumpIfTrue = 0x09, kJumpIfFalse = 0x08, kJump = 0x03,
+                              kChangeBlock = 0x79, kEnd = 0x90;
+inline constexpr std::size_t kMostCallbackCommands = 512;
+// An object that sees the player.
+inline constexpr std::uint8_t kTrainer = 2; // object kind
+// A coordinate event of this scene fires in any.
+inline constexpr std::uint8_t kAnyScene = 0xFF;
 
 // Sprites.
 inline constexpr std::size_t kSpriteHeaderSize = 6;

@@ -1,8 +1,6 @@
 #include "MapPainter.h"
 
-#include "MapHeaders.h"
 #include "MapLayout.h"
-#include "Margin.h"
 #include "Sprites.h"
 #include "Tileset.h"
 
@@ -71,18 +69,14 @@ void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &fram
 
 } // namespace
 
-MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time,
+MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOfDay time,
                                std::optional<Area> area)
 {
-    VERINDEL_READ(header, readHeader(maps, group, number));
-    VERINDEL_READ(attributes, readAttributes(maps, header));
-    VERINDEL_READ(blocks, readBlocks(maps, attributes));
-    VERINDEL_READ(tileset, readTileset(maps, header));
-    VERINDEL_READ(buffer, readBlockBuffer(maps, attributes, blocks));
-    VERINDEL_READ(row, readColourRow(maps, header.paletteMode, time));
-    VERINDEL_READ(palettes, readPalettes(maps, header, group, row));
-    VERINDEL_READ(pixels, readTilePixels(maps, header, tileset, group));
-    const auto tilePalettes = readTilePalettes(maps, tileset);
+    const BlockBuffer &buffer = map.buffer;
+    VERINDEL_READ(row, readColourRow(maps, map.header.paletteMode, time));
+    VERINDEL_READ(palettes, readPalettes(maps, map.header, map.group, row));
+    VERINDEL_READ(pixels, readTilePixels(maps, map.header, map.tileset, map.group));
+    const auto tilePalettes = readTilePalettes(maps, map.tileset);
 
     const Area shown = area.value_or(Area{0, 0, buffer.width * kBlockPixels, buffer.height * kBlockPixels});
     MapPicture picture{shown.width, shown.height, kMargin * kBlockPixels, shown.left, shown.top, {}, {}};
@@ -97,8 +91,8 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, Tim
         for (int column = firstColumn; column <= lastColumn; ++column) {
             std::uint8_t block = buffer.cells[static_cast<std::size_t>(row * buffer.width + column)];
             if (block == 0)
-                block = attributes.border;
-            VERINDEL_READ(tiles, readMetatile(maps, tileset, block));
+                block = map.attributes.border;
+            VERINDEL_READ(tiles, readMetatile(maps, map.tileset, block));
             for (int t = 0; t < 16; ++t) {
                 const std::uint8_t tile = tiles[static_cast<std::size_t>(t)];
                 const auto &colours = palettes[tilePalettes[tile]];
@@ -152,10 +146,9 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
     return image::Done{};
 }
 
-MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, int group, int number, TimeOfDay time)
+MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, const MapData &map, TimeOfDay time)
 {
-    VERINDEL_READ(header, readHeader(maps, group, number));
-    VERINDEL_READ(row, readColourRow(maps, header.paletteMode, time));
+    VERINDEL_READ(row, readColourRow(maps, map.header.paletteMode, time));
     VERINDEL_READ(sprite, readSpriteFrame(maps, kPlayerSprite, Facing::Down));
     VERINDEL_READ(colours, readObjectPalette(maps, row, 0));
     SpritePicture player;

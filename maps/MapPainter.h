@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FirstFrame.h"
+#include "MapData.h"
 #include "MapError.h"
 #include "MapTables.h"
 #include "TimeOfDay.h"
@@ -21,7 +22,7 @@ struct MapPicture {
     int margin = 0; // pixels on every side of the whole drawing
     int left = 0;   // where the picture lies in the whole drawing
     int top = 0;
-    std::vector<std::uint8_t> rgb; // row by row, 3 bytes a pixel
+    std::vector<std::uint8_t> rgb;             // row by row, 3 bytes a pixel
     std::vector<Connection> brokenConnections; // their side of the margin shows the border
 };
 
@@ -42,13 +43,13 @@ struct SpritePicture {
     std::array<std::uint8_t, 4 * kFramePixels * kFramePixels> rgba{};
 };
 
-MapResult<MapPicture> paintMap(const ImageMaps &maps, int group, int number, TimeOfDay time,
+MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOfDay time,
                                std::optional<Area> area = std::nullopt);
 // The people of a first frame, over the picture of its map at its hour.
 MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, const FirstFrame &frame,
                                    People which);
 // The player as the first frame shows him on a map at an hour: facing down, in the first object palette.
-MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, int group, int number, TimeOfDay time);
+MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, const MapData &map, TimeOfDay time);
 // The 160 × 144 screen the game shows first, around the player at the start.
 Area firstScreenArea(Step start);
 

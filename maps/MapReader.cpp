@@ -3,12 +3,22 @@
 #include "MapHeaders.h"
 #include "MapLayout.h"
 
+#include <algorithm>
+
 namespace maps {
 
 using namespace layout;
 
+namespace {
+
+// Typing X and Y, or going back and forth between a map and its neighbours, decodes nothing again.
+constexpr std::size_t kRecentMaps = 4;
+
+} // namespace
+
 MapReader::MapReader(image::ImageBytes image, Tables tables, std::vector<int> counts)
-    : m_image(std::move(image)), m_tables(tables), m_mapCounts(std::move(counts))
+    : m_image(std::move(image)), m_tables(tables), m_mapCounts(std::move(counts)),
+      m_newGame(readNewGameFlags(maps()))
 {
 }
 
@@ -31,6 +41,25 @@ bool MapReader::contains(int group, int number) const
     return number >= 1 && number <= mapCount(group);
 }
 
+MapReader::Result<std::shared_ptr<const MapData>> MapReader::map(int group, int number) const
+{
+    const auto recent = std::ranges::find_if(m_recent, [&](const std::shared_ptr<const MapData> &map) {
+        return map->group == group && map->number == number;
+    });
+    if (recent != m_recent.end()) {
+        std::shared_ptr<const MapData> found = *recent;
+        m_recent.erase(recent);
+        m_recent.push_front(found);
+        return found;
+    }
+    ++m_decoded;
+    VERINDEL_READ(decoded, readMapData(maps(), group, number, m_newGame));
+    m_recent.push_front(std::make_shared<const MapData>(decoded));
+    if (m_recent.size() > kRecentMaps)
+        m_recent.pop_back();
+    return m_recent.front();
+}
+
 MapReader::Result<MapSize> MapReader::size(int group, int number) const
 {
     VERINDEL_READ(header, readHeader(maps(), group, number));
@@ -44,56 +73,50 @@ MapReader::Result<std::string> MapReader::locationName(int group, int number) co
     return readLocationName(maps(), header);
 }
 
-// The tileset and the block that hold a step of a map.
-MapReader::Result<std::pair<Tileset, std::uint8_t>> MapReader::blockAt(int group, int number, int x,
-                                                                       int y) const
-{
-    VERINDEL_READ(header, readHeader(maps(), group, number));
-    VERINDEL_READ(attributes, readAttributes(maps(), header));
-    if (!attributes.size.contains(x, y))
-        return Error(Fault::OutsideTheMap, "the step lies outside the map");
-    VERINDEL_READ(blocks, readBlocks(maps(), attributes));
-    VERINDEL_READ(tileset, readTileset(maps(), header));
-    return std::pair(tileset, blocks[static_cast<std::size_t>(y / 2 * attributes.size.widthBlocks + x / 2)]);
-}
-
 MapReader::Result<Ground> MapReader::ground(int group, int number, int x, int y) const
 {
-    VERINDEL_READ(at, blockAt(group, number, x, y));
-    return readGround(maps(), at.first, at.second, x, y);
+    VERINDEL_READ(map, this->map(group, number));
+    if (!map->attributes.size.contains(x, y))
+        return Error(Fault::OutsideTheMap, "the step lies outside the map");
+    return readGround(maps(), map->tileset, map->blockAt({x, y}), x, y);
 }
 
 MapReader::Result<Entrance> MapReader::entrance(int group, int number, Step step) const
 {
-    VERINDEL_READ(at, blockAt(group, number, step.x, step.y));
-    VERINDEL_READ(collision, readCollision(maps(), at.first, at.second, step.x, step.y));
-    return entranceOf(collision);
+    VERINDEL_READ(map, this->map(group, number));
+    if (!map->attributes.size.contains(step.x, step.y))
+        return Error(Fault::OutsideTheMap, "the step lies outside the map");
+    return entranceOf(map->collisionAt(step));
 }
 
 MapReader::Result<MapEvents> MapReader::events(int group, int number) const
 {
-    VERINDEL_READ(header, readHeader(maps(), group, number));
-    VERINDEL_READ(attributes, readAttributes(maps(), header));
-    return readEvents(maps(), attributes);
+    VERINDEL_READ(map, this->map(group, number));
+    return map->events;
 }
 
 MapReader::Result<FirstFrame> MapReader::firstFrame(int group, int number, Step start, TimeOfDay time) const
 {
-    return readFirstFrame(maps(), group, number, start, time);
+    VERINDEL_READ(map, this->map(group, number));
+    return readFirstFrame(maps(), *map, start, time, m_newGame);
 }
 
-MapReader::Result<Walk> MapReader::walk(int group, int number, Step start, TimeOfDay time) const
+MapReader::Result<StartView> MapReader::start(int group, int number, Step start, TimeOfDay time) const
 {
-    return readWalk(maps(), group, number, start, time);
+    VERINDEL_READ(map, this->map(group, number));
+    VERINDEL_READ(frame, readFirstFrame(maps(), *map, start, time, m_newGame));
+    VERINDEL_READ(walk, readWalk(maps(), *map, frame));
+    return StartView{frame, walk};
 }
 
 MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay time, bool people) const
 {
-    auto picture = paintMap(maps(), group, number, time);
+    VERINDEL_READ(map, this->map(group, number));
+    auto picture = paintMap(maps(), *map, time);
     if (!picture.ok() || !people)
         return picture;
     // Who is on the map does not depend on where the player starts on it.
-    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, Step{}, time));
+    VERINDEL_READ(frame, readFirstFrame(maps(), *map, Step{}, time, m_newGame));
     VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::Present));
     static_cast<void>(painted);
     return picture;
@@ -101,14 +124,16 @@ MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay t
 
 MapReader::Result<SpritePicture> MapReader::drawPlayer(int group, int number, TimeOfDay time) const
 {
-    return paintPlayer(maps(), group, number, time);
+    VERINDEL_READ(map, this->map(group, number));
+    return paintPlayer(maps(), *map, time);
 }
 
 MapReader::Result<MapPicture> MapReader::drawFirstScreen(int group, int number, Step start,
                                                          TimeOfDay time) const
 {
-    VERINDEL_READ(frame, readFirstFrame(maps(), group, number, start, time));
-    auto picture = paintMap(maps(), group, number, time, firstScreenArea(start));
+    VERINDEL_READ(map, this->map(group, number));
+    VERINDEL_READ(frame, readFirstFrame(maps(), *map, start, time, m_newGame));
+    auto picture = paintMap(maps(), *map, time, firstScreenArea(start));
     if (!picture.ok())
         return picture;
     VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::FirstScreen));

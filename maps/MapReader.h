@@ -3,22 +3,31 @@
 #include "FirstFrame.h"
 #include "ImageBytes.h"
 #include "MapCatalogue.h"
+#include "MapData.h"
 #include "MapError.h"
 #include "MapPainter.h"
 #include "MapTables.h"
+#include "NewGameFlags.h"
 #include "Tileset.h"
 #include "TimeOfDay.h"
 #include "Walk.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 // Reads the maps of a Gold/Silver image out of the image itself: sizes, location names, where the player can
 // stand, events, the first frame of a new game, and pictures drawn the way the game draws them at an hour.
-// Every read is bounded by the image.
+// Every read is bounded by the image. Each map is decoded once while it is among the last few asked for.
 namespace maps {
+
+// What a new game does with a start: its first frame, and where the player can walk from it.
+struct StartView {
+    FirstFrame frame;
+    Walk walk;
+};
 
 class MapReader {
 public:
@@ -42,21 +51,27 @@ public:
     // Whether a step is a door, a staircase or a cave entrance, that a start walks the player off.
     [[nodiscard]] Result<Entrance> entrance(int group, int number, Step step) const;
     [[nodiscard]] Result<FirstFrame> firstFrame(int group, int number, Step start, TimeOfDay time) const;
-    [[nodiscard]] Result<Walk> walk(int group, int number, Step start, TimeOfDay time) const;
+    [[nodiscard]] Result<StartView> start(int group, int number, Step start, TimeOfDay time) const;
     // The map with its margin; with people, every object the game puts on it, the player left out.
     [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time, bool people = false) const;
     [[nodiscard]] Result<SpritePicture> drawPlayer(int group, int number, TimeOfDay time) const;
     // The 160 × 144 screen the game shows first.
     [[nodiscard]] Result<MapPicture> drawFirstScreen(int group, int number, Step start, TimeOfDay time) const;
 
+    // How many maps have been decoded from the image so far.
+    int decodedMaps() const { return m_decoded; }
+
 private:
     MapReader(image::ImageBytes image, Tables tables, std::vector<int> counts);
     ImageMaps maps() const { return {m_image, m_tables, m_mapCounts}; }
-    Result<std::pair<Tileset, std::uint8_t>> blockAt(int group, int number, int x, int y) const;
+    Result<std::shared_ptr<const MapData>> map(int group, int number) const;
 
     image::ImageBytes m_image;
     Tables m_tables;
     std::vector<int> m_mapCounts; // by group, from 1
+    MapResult<NewGameFlags> m_newGame;
+    mutable std::deque<std::shared_ptr<const MapData>> m_recent; // the last asked for first
+    mutable int m_decoded = 0;
 };
 
 } // namespace maps

@@ -32,9 +32,9 @@ MapResult<NewGameFlags> readNewGameFlags(const ImageMaps &maps)
     const image::ImageBytes &image = maps.image;
     VERINDEL_READ(header, readHeader(maps, kPlayersRoomGroup, kPlayersRoomNumber));
     VERINDEL_READ(attributes, readAttributes(maps, header));
-    VERINDEL_READ(callbacks, readCallbacks(maps, attributes));
-    const auto newMap = std::ranges::find(callbacks, kNewMapCallback, &Callback::type);
-    if (newMap == callbacks.end())
+    VERINDEL_READ(scripts, readScripts(maps, attributes));
+    const auto newMap = std::ranges::find(scripts.callbacks, kNewMapCallback, &Callback::type);
+    if (newMap == scripts.callbacks.end())
         return badList();
     VERINDEL_READ(script, image.restOfBank(attributes.scriptsBank, newMap->script));
     const auto searched = script.first(std::min(script.size(), kCallbackSearch));

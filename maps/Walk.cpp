@@ -1,9 +1,6 @@
 #include "Walk.h"
 
-#include "MapHeaders.h"
 #include "MapLayout.h"
-#include "Margin.h"
-#include "Tileset.h"
 
 #include <algorithm>
 #include <array>
@@ -87,6 +84,29 @@ bool wallTowards(std::uint8_t collision, Move move)
     }
 }
 
+// Whether a trainer present at the start stands facing the step within his sight; walls do not stop it.
+bool seenByTrainer(const FirstFrame &frame, Step step)
+{
+    return std::ranges::any_of(frame.people, [&](const Figure &figure) {
+        const ObjectEvent &object = frame.events.objects[figure.object];
+        if (object.kind != kTrainer)
+            return false;
+        const int dx = step.x - figure.step.x, dy = step.y - figure.step.y;
+        const int range = object.sightRange;
+        switch (figure.facing) {
+        case Facing::Down:
+            return dx == 0 && dy >= 1 && dy <= range;
+        case Facing::Up:
+            return dx == 0 && -dy >= 1 && -dy <= range;
+        case Facing::Left:
+            return dy == 0 && -dx >= 1 && -dx <= range;
+        case Facing::Right:
+            break;
+        }
+        return dy == 0 && dx >= 1 && dx <= range;
+    });
+}
+
 Direction edgeOf(Move move)
 {
     switch (move) {
@@ -110,30 +130,11 @@ bool Walk::reaches(Step step) const
            && reached[static_cast<std::size_t>(step.y * width + step.x)];
 }
 
-MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step start, TimeOfDay time)
+MapResult<Walk> readWalk(const ImageMaps &maps, const MapData &map, const FirstFrame &frame)
 {
-    VERINDEL_READ(header, readHeader(maps, group, number));
-    VERINDEL_READ(attributes, readAttributes(maps, header));
-    VERINDEL_READ(blocks, readBlocks(maps, attributes));
-    VERINDEL_READ(tileset, readTileset(maps, header));
-    VERINDEL_READ(buffer, readBlockBuffer(maps, attributes, blocks));
-    VERINDEL_READ(frame, readFirstFrame(maps, group, number, start, time));
     VERINDEL_READ(permissions, maps.image.bytes(maps.tables.permissions, 256));
-
-    // Collision bytes of the map and its margin, which holds the connected maps' edges.
-    const int border = 2 * kMargin;
-    const int width = 2 * buffer.width, height = 2 * buffer.height;
-    std::vector<std::uint8_t> collisions(static_cast<std::size_t>(width * height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t block = buffer.cells[static_cast<std::size_t>(y / 2 * buffer.width + x / 2)];
-            VERINDEL_READ(collision, readCollision(maps, tileset, block, x, y));
-            collisions[static_cast<std::size_t>(y * width + x)] = collision;
-        }
-    }
-    const auto collisionAt = [&](Step step) {
-        return collisions[static_cast<std::size_t>((step.y + border) * width + step.x + border)];
-    };
+    const Attributes &attributes = map.attributes;
+    const auto collisionAt = [&](Step step) { return map.collisionAt(step); };
     const auto walkable = [&](Step step) {
         return (permissions[collisionAt(step)] & 0x0F) == kLandPermission;
     };
@@ -168,23 +169,39 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
     const auto warpAt = [&](Step step) { return std::ranges::find(frame.events.warps, step, &Warp::step); };
     std::vector<bool> warpTaken(frame.events.warps.size(), false);
     std::array<std::optional<WayOut>, 4> edgeTaken; // by direction
-
     std::deque<Step> queue;
+
     const auto reach = [&](Step step) {
         if (walk.reaches(step))
             return false;
         walk.reached[static_cast<std::size_t>(step.y * walk.width + step.x)] = true;
         ++walk.reachedCount;
-        if (std::ranges::find(frame.events.coordEvents, step, &CoordEvent::step)
-            != frame.events.coordEvents.end())
-            walk.passesCoordEvent = true;
+        // A new game's scene is 0 on every map.
+        walk.passesCoordEvent =
+            walk.passesCoordEvent
+            || std::ranges::any_of(frame.events.coordEvents, [&](const CoordEvent &event) {
+                   return event.step == step && (event.scene == 0 || event.scene == kAnyScene);
+               });
+        walk.seenByTrainer = walk.seenByTrainer || seenByTrainer(frame, step);
         return true;
     };
+    // A warp into this same map walks on from where it leads; any other is a way out.
     const auto takeWarp = [&](Step step) {
         const auto warp = warpAt(step);
         if (warp == frame.events.warps.end())
             return false;
-        warpTaken[static_cast<std::size_t>(warp - frame.events.warps.begin())] = true;
+        const auto destination = static_cast<std::size_t>(warp->destinationWarp - 1);
+        if (warp->group != map.group || warp->number != map.number)
+            warpTaken[static_cast<std::size_t>(warp - frame.events.warps.begin())] = true;
+        else if (destination < frame.events.warps.size()) {
+            Step arrival = frame.events.warps[destination].step;
+            if (onMap(arrival) && entranceOf(collisionAt(arrival)) != Entrance::None) {
+                reach(arrival);
+                ++arrival.y;
+            }
+            if (onMap(arrival) && reach(arrival))
+                queue.push_back(arrival);
+        }
         return true;
     };
     if (onMap(frame.standing) && reach(frame.standing))
@@ -204,8 +221,8 @@ MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step star
             if (!onMap(to)) {
                 const auto connection =
                     std::ranges::find(attributes.connections, edgeOf(move), &Connection::direction);
-                const bool broken = std::ranges::find(buffer.broken, edgeOf(move), &Connection::direction)
-                                    != buffer.broken.end();
+                const bool broken = std::ranges::find(map.buffer.broken, edgeOf(move), &Connection::direction)
+                                    != map.buffer.broken.end();
                 if (connection != attributes.connections.end() && !broken && walkable(to)
                     && !edgeTaken[connection->direction])
                     edgeTaken[connection->direction] = WayOut{from, connection->group, connection->number};

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "FirstFrame.h"
+#include "MapData.h"
 #include "MapError.h"
 #include "MapEvents.h"
 #include "MapTables.h"
-#include "TimeOfDay.h"
 
 #include <vector>
 
@@ -26,12 +26,13 @@ struct Walk {
     std::vector<WayOut> warps;     // in the order of the map's warps
     std::vector<WayOut> edges;     // in the order of its connections
     bool passesCoordEvent = false; // a reached step runs a script when walked on
+    bool seenByTrainer = false;    // a reached step lies in a trainer's sight
 
     bool reaches(Step step) const;
 };
 
 // From where the first frame leaves the player; people who stand still block their step, people who walk
 // may make way.
-MapResult<Walk> readWalk(const ImageMaps &maps, int group, int number, Step start, TimeOfDay time);
+MapResult<Walk> readWalk(const ImageMaps &maps, const MapData &map, const FirstFrame &frame);
 
 } // namespace maps

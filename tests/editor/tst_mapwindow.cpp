@@ -599,6 +599,19 @@ private slots:
         QVERIFY(shownPixel(2, 4, 8, 14) != beside);
     }
 
+    // A scene on arrival is said in the status line and under the map's name in the main window.
+    void aSceneOnArrivalIsSaidInBothWindows()
+    {
+        synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
+        synthetic::maps::putMapScripts(bytes, {0x0F, 0x01, maps::layout::kEnd}, {});
+        open(mapImage(bytes));
+        item("mnuMap")->trigger();
+        const QString scene =
+            QStringLiteral("A scene starts as soon as the player arrives: it may move him or hold him still.");
+        QVERIFY2(status().contains(scene), qPrintable(status()));
+        QCOMPARE(control<QLabel>("lblMapName")->text(), QStringLiteral("Olivine Pokecenter 1F\n") + scene);
+    }
+
     // The image's own sizes decide, not the released games' list: map 1/1 is 4 × 3 blocks here.
     void theNoteTakesSizesFromTheImage()
     {

@@ -321,6 +321,27 @@ private slots:
         QCOMPARE(found, shown);
     }
 
+    // A new game's scene is 0: its script runs as the player arrives, unless it only ends.
+    void aSceneStartsOnArrivalWhereSceneZeroDoesSomething_data()
+    {
+        QTest::addColumn<Bytes>("scene");
+        QTest::addColumn<bool>("starts");
+        QTest::newRow("no scenes") << Bytes{} << false;
+        QTest::newRow("scene 0 ends at once") << Bytes{layout::kEnd} << false;
+        QTest::newRow("scene 0 does something") << Bytes{0x0F, 0x01, layout::kEnd} << true;
+    }
+
+    void aSceneStartsOnArrivalWhereSceneZeroDoesSomething()
+    {
+        QFETCH(Bytes, scene);
+        QFETCH(bool, starts);
+        Bytes image = peopleImage();
+        putMapScripts(image, scene, {});
+        const auto frame = reader(image).firstFrame(1, 1, kStart, TimeOfDay::Day);
+        QVERIFY(frame.ok());
+        QCOMPARE(frame.value().sceneOnArrival, starts);
+    }
+
     // Two people on one step: the earlier one is drawn over the later one.
     void earlierPeopleLieOnTop()
     {

@@ -15,9 +15,11 @@ Q_DECLARE_METATYPE(Bytes)
 namespace {
 
 // Map 1/1 drawn as rows of steps: '.' floor, '#' wall, '=' counter, '~' water, 'D' door, 'S' staircase,
-// 'C' warp carpet facing down, 'v' ledge down, 'E' floor with a coordinate event, 'P' a person who stands,
-// 'W' a person who walks, '0' to '7' the one-sided walls B0 to B7. Doors, staircases and carpets are warps to
-// map 1/2. It keeps its connection east to map 1/2 unless told otherwise.
+// 'C' warp carpet facing down, 'v' ledge down, 'E' floor with a coordinate event of scene 0, 'e' one of scene
+// 1, 'P' a person who stands, 'W' a person who walks, 'T', '^', '<' and '>' trainers facing down, up, left
+// and right who see 2 steps, '0' to '7'
+// the one-sided walls B0 to B7, 'a' and 'b' ladders (staircases) to each other. Doors, staircases and
+// carpets are warps to map 1/2. It keeps its connection east to map 1/2 unless told otherwise.
 Bytes walkImage(const QStringList &rows, bool connectedEast = true)
 {
     using namespace layout;
@@ -25,7 +27,9 @@ Bytes walkImage(const QStringList &rows, bool connectedEast = true)
         {'.', 0x00},       {'#', 0x07},        {'=', 0x90},       {'~', 0x29}, {'D', kDoor},
         {'S', kStaircase}, {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00}, {'P', 0x00},
         {'W', 0x00},       {'0', 0xB0},        {'1', 0xB1},       {'2', 0xB2}, {'3', 0xB3},
-        {'4', 0xB4},       {'5', 0xB5},        {'6', 0xB6},       {'7', 0xB7}};
+        {'4', 0xB4},       {'5', 0xB5},        {'6', 0xB6},       {'7', 0xB7}, {'e', 0x00},
+        {'T', 0x00},       {'^', 0x00},        {'<', 0x00},       {'>', 0x00}, {'a', kStaircase},
+        {'b', kStaircase}};
     Bytes image = mapImage();
     const int width = static_cast<int>(rows.front().size()) / 2, height = static_cast<int>(rows.size()) / 2;
     image[kAttributes1.offset() + 1] = static_cast<std::uint8_t>(height);
@@ -43,18 +47,31 @@ Bytes walkImage(const QStringList &rows, bool connectedEast = true)
         }
     }
     Bytes warps, coordEvents, objects;
+    const QString all = rows.join(QString());
+    const auto warpNumber = [&](QChar ladder) {
+        int number = 0;
+        for (const QChar step : all.first(all.indexOf(ladder)))
+            number += QStringLiteral("DSCab").contains(step);
+        return std::uint8_t(number + 1);
+    };
     for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
         for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
             const QChar step = rows[y][x];
             if (step == 'D' || step == 'S' || step == 'C')
                 warps.insert(warps.end(), {std::uint8_t(y), std::uint8_t(x), 1, 1, 2});
-            if (step == 'E')
-                coordEvents.insert(coordEvents.end(), {0, std::uint8_t(y), std::uint8_t(x), 0, 0, 0, 0, 0});
-            if (step == 'P' || step == 'W')
+            if (step == 'a' || step == 'b')
+                warps.insert(warps.end(),
+                             {std::uint8_t(y), std::uint8_t(x), warpNumber(step == 'a' ? 'b' : 'a'), 1, 1});
+            if (step == 'E' || step == 'e')
+                coordEvents.insert(coordEvents.end(), {std::uint8_t(step == 'E' ? 0 : 1), std::uint8_t(y), std::uint8_t(x), 0,
+                                                       0, 0, 0, 0});
+            const int trainer = QStringLiteral("T^<>").indexOf(step); // as the movement types face
+            if (step == 'P' || step == 'W' || trainer >= 0)
                 objects.insert(objects.end(),
                                {kStander, std::uint8_t(y + kObjectOffset), std::uint8_t(x + kObjectOffset),
-                                std::uint8_t(step == 'W' ? 0x02 : 0x00), 0, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF,
-                                0xFF});
+                                std::uint8_t(step == 'W' ? 0x02 : std::max(trainer, 0)), 0, 0xFF, 0xFF,
+                                std::uint8_t(trainer >= 0 ? kTrainer : 0), std::uint8_t(trainer >= 0 ? 2 : 0), 0,
+                                0, 0xFF, 0xFF});
         }
     }
     std::size_t at = kEvents1.offset() + kEventsFiller;
@@ -74,6 +91,20 @@ const QStringList kRoomWithStairs = {"#S####", "#....#", "#....#", "######"};
 const QStringList kLedge = {"######", "#....#", "#vvvv#", "######", "#....#", "#S####"};
 const QStringList kLedgeToNowhere = {"######", "#....#", "#vvvv#", "######", "#....#", "######"};
 const QStringList kCorridor = {"#S####", "#.####", "#P####", "#....#", "######", "######"};
+// From X 1, Y 4 the stairs lie behind the block at X 0-1, Y 2-3, which block 0x70, all floor, opens.
+const QStringList kWalledIn = {"#S####", "#.####", "######", "#.####", "#.####", "######"};
+constexpr std::uint8_t kFloorBlock = 0x70;
+// Where the tiles callback's script lies, and so where its jumps lead.
+constexpr std::uint16_t kTilesScript = kScripts1.address + 0x50;
+constexpr std::uint8_t kLow = kTilesScript & 0xFF, kHigh = kTilesScript >> 8;
+
+MapReader::Result<maps::StartView> startOn(const Bytes &image, int x, int y)
+{
+    const auto reader = MapReader::fromImage(image::ImageBytes(image));
+    if (!reader.ok())
+        qFatal("the synthetic image's maps cannot be read: %s", reader.error().reason.c_str());
+    return reader.value().start(1, 1, {x, y}, TimeOfDay::Day);
+}
 
 } // namespace
 
@@ -119,6 +150,8 @@ private slots:
                                                          << 3 << 3 << 7 << QStringList{"warp 1/2 from 1,0"} << false;
         QTest::newRow("a coordinate event on the way") << walkImage({"#S####", "#.E..#", "#....#", "######"}) << 4 << 2
                                                        << 9 << toTheGym << true;
+        QTest::newRow("ladders into the same map walk on") << walkImage({"#.#a##", "#.#.##", "#b#.##", "#.#.##", "#S####", "######"})
+            << 3 << 3 << 7 << QStringList{"warp 1/2 from 1,4"} << false;
         QTest::newRow("a start outside the map") << walkImage(kRoomWithStairs) << 9 << 9 << 0 << QStringList() << false;
     }
     // clang-format on
@@ -169,10 +202,123 @@ private slots:
         QFETCH(bool, leaves);
         const auto reader = MapReader::fromImage(image::ImageBytes(walkImage(rows)));
         QVERIFY(reader.ok());
-        const auto walk = reader.value().walk(1, 1, {x, y}, TimeOfDay::Day);
-        QVERIFY(walk.ok());
-        QCOMPARE(walk.value().reachedCount, reached);
-        QCOMPARE(!walk.value().warps.empty(), leaves);
+        const auto start = reader.value().start(1, 1, {x, y}, TimeOfDay::Day);
+        QVERIFY2(start.ok(), start.ok() ? "" : start.error().reason.c_str());
+        const auto &walk = start.value().walk;
+        QCOMPARE(walk.reachedCount, reached);
+        QCOMPARE(!walk.warps.empty(), leaves);
+    }
+
+    // clang-format off
+    void saysWhatMayHappenOnTheWay_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("coordEvent");
+        QTest::addColumn<bool>("trainer");
+        QTest::newRow("a coordinate event of another scene") << QStringList{"#S####", "#.e..#", "#....#", "######"} << 4 << 2
+                                                             << false << false;
+        QTest::newRow("in a trainer's sight, over a wall") << QStringList{"#T####", "######", "#..S.#", "######"} << 2 << 2
+                                                           << false << true;
+        QTest::newRow("past a trainer's sight") << QStringList{"#T####", "######", "######", "#..S.#"} << 2 << 3
+                                                << false << false;
+        QTest::newRow("behind a trainer's back") << QStringList{"#..S.#", "#T####", "######", "######"} << 2 << 0
+                                                 << false << false;
+        QTest::newRow("in sight of one facing up") << QStringList{"#..S.#", "#^####", "######", "######"} << 2 << 0
+                                                   << false << true;
+        QTest::newRow("in sight of one facing left") << QStringList{"#..<.#", "######", "######", "######"} << 1 << 0
+                                                     << false << true;
+        QTest::newRow("behind one facing left") << QStringList{"#<...#", "######", "######", "######"} << 4 << 0
+                                                << false << false;
+        QTest::newRow("in sight of one facing right") << QStringList{"#>...#", "######", "######", "######"} << 4 << 0
+                                                      << false << true;
+    }
+    // clang-format on
+
+    void saysWhatMayHappenOnTheWay()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(bool, coordEvent);
+        QFETCH(bool, trainer);
+        const auto start = startOn(walkImage(rows), x, y);
+        QVERIFY(start.ok());
+        QCOMPARE(start.value().walk.passesCoordEvent, coordEvent);
+        QCOMPARE(start.value().walk.seenByTrainer, trainer);
+    }
+
+    // clang-format off
+    void theTilesCallbackChangesBlocksAsTheGameDoes_data()
+    {
+        QTest::addColumn<Bytes>("script");
+        QTest::addColumn<int>("reached");
+        QTest::addColumn<bool>("leaves");
+        QTest::addColumn<bool>("mayChange");
+        const std::uint8_t opens[] = {layout::kChangeBlock, 0, 2, kFloorBlock};
+        const auto script = [&](std::initializer_list<int> bytes) {
+            Bytes out;
+            for (const int byte : bytes)
+                out.push_back(byte < 0 ? opens[-byte - 1] : static_cast<std::uint8_t>(byte));
+            return out;
+        };
+        // -1 to -4 stand for the change that opens the wall.
+        QTest::newRow("none") << Bytes{} << 2 << false << false;
+        QTest::newRow("a block changed") << script({-1, -2, -3, -4, 0x90}) << 7 << true << false;
+        QTest::newRow("a flag no new game sets: no jump if set")
+            << script({0x31, 0x10, 0x00, 0x09, kLow + 10, kHigh, -1, -2, -3, -4, 0x90}) << 7 << true << false;
+        QTest::newRow("a flag no new game sets: a jump if not")
+            << script({0x31, 0x10, 0x00, 0x08, kLow + 10, kHigh, -1, -2, -3, -4, 0x90}) << 2 << false << false;
+        QTest::newRow("a jump over a change that closes it again")
+            << script({-1, -2, -3, -4, 0x03, kLow + 11, kHigh, 0x79, 0, 2, 0x20, 0x8F}) << 7 << true << false;
+        QTest::newRow("an unknown command keeps what was changed")
+            << script({-1, -2, -3, -4, 0x0F, 0x00, 0x00, 0x79, 0, 2, 0x20, 0x90}) << 7 << true << true;
+        QTest::newRow("an unknown command first") << script({0x0F, 0x00, 0x00, -1, -2, -3, -4, 0x90}) << 2 << false
+                                                  << true;
+    }
+    // clang-format on
+
+    void theTilesCallbackChangesBlocksAsTheGameDoes()
+    {
+        QFETCH(Bytes, script);
+        QFETCH(int, reached);
+        QFETCH(bool, leaves);
+        QFETCH(bool, mayChange);
+        Bytes image = walkImage(kWalledIn);
+        putMapScripts(image, {}, script);
+        const auto start = startOn(image, 1, 4);
+        QVERIFY2(start.ok(), start.ok() ? "" : start.error().reason.c_str());
+        QCOMPARE(start.value().walk.reachedCount, reached);
+        QCOMPARE(!start.value().walk.warps.empty(), leaves);
+        QCOMPARE(start.value().frame.blocksMayChange, mayChange);
+    }
+
+    // clang-format off
+    void aMalformedTilesCallbackIsATypedFailure_data()
+    {
+        QTest::addColumn<Bytes>("image");
+        Bytes outOfBank = walkImage(kWalledIn);
+        putMapScripts(outOfBank, {}, {0x03, 0x00, 0x30});
+        QTest::newRow("a jump out of its bank") << outOfBank;
+        Bytes loop = walkImage(kWalledIn);
+        putMapScripts(loop, {}, {0x31, 0x10, 0x00, 0x03, kLow, kHigh});
+        QTest::newRow("a loop") << loop;
+        // The map's events and scripts in the image's last bank, the callback at its very end.
+        Bytes pastTheEnd = walkImage(kWalledIn);
+        put(pastTheEnd, kAttributes1.offset() + 6, {5, 0x00, 0x7D, 0x00, 0x7C});
+        put(pastTheEnd, *image::fileOffset(5, 0x7D00), {0, 1, layout::kTilesCallback, 0xFE, 0x7F});
+        put(pastTheEnd, kImageSize - 2, {layout::kChangeBlock, 0});
+        QTest::newRow("a command cut by the image's end") << pastTheEnd;
+    }
+    // clang-format on
+
+    void aMalformedTilesCallbackIsATypedFailure()
+    {
+        QFETCH(Bytes, image);
+        const auto start = startOn(image, 1, 4);
+        QVERIFY(!start.ok());
+        QCOMPARE(start.error().fault, maps::MapFault::BadScript);
     }
 
     void findsWhereThePlayerCanGoOnFoot()
@@ -185,24 +331,25 @@ private slots:
         QFETCH(bool, coordEvent);
         const auto reader = MapReader::fromImage(image::ImageBytes(image));
         QVERIFY(reader.ok());
-        const auto walk = reader.value().walk(1, 1, {x, y}, TimeOfDay::Day);
-        QVERIFY2(walk.ok(), walk.ok() ? "" : walk.error().reason.c_str());
-        QCOMPARE(walk.value().reachedCount, reached);
+        const auto start = reader.value().start(1, 1, {x, y}, TimeOfDay::Day);
+        QVERIFY2(start.ok(), start.ok() ? "" : start.error().reason.c_str());
+        const auto &walk = start.value().walk;
+        QCOMPARE(walk.reachedCount, reached);
         QStringList found;
-        for (const maps::WayOut &way : walk.value().warps)
+        for (const maps::WayOut &way : walk.warps)
             found << QStringLiteral("warp %1/%2 from %3,%4")
                          .arg(way.group)
                          .arg(way.number)
                          .arg(way.from.x)
                          .arg(way.from.y);
-        for (const maps::WayOut &way : walk.value().edges)
+        for (const maps::WayOut &way : walk.edges)
             found << QStringLiteral("edge %1/%2 from %3,%4")
                          .arg(way.group)
                          .arg(way.number)
                          .arg(way.from.x)
                          .arg(way.from.y);
         QCOMPARE(found, waysOut);
-        QCOMPARE(walk.value().passesCoordEvent, coordEvent);
+        QCOMPARE(walk.passesCoordEvent, coordEvent);
     }
 };
 

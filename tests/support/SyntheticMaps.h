@@ -456,6 +456,24 @@ inline Bytes peopleImage()
     return image;
 }
 
+// Map 1/1's scripts in the bank of its events: scene 0 running scene and a tiles callback running tiles, each
+// left out when empty; either script at most 0x30 bytes.
+inline void putMapScripts(Bytes &image, const Bytes &scene, const Bytes &tiles)
+{
+    const auto sceneAt = static_cast<std::uint16_t>(kScripts1.address + 0x20);
+    const auto tilesAt = static_cast<std::uint16_t>(kScripts1.address + 0x50);
+    Bytes lists{static_cast<std::uint8_t>(!scene.empty())};
+    if (!scene.empty())
+        lists.insert(lists.end(), {std::uint8_t(sceneAt & 0xFF), std::uint8_t(sceneAt >> 8), 0, 0});
+    lists.push_back(static_cast<std::uint8_t>(!tiles.empty()));
+    if (!tiles.empty())
+        lists.insert(lists.end(),
+                     {layout::kTilesCallback, std::uint8_t(tilesAt & 0xFF), std::uint8_t(tilesAt >> 8)});
+    std::ranges::copy(lists, image.begin() + static_cast<std::ptrdiff_t>(kScripts1.offset()));
+    std::ranges::copy(scene, image.begin() + static_cast<std::ptrdiff_t>(kScripts1.offset() + 0x20));
+    std::ranges::copy(tiles, image.begin() + static_cast<std::ptrdiff_t>(kScripts1.offset() + 0x50));
+}
+
 // The same maps in a Japanese release: the game code's last letter says so, and landmark 1 is "ワカバタウン".
 inline Bytes japaneseMapImage()
 {

@@ -1,0 +1,81 @@
+#include "StartSentences.h"
+
+#include "MapCatalogue.h"
+#include "MapLayout.h"
+#include "MapNote.h"
+
+#include <algorithm>
+
+namespace fields {
+
+QString stepName(maps::Step step)
+{
+    return QStringLiteral("X %1, Y %2").arg(step.x).arg(step.y);
+}
+
+QString entranceName(maps::Entrance entrance)
+{
+    switch (entrance) {
+    case maps::Entrance::Door:
+        return QStringLiteral("door");
+    case maps::Entrance::Staircase:
+        return QStringLiteral("staircase");
+    case maps::Entrance::Cave:
+        return QStringLiteral("cave entrance");
+    case maps::Entrance::None:
+        break;
+    }
+    return QStringLiteral("warp");
+}
+
+QString catalogueName(int group, int number)
+{
+    const maps::MapInfo *map = maps::MapCatalogue::builtIn().find(group, number);
+    return map ? QString::fromStdString(map->name) : QStringLiteral("Map %1/%2").arg(group).arg(number);
+}
+
+QStringList startSentences(const maps::MapResult<maps::StartView> &start)
+{
+    if (!start.ok())
+        return {QStringLiteral("What the game does from here cannot be read: %1.")
+                    .arg(QString::fromStdString(start.error().reason))};
+    const maps::FirstFrame &frame = start.value().frame;
+    const maps::Walk &walk = start.value().walk;
+    QStringList sentences;
+    if (frame.entrance != maps::Entrance::None)
+        sentences << QStringLiteral("%1 is a %2: the game walks the player down to %3.")
+                         .arg(stepName(frame.start), entranceName(frame.entrance), stepName(frame.standing));
+    const auto onStart = std::ranges::find_if(frame.people, [&](const maps::Figure &figure) {
+        return figure.step == frame.start && figure.onFirstScreen;
+    });
+    if (onStart != frame.people.end())
+        sentences << (frame.events.objects[onStart->object].kind == maps::layout::kItemBall
+                          ? QStringLiteral("An item ball lies on %1.")
+                          : QStringLiteral("A person stands on %1."))
+                         .arg(stepName(frame.start));
+    if (frame.scriptsMayMove)
+        sentences << QStringLiteral("This map's scripts may change who stands where.");
+    if (frame.blocksMayChange)
+        sentences << QStringLiteral("This map's scripts may change some of its blocks.");
+    if (frame.storyHides)
+        sentences << QStringLiteral("No story flags are set: people the story hides may be here.");
+    if (frame.sceneOnArrival)
+        sentences << kSceneOnArrival;
+    QStringList reached;
+    for (const auto *ways : {&walk.warps, &walk.edges}) {
+        for (const maps::WayOut &way : *ways) {
+            if (const QString name = catalogueName(way.group, way.number); !reached.contains(name))
+                reached << name;
+        }
+    }
+    sentences << (reached.isEmpty()
+                      ? QStringLiteral("The player cannot leave from here on foot.")
+                      : QStringLiteral("On foot the player reaches: %1.").arg(reached.join(", ")));
+    if (walk.passesCoordEvent)
+        sentences << QStringLiteral("A script may stop the player on the way.");
+    if (walk.seenByTrainer)
+        sentences << QStringLiteral("A trainer may see the player on the way.");
+    return sentences;
+}
+
+} // namespace fields

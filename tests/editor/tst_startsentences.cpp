@@ -1,0 +1,91 @@
+#include "MapLayout.h"
+#include "StartSentences.h"
+
+#include <QTest>
+
+using maps::Step;
+
+Q_DECLARE_METATYPE(maps::MapResult<maps::StartView>)
+
+namespace {
+
+// A start at X 6, Y 3 of a map with one person at X 2, Y 2 and an item ball at X 6, Y 3, from which the
+// player reaches nothing.
+maps::StartView plainStart()
+{
+    maps::StartView start;
+    start.frame.start = start.frame.standing = {6, 3};
+    start.frame.events.objects = {maps::ObjectEvent{}, maps::ObjectEvent{}};
+    start.frame.events.objects[1].kind = maps::layout::kItemBall;
+    start.frame.people = {{0, {2, 2}, 1, maps::Facing::Down, 0, true}, {1, {6, 3}, 3, maps::Facing::Down, 0, false}};
+    return start;
+}
+
+} // namespace
+
+class TestStartSentences : public QObject {
+    Q_OBJECT
+
+private slots:
+    // clang-format off
+    void sayWhatTheGameDoesWithAStart_data()
+    {
+        QTest::addColumn<maps::MapResult<maps::StartView>>("start");
+        QTest::addColumn<QStringList>("sentences");
+        const QString cannotLeave = QStringLiteral("The player cannot leave from here on foot.");
+
+        QTest::newRow("nothing to say but the walk") << maps::MapResult<maps::StartView>(plainStart())
+                                                    << QStringList{cannotLeave};
+
+        maps::StartView door = plainStart();
+        door.frame.entrance = maps::Entrance::Door;
+        door.frame.standing = {6, 4};
+        door.walk.warps = {{{6, 3}, 24, 5}, {{1, 1}, 24, 5}};
+        door.walk.edges = {{{0, 8}, 24, 3}};
+        QTest::newRow("a door, and the ways out named once each") << maps::MapResult<maps::StartView>(door)
+            << QStringList{"X 6, Y 3 is a door: the game walks the player down to X 6, Y 4.",
+                           "On foot the player reaches: Elm's Lab, Route 29."};
+
+        maps::StartView onBall = plainStart();
+        onBall.frame.people[1].onFirstScreen = true;
+        QTest::newRow("an item ball the first screen shows on the start") << maps::MapResult<maps::StartView>(onBall)
+            << QStringList{"An item ball lies on X 6, Y 3.", cannotLeave};
+
+        maps::StartView onPerson = plainStart();
+        onPerson.frame.start = {2, 2};
+        QTest::newRow("a person on the start") << maps::MapResult<maps::StartView>(onPerson)
+            << QStringList{"A person stands on X 2, Y 2.", cannotLeave};
+
+        maps::StartView everything = plainStart();
+        everything.frame.entrance = maps::Entrance::Staircase;
+        everything.frame.standing = {6, 4};
+        everything.frame.scriptsMayMove = everything.frame.blocksMayChange = everything.frame.storyHides = true;
+        everything.frame.sceneOnArrival = true;
+        everything.walk.passesCoordEvent = everything.walk.seenByTrainer = true;
+        everything.walk.warps = {{{7, 0}, 24, 6}};
+        QTest::newRow("all the game may do") << maps::MapResult<maps::StartView>(everything)
+            << QStringList{"X 6, Y 3 is a staircase: the game walks the player down to X 6, Y 4.",
+                           "This map's scripts may change who stands where.",
+                           "This map's scripts may change some of its blocks.",
+                           "No story flags are set: people the story hides may be here.",
+                           "A scene starts as soon as the player arrives: it may move him or hold him still.",
+                           "On foot the player reaches: Player's House 1F.",
+                           "A script may stop the player on the way.",
+                           "A trainer may see the player on the way."};
+
+        QTest::newRow("what cannot be read")
+            << maps::MapResult<maps::StartView>(maps::MapError(maps::MapFault::BadScript, "a map's load script is malformed"))
+            << QStringList{"What the game does from here cannot be read: a map's load script is malformed."};
+    }
+    // clang-format on
+
+    void sayWhatTheGameDoesWithAStart()
+    {
+        QFETCH(maps::MapResult<maps::StartView>, start);
+        QFETCH(QStringList, sentences);
+        QCOMPARE(fields::startSentences(start), sentences);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartSentences)
+#include "tst_startsentences.moc"
