@@ -58,22 +58,26 @@ int main(int argc, char *argv[])
     QWidget owner;
     MapWindow window(&owner, desktop);
     window.setMaps(reader, {});
-    window.showLocation(at(group, number, 0, 0));
-    window.open();
+    // As the main window does: the start judged once for the note and the window.
+    const auto show = [&](const fields::FieldTexts &texts) {
+        window.showLocation(texts, fields::startOf(texts, reader.get(), maps::TimeOfDay::Day));
+    };
+    show(at(group, number, 0, 0));
+    window.open({});
     QApplication::processEvents();
 
     const int rounds = 100;
     int step = 0;
     const double moving = bench::microseconds(
         [&] {
-            window.showLocation(at(group, number, ++step % 2, 0));
+            show(at(group, number, ++step % 2, 0));
             QApplication::processEvents();
         },
         rounds);
     const double drawing = bench::microseconds(
         [&] {
-            window.showLocation(at(group, other, 0, 0));
-            window.showLocation(at(group, number, 0, 0));
+            show(at(group, other, 0, 0));
+            show(at(group, number, 0, 0));
             QApplication::processEvents();
         },
         rounds / 10);

@@ -29,7 +29,24 @@ std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalog
     return map;
 }
 
-QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image)
+std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts, const maps::MapReader *image,
+                                                        maps::TimeOfDay time)
+{
+    const auto group = wholeNumber(Field::Bank, texts.bank);
+    const auto number = wholeNumber(Field::Number, texts.number);
+    const auto x = wholeNumber(Field::X, texts.x);
+    const auto y = wholeNumber(Field::Y, texts.y);
+    if (!image || !group || !number || !x || !y)
+        return std::nullopt;
+    const int g = static_cast<int>(*group), n = static_cast<int>(*number);
+    const maps::Step step{static_cast<int>(*x), static_cast<int>(*y)};
+    if (const auto size = image->size(g, n); !size.ok() || !size.value().contains(step.x, step.y))
+        return std::nullopt;
+    return image->start(g, n, step, time);
+}
+
+QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image,
+                const std::optional<maps::MapResult<maps::StartView>> &start)
 {
     const auto map = namedMap(texts, catalogue, image);
     if (!map)
@@ -37,24 +54,16 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
     if (!map->size)
         return QStringLiteral("No such map");
     QString note = map->name;
+    if (start && start->ok() && start->value().frame.sceneOnArrival)
+        note += QStringLiteral("\n") + kSceneOnArrival;
     const auto x = wholeNumber(Field::X, texts.x);
     const auto y = wholeNumber(Field::Y, texts.y);
-    const maps::Step step{x ? static_cast<int>(*x) : 0, y ? static_cast<int>(*y) : 0};
-    if (image) {
-        if (const auto frame = image->firstFrame(map->group, map->number, step, maps::TimeOfDay::Day);
-            frame.ok() && frame.value().sceneOnArrival)
-            note += QStringLiteral("\n") + kSceneOnArrival;
-    }
     if ((x && static_cast<int>(*x) > map->size->lastX()) || (y && static_cast<int>(*y) > map->size->lastY()))
         note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2")
                     .arg(map->size->lastX())
                     .arg(map->size->lastY());
-    // At the hour the intro offers; only a start on the map can be walked from.
-    if (image && x && y && map->size->contains(step.x, step.y)) {
-        const auto start = image->start(map->group, map->number, step, maps::TimeOfDay::Day);
-        if (start.ok() && start.value().walk.warps.empty() && start.value().walk.edges.empty())
-            note += QStringLiteral("\nThe player cannot leave from here on foot.");
-    }
+    if (start && start->ok() && start->value().walk.warps.empty() && start->value().walk.edges.empty())
+        note += QStringLiteral("\nThe player cannot leave from here on foot.");
     return note;
 }
 

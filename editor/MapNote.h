@@ -2,14 +2,11 @@
 
 #include "FieldRules.h"
 #include "MapCatalogue.h"
+#include "MapReader.h"
 
 #include <QString>
 
 #include <optional>
-
-namespace maps {
-class MapReader;
-}
 
 namespace fields {
 
@@ -29,8 +26,14 @@ std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalog
 inline const QString kSceneOnArrival =
     QStringLiteral("A scene starts as soon as the player arrives: it may move him or hold him still.");
 
-// What the window says of that map: its name, or "No such map", and a second line when X or Y lies outside
-// it.
-QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image);
+// What a new game does with the start the boxes hold, at an hour: nothing while they hold no step of a map
+// of the image.
+std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts, const maps::MapReader *image,
+                                                        maps::TimeOfDay time);
+
+// What the window says of that map: its name, or "No such map"; a line when a scene starts on arrival, one
+// when X or Y lies outside it, and one when the player cannot walk away from the start.
+QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image,
+                const std::optional<maps::MapResult<maps::StartView>> &start);
 
 } // namespace fields

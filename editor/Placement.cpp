@@ -50,8 +50,9 @@ QRect besideOwner(const Beside &beside)
         return {room.left(), within(owner.top(), room.top(), room.bottom() - size.height() + 1), size.width(),
                 size.height()};
     if (room == left)
-        return {room.right() - size.width() + 1, within(owner.top(), room.top(), room.bottom() - size.height() + 1),
-                size.width(), size.height()};
+        return {room.right() - size.width() + 1,
+                within(owner.top(), room.top(), room.bottom() - size.height() + 1), size.width(),
+                size.height()};
     return {within(owner.left(), room.left(), room.right() - size.width() + 1), room.top(), size.width(),
             size.height()};
 }

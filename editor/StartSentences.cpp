@@ -1,7 +1,6 @@
 #include "StartSentences.h"
 
 #include "MapCatalogue.h"
-#include "MapLayout.h"
 #include "MapNote.h"
 
 #include <algorithm>
@@ -49,7 +48,7 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start)
         return figure.step == frame.start && figure.onFirstScreen;
     });
     if (onStart != frame.people.end())
-        sentences << (frame.events.objects[onStart->object].kind == maps::layout::kItemBall
+        sentences << (frame.events.objects[onStart->object].kind == maps::kItemBall
                           ? QStringLiteral("An item ball lies on %1.")
                           : QStringLiteral("A person stands on %1."))
                          .arg(stepName(frame.start));

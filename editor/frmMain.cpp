@@ -365,10 +365,20 @@ void frmMain::showKind(rom::RomKind kind)
 
 void frmMain::showLocation(const rom::StartLocation &location)
 {
-    mBank->setText(QString::number(location.bank));
-    mNum->setText(QString::number(location.number));
-    xPos->setText(QString::number(location.x));
-    yPos->setText(QString::number(location.y));
+    setLocationBoxes({{mBank, QString::number(location.bank)},
+                      {mNum, QString::number(location.number)},
+                      {xPos, QString::number(location.x)},
+                      {yPos, QString::number(location.y)}});
+}
+
+// Boxes set together are one change: the note and the Map window show only the location they make at last.
+void frmMain::setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts)
+{
+    m_settingLocation = true;
+    for (const auto &[box, text] : texts)
+        box->setText(text);
+    m_settingLocation = false;
+    showMapNote();
 }
 
 fields::FieldTexts frmMain::fieldTexts() const
@@ -427,17 +437,23 @@ void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
         m_maps = std::make_shared<const maps::MapReader>(std::move(maps.value()));
     else
         m_mapsFailure = QString::fromStdString(maps.error().reason);
+    // The location that follows shows them.
     if (m_mapWindow)
         m_mapWindow->setMaps(m_maps, m_mapsFailure);
-    showMapNote();
 }
 
+// The start judged once, at the Map window's hour (the intro's, while it was never opened), for the note and
+// the window alike.
 void frmMain::showMapNote()
 {
-    const QString note = fields::mapNote(fieldTexts(), maps::MapCatalogue::builtIn(), m_maps.get());
-    lblMapName->setText(note);
+    if (m_settingLocation)
+        return;
+    const fields::FieldTexts texts = fieldTexts();
+    const auto start =
+        fields::startOf(texts, m_maps.get(), m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day);
+    lblMapName->setText(fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start));
     if (m_mapWindow)
-        m_mapWindow->showLocation(fieldTexts());
+        m_mapWindow->showLocation(texts, start);
 }
 
 void frmMain::showMapWindow()
@@ -445,18 +461,19 @@ void frmMain::showMapWindow()
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
         m_mapWindow->setMaps(m_maps, m_mapsFailure);
-        m_mapWindow->showLocation(fieldTexts());
+        showMapNote();
         // Through the boxes' own rules, like any other text put into them.
         connect(m_mapWindow, &MapWindow::stepChosen, this, [this](int x, int y) {
-            xPos->setText(QString::number(x));
-            yPos->setText(QString::number(y));
+            setLocationBoxes({{xPos, QString::number(x)}, {yPos, QString::number(y)}});
         });
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {
-            mBank->setText(QString::number(group));
-            mNum->setText(QString::number(number));
+            setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
         });
+        connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
     }
-    m_mapWindow->open();
+    // The window down to the location boxes stays in sight whatever the screen.
+    const int boxesBottom = Frame1->mapToGlobal(QPoint(0, Frame1->height() - 1)).y();
+    m_mapWindow->open(QRect(frameGeometry().topLeft(), QPoint(frameGeometry().right(), boxesBottom)));
 }
 
 void frmMain::Text1Click()
@@ -469,10 +486,10 @@ void frmMain::Check1Click(bool checked)
 {
     if (!checked)
         return;
-    mBank->setText(fields::kDefaultLocation.bank);
-    mNum->setText(fields::kDefaultLocation.number);
-    xPos->setText(fields::kDefaultLocation.x);
-    yPos->setText(fields::kDefaultLocation.y);
+    setLocationBoxes({{mBank, fields::kDefaultLocation.bank},
+                      {mNum, fields::kDefaultLocation.number},
+                      {xPos, fields::kDefaultLocation.x},
+                      {yPos, fields::kDefaultLocation.y}});
 }
 
 void frmMain::applyMoneyPreset(const fields::MoneyPreset &preset)

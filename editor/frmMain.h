@@ -56,6 +56,7 @@ private:
     void applyLimit(const Box &box);
     void applyMoneyPreset(const fields::MoneyPreset &preset);
     void showMapNote();
+    void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
 
     void Text1Click();
@@ -70,6 +71,7 @@ private:
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
     QPointer<MapWindow> m_mapWindow;
+    bool m_settingLocation = false;
     bool m_iconSet = false;
 
     QMenu *mnuFile;

@@ -15,6 +15,13 @@ namespace image {
 inline constexpr std::uint64_t kBankSize = 0x4000;
 inline constexpr std::uint16_t kBankWindow = 0x4000;
 
+// The cartridge header: the title ends in a three-letter tag of the game, then the game code names the
+// release, its last letter the language.
+inline constexpr std::uint64_t kTagOffset = 0x13C;
+inline constexpr std::size_t kTagSize = 3;
+inline constexpr std::uint64_t kGameCodeOffset = 0x13F;
+inline constexpr std::size_t kGameCodeSize = 4;
+
 // Larger than any Game Boy Color cartridge: a file this long is no image whose maps can be read.
 inline constexpr std::uint64_t kLargestCartridge = 8 * 1024 * 1024;
 

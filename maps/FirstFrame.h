@@ -15,6 +15,11 @@
 // game loads them; where the player stands; and what the tool cannot know because scripts decide it.
 namespace maps {
 
+// The game's screen, and how it draws a step: 16 pixels square, every object 4 pixels above its own.
+inline constexpr int kScreenWidth = 160, kScreenHeight = 144;
+inline constexpr int kStepSize = 16;
+inline constexpr int kSpriteLift = 4;
+
 // A start on these walks the player one step down right after the first frame.
 enum class Entrance { None, Door, Staircase, Cave };
 

@@ -9,6 +9,17 @@ namespace maps {
 
 using namespace layout;
 
+namespace {
+
+int decoded = 0;
+
+} // namespace
+
+int decodedMapCount()
+{
+    return decoded;
+}
+
 std::uint8_t MapData::collisionAt(Step step) const
 {
     const int width = 2 * buffer.width, height = 2 * buffer.height;
@@ -26,6 +37,7 @@ std::uint8_t MapData::blockAt(Step step) const
 MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
                                const MapResult<NewGameFlags> &newGame)
 {
+    ++decoded;
     MapData map;
     map.group = group;
     map.number = number;

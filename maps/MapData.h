@@ -37,5 +37,7 @@ struct MapData {
 // In the player's room the new game's list has set its flags before the map loads; elsewhere none is set.
 MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
                                const MapResult<NewGameFlags> &newGame);
+// How many maps this program has decoded so far, for those who check that a map is decoded once.
+int decodedMapCount();
 
 } // namespace maps

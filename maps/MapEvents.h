@@ -10,6 +10,11 @@
 // people and things that stand on it; and the callbacks its scripts run when it loads.
 namespace maps {
 
+// What an event is, where it says so.
+inline constexpr std::uint8_t kItemBall = 1;   // object kind
+inline constexpr std::uint8_t kTrainer = 2;    // object kind: sees the player within its sight range
+inline constexpr std::uint8_t kHiddenItem = 7; // background event kind
+
 struct Step {
     int x = 0;
     int y = 0;

@@ -2,7 +2,6 @@
 
 #include "ImageBytes.h"
 #include "Patterns.h"
-#include "RomLayout.h"
 
 #include <array>
 #include <cstdint>
@@ -166,8 +165,6 @@ inline constexpr std::size_t kBgEventSize = 5;
 inline constexpr std::size_t kObjectSize = 13;
 inline constexpr std::size_t kMostObjects = 14; // the game has no room for more
 inline constexpr int kObjectOffset = 4;         // objects store X and Y + 4
-inline constexpr std::uint8_t kHiddenItem = 7;  // background event kind
-inline constexpr std::uint8_t kItemBall = 1;    // object kind
 inline constexpr std::uint16_t kAlwaysPresent = 0xFFFF;
 // Map scripts: scene scripts of 4 bytes, then callbacks of 3 (type, address).
 inline constexpr std::size_t kSceneScriptSize = 4;
@@ -181,7 +178,6 @@ inline constexpr std::uint8_t kCheckEventFlag = 0x31, kJumpIfTrue = 0x09, kJumpI
                               kChangeBlock = 0x79, kEnd = 0x90;
 inline constexpr std::size_t kMostCallbackCommands = 512;
 // An object that sees the player.
-inline constexpr std::uint8_t kTrainer = 2; // object kind
 // A coordinate event of this scene fires in any.
 inline constexpr std::uint8_t kAnyScene = 0xFF;
 
@@ -194,7 +190,6 @@ inline constexpr std::uint8_t kPlayerSprite = 1;
 inline constexpr std::uint8_t kWalkingSprite = 1, kStandingSprite = 2, kStillSprite = 3;
 inline constexpr std::uint8_t kFirstPokemonSprite = 0x80, kLastPokemonSprite = 0xA2;
 inline constexpr std::uint8_t kFirstVariableSprite = 0xF0;
-inline constexpr std::size_t kVariableSprites = 16;
 inline constexpr std::size_t kIconTiles = 8;
 inline constexpr std::size_t kFrameTiles = 4;
 // How many distinct sprites the game keeps graphics for.
@@ -213,10 +208,7 @@ inline constexpr std::size_t kMostFlagCommands = 1024;     // retail: 120
 inline constexpr std::uint16_t kRoomCallbackFlag = 0x0007; // set by the room's own callback
 
 // The first frame: the player's top-left on the screen, and the screen.
-inline constexpr int kStepSize = 16;
-inline constexpr int kScreenWidth = 160, kScreenHeight = 144;
 inline constexpr int kPlayerScreenX = 64, kPlayerScreenY = 60;
-inline constexpr int kSpriteLift = 4; // every object is drawn this far above its step
 inline constexpr int kMostSlots = 12;
 inline constexpr int kSlotLeft = -5, kSlotRight = 6, kSlotUp = -5, kSlotDown = 5;
 // Collision bytes of the steps that walk the player one step down at the start.
@@ -240,6 +232,6 @@ inline constexpr std::uint8_t kSpecialLandmark = 0;
 inline constexpr std::size_t kJapaneseNameSize = 0x0B;
 inline constexpr std::uint8_t kNameEnd = 0x50;
 // The game code's last letter says which character set the names use.
-inline constexpr std::uint64_t kLanguageOffset = rom::layout::kGameCodeOffset + 3;
+inline constexpr std::uint64_t kLanguageOffset = image::kGameCodeOffset + 3;
 
 } // namespace maps::layout

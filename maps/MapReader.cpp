@@ -52,7 +52,6 @@ MapReader::Result<std::shared_ptr<const MapData>> MapReader::map(int group, int 
         m_recent.push_front(found);
         return found;
     }
-    ++m_decoded;
     VERINDEL_READ(decoded, readMapData(maps(), group, number, m_newGame));
     m_recent.push_front(std::make_shared<const MapData>(decoded));
     if (m_recent.size() > kRecentMaps)

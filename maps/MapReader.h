@@ -58,9 +58,6 @@ public:
     // The 160 × 144 screen the game shows first.
     [[nodiscard]] Result<MapPicture> drawFirstScreen(int group, int number, Step start, TimeOfDay time) const;
 
-    // How many maps have been decoded from the image so far.
-    int decodedMaps() const { return m_decoded; }
-
 private:
     MapReader(image::ImageBytes image, Tables tables, std::vector<int> counts);
     ImageMaps maps() const { return {m_image, m_tables, m_mapCounts}; }
@@ -71,7 +68,6 @@ private:
     std::vector<int> m_mapCounts; // by group, from 1
     MapResult<NewGameFlags> m_newGame;
     mutable std::deque<std::shared_ptr<const MapData>> m_recent; // the last asked for first
-    mutable int m_decoded = 0;
 };
 
 } // namespace maps

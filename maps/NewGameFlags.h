@@ -1,7 +1,6 @@
 #pragma once
 
 #include "MapError.h"
-#include "MapLayout.h"
 #include "MapTables.h"
 
 #include <array>
@@ -12,9 +11,12 @@
 // flags, and the sprites that stand in for variable ones.
 namespace maps {
 
+// Sprites F0 to FF stand for others, set by the list.
+inline constexpr std::size_t kVariableSprites = 16;
+
 struct NewGameFlags {
-    std::vector<std::uint16_t> eventFlags;                        // sorted
-    std::array<std::uint8_t, layout::kVariableSprites> sprites{}; // by variable sprite; 0 while unset
+    std::vector<std::uint16_t> eventFlags;                // sorted
+    std::array<std::uint8_t, kVariableSprites> sprites{}; // by variable sprite; 0 while unset
 
     bool sets(std::uint16_t flag) const;
 };

@@ -10,14 +10,14 @@
 // Where a Gold/Silver image keeps what this program reads and writes. Offsets are from the start of the file.
 namespace rom::layout {
 
-inline constexpr std::uint64_t kTagOffset = 0x13C;
-inline constexpr std::size_t kTagSize = 3;
+using image::kTagOffset;
+using image::kTagSize;
 inline constexpr std::string_view kGoldTag = "GLD";
 inline constexpr std::string_view kSilverTag = "SLV";
 
 // The header's game code names the release; these releases keep their start data away from the fixed places.
-inline constexpr std::uint64_t kGameCodeOffset = 0x13F;
-inline constexpr std::size_t kGameCodeSize = 4;
+using image::kGameCodeOffset;
+using image::kGameCodeSize;
 inline constexpr std::array<std::string_view, 4> kReleasesWithOwnLayout = {"AAUE", "AAXE", "AAUJ", "AAXJ"};
 
 // Entry 0 of the spawn-point table: bank, number, X, Y.

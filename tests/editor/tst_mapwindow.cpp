@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "MapData.h"
 #include "MapReader.h"
 #include "MapWindow.h"
 #include "SyntheticImage.h"
@@ -148,6 +149,23 @@ private:
         return picture()->grab().toImage().pixelColor((96 + 16 * stepX + x) * 2, (96 + 16 * stepY + y) * 2);
     }
 
+    // Beside the main window where the screen has room for the game's screen there; on a smaller screen
+    // over its lower part at most, never over its location boxes.
+    void checkPlacedClearOfTheBoxes() const
+    {
+        const QRect placed = mapWindow()->frameGeometry();
+        const QRect screen = m_window->screen()->availableGeometry();
+        if (screen.width() >= 1600) {
+            QVERIFY(!placed.intersects(m_window->frameGeometry()));
+        } else {
+            auto *boxes = control<QWidget>("Frame1");
+            QVERIFY(!placed.intersects(QRect(boxes->mapToGlobal(QPoint(0, 0)), boxes->size())));
+        }
+        const QSize view = control<QScrollArea>("mapView", mapWindow())->viewport()->size();
+        QVERIFY2(view.width() >= 160 && view.height() >= 144,
+                 qPrintable(QStringLiteral("%1 × %2").arg(view.width()).arg(view.height())));
+    }
+
     // Moves the mouse over the middle of step (x, y); the offscreen platform has no cursor to move.
     void hoverStep(int x, int y)
     {
@@ -217,7 +235,7 @@ private slots:
 
         item("mnuMap")->trigger();
 
-        QVERIFY(!mapWindow()->frameGeometry().intersects(m_window->frameGeometry()));
+        checkPlacedClearOfTheBoxes();
         QVERIFY(m_window->screen()->availableGeometry().contains(mapWindow()->frameGeometry()));
         auto *view = control<QScrollArea>("mapView", mapWindow());
         const QRect seen(-picture()->pos(), view->viewport()->size());
@@ -228,6 +246,9 @@ private slots:
                                                       .arg(seen.width())
                                                       .arg(seen.height())));
         QCOMPARE(heardName(control<QLabel>("mapStatus", mapWindow())), status());
+        QCOMPARE(heardName(picture()), QStringLiteral("Olivine Pokecenter 1F"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(picture())->text(QAccessible::Description),
+                 QStringLiteral("The start: X 7, Y 5"));
     }
 
     // The name comes through as the image spells it; where no installed font can draw it, the status line
@@ -258,26 +279,133 @@ private slots:
         QVERIFY(families.isEmpty() || std::ranges::any_of(families, draws));
     }
 
-    // Map 1/2 with its margin is 256 pixels square at 1×: room enough beside a main window at the screen's
-    // left.
-    void aMapThatFitsIsShownWhole()
+    // Map 1/2 with its margin is 256 pixels square at 1×: it lies in the middle of the view, whose dark
+    // background fills the rest, without scroll bars.
+    void aMapSmallerThanTheViewLiesInTheMiddleOfItsDarkArea()
     {
-        m_window->move(m_window->screen()->availableGeometry().topLeft());
         QByteArray image = mapImage();
         synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 2, 1, 1});
         open(image);
         item("mnuMap")->trigger();
-        control<QComboBox>("mapZoom", mapWindow())->setCurrentIndex(0);
-        mapWindow()->close();
 
-        item("mnuMap")->trigger();
+        QTest::keyClick(control<QComboBox>("mapZoom", mapWindow()), Qt::Key_Up);
 
         auto *view = control<QScrollArea>("mapView", mapWindow());
+        QCOMPARE(picture()->size(), QSize(256, 256));
         QVERIFY(!view->horizontalScrollBar()->isVisible());
         QVERIFY(!view->verticalScrollBar()->isVisible());
-        QCOMPARE(picture()->pos(), QPoint(0, 0));
-        QVERIFY(view->viewport()->rect().contains(QRect(QPoint(0, 0), picture()->size())));
-        QVERIFY(mapWindow()->frameGeometry().left() > m_window->frameGeometry().right());
+        const QSize around = view->viewport()->size() - picture()->size();
+        QCOMPARE(picture()->pos(), QPoint(around.width() / 2, around.height() / 2));
+        const QImage shown = view->viewport()->grab().toImage();
+        const QColor dark = view->viewport()->palette().color(QPalette::Dark);
+        QCOMPARE(shown.pixel(0, 0), dark.rgb());
+        QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), dark.rgb());
+    }
+
+    // Each combo box is heard by its visible caption.
+    void theComboBoxesAreLabelledByTheirCaptions()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+        for (const auto &[name, caption] : {std::pair("mapPicker", "Map:"), std::pair("mapZoom", "Zoom:"),
+                                            std::pair("timeOfDay", "Time of day:")}) {
+            QAccessibleInterface *box =
+                QAccessible::queryAccessibleInterface(control<QComboBox>(name, mapWindow()));
+            const auto labels = box->relations(QAccessible::Label);
+            QVERIFY2(std::ranges::any_of(labels,
+                                         [&](const auto &relation) {
+                                             return relation.first->text(QAccessible::Name)
+                                                    == QLatin1String(caption);
+                                         }),
+                     name);
+        }
+    }
+
+    // Once open, the window moves and resizes only by the user's hand: not for a larger or a smaller map, a
+    // zoom or another image.
+    void theWindowStaysWhereItIs()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+        const QRect placed = mapWindow()->geometry();
+        const auto unchanged = [&](const char *after) {
+            QApplication::processEvents();
+            QVERIFY2(mapWindow()->geometry() == placed, after);
+            checkPlacedClearOfTheBoxes();
+        };
+
+        typeInto("mBank", QStringLiteral("24"));
+        typeInto("mNum", QStringLiteral("7"));
+        unchanged("a larger map");
+        typeInto("mBank", QStringLiteral("1"));
+        typeInto("mNum", QStringLiteral("2"));
+        unchanged("a smaller map");
+        QTest::keyClick(control<QComboBox>("mapZoom", mapWindow()), Qt::Key_Up);
+        unchanged("another zoom");
+        open(peopleAt(), "mnuNewROM");
+        unchanged("another image");
+
+        const QSize chosen = placed.size() + QSize(20, 10);
+        mapWindow()->resize(chosen);
+        typeInto("mNum", QStringLiteral("1"));
+        QApplication::processEvents();
+        QCOMPARE(mapWindow()->size(), chosen);
+    }
+
+    // A new X on the same map decodes nothing again; a change of several boxes is one update.
+    void eachMapIsDecodedOnce()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+        const int decoded = maps::decodedMapCount();
+
+        typeInto("xPos", QStringLiteral("5"));
+        QCOMPARE(maps::decodedMapCount(), decoded);
+
+        // The picker sets both boxes: map 1/2 alone is decoded, not group 24's map 1 on the way.
+        auto *picker = control<QComboBox>("mapPicker", mapWindow());
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("Olivine Gym"));
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+        QCOMPARE(maps::decodedMapCount(), decoded + 1);
+    }
+
+    // Default Location sets four boxes and decodes 24/7 alone; another image decodes its own start alone,
+    // not the old start from the new image first.
+    void aChangeOfSeveralBoxesIsOneUpdate()
+    {
+        QByteArray image = peopleAt();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 2, 1, 1});
+        open(image);
+        item("mnuMap")->trigger();
+        int decoded = maps::decodedMapCount();
+
+        QTest::mouseClick(control<QCheckBox>("Check1"), Qt::LeftButton);
+        QCOMPARE(maps::decodedMapCount(), decoded + 1);
+        QCOMPARE(control<QComboBox>("mapPicker", mapWindow())->currentText(),
+                 QStringLiteral("Player's House 2F"));
+
+        decoded = maps::decodedMapCount();
+        open(peopleAt(), "mnuNewROM");
+        QCOMPARE(maps::decodedMapCount(), decoded + 1);
+    }
+
+    // Hover and click name the same step, also at a pixel that halves to a step's last one.
+    void hoverAndClickNameTheSameStep()
+    {
+        using namespace synthetic::maps;
+        open(peopleAt());
+        item("mnuMap")->trigger();
+        QTest::mouseClick(control<QCheckBox>("showEvents", mapWindow()), Qt::LeftButton);
+        // X 1, Y 4 ends at pixel 96 + 31 at 1×, 255 at 2×: its last pixel at 2× is 255 and 254 halves to it.
+        const QPoint lastPixel((96 + 16 * kStairX + 15) * 2 + 1, (96 + 16 * kStairY + 8) * 2);
+        QMouseEvent move(QEvent::MouseMove, lastPixel, picture()->mapToGlobal(lastPixel), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(picture(), &move);
+        QVERIFY2(status().startsWith(QStringLiteral("X 1, Y 4: staircase to")), qPrintable(status()));
+        QTest::mouseClick(picture(), Qt::LeftButton, {}, lastPixel);
+        QCOMPARE(box("xPos")->text(), QStringLiteral("1"));
+        QCOMPARE(box("yPos")->text(), QStringLiteral("4"));
     }
 
     // The picture stays as it was scaled; only the frame and the player over it move.
@@ -458,7 +586,6 @@ private slots:
         open(peopleAt());
         item("mnuMap")->trigger();
         auto *time = control<QComboBox>("timeOfDay", mapWindow());
-        QCOMPARE(time->accessibleName(), QStringLiteral("Time of day"));
         QCOMPARE(time->currentText(), QStringLiteral("Day"));
         const auto &night = kPeople[kNightOnly];
         QVERIFY(shownPixel(night.x, night.y, 0, -4) != colourOf(objectColourWord(2, 2, 1)));
@@ -606,10 +733,32 @@ private slots:
         synthetic::maps::putMapScripts(bytes, {0x0F, 0x01, maps::layout::kEnd}, {});
         open(mapImage(bytes));
         item("mnuMap")->trigger();
-        const QString scene =
-            QStringLiteral("A scene starts as soon as the player arrives: it may move him or hold him still.");
+        const QString scene = QStringLiteral(
+            "A scene starts as soon as the player arrives: it may move him or hold him still.");
         QVERIFY2(status().contains(scene), qPrintable(status()));
         QCOMPARE(control<QLabel>("lblMapName")->text(), QStringLiteral("Olivine Pokecenter 1F\n") + scene);
+    }
+
+    // A person who stands in the corridor east at night only: the note follows the Map window's hour.
+    void theNoteIsJudgedAtTheMapWindowsHour()
+    {
+        using namespace synthetic::maps;
+        Bytes bytes = synthetic::maps::mapImage();
+        put(bytes, kEvents1.offset() + 5,
+            {1, kStander, 2 + 4, 5 + 4, kFacesDown, 0, 0xFF, 4, 0, 0, 0, 0, 0xFF, 0xFF});
+        open(mapImage(bytes));
+        auto *note = control<QLabel>("lblMapName");
+        QCOMPARE(note->text(), QStringLiteral("Olivine Pokecenter 1F"));
+        item("mnuMap")->trigger();
+
+        auto *time = control<QComboBox>("timeOfDay", mapWindow());
+        time->setFocus();
+        QTest::keyClick(time, Qt::Key_Down);
+
+        QCOMPARE(note->text(),
+                 QStringLiteral("Olivine Pokecenter 1F\nThe player cannot leave from here on foot."));
+        QVERIFY2(status().endsWith(QStringLiteral("The player cannot leave from here on foot.")),
+                 qPrintable(status()));
     }
 
     // The image's own sizes decide, not the released games' list: map 1/1 is 4 × 3 blocks here.

@@ -16,8 +16,9 @@ maps::StartView plainStart()
     maps::StartView start;
     start.frame.start = start.frame.standing = {6, 3};
     start.frame.events.objects = {maps::ObjectEvent{}, maps::ObjectEvent{}};
-    start.frame.events.objects[1].kind = maps::layout::kItemBall;
-    start.frame.people = {{0, {2, 2}, 1, maps::Facing::Down, 0, true}, {1, {6, 3}, 3, maps::Facing::Down, 0, false}};
+    start.frame.events.objects[1].kind = maps::kItemBall;
+    start.frame.people = {{0, {2, 2}, 1, maps::Facing::Down, 0, true},
+                          {1, {6, 3}, 3, maps::Facing::Down, 0, false}};
     return start;
 }
 

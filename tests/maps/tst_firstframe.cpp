@@ -434,10 +434,10 @@ private slots:
         QCOMPARE(read.coordEvents[0].step, (Step{3, 3}));
         QCOMPARE(read.bgEvents.size(), std::size_t(2));
         QCOMPARE(read.bgEvents[1].step, (Step{6, 4}));
-        QCOMPARE(read.bgEvents[1].kind, layout::kHiddenItem);
+        QCOMPARE(read.bgEvents[1].kind, ::maps::kHiddenItem);
         QCOMPARE(read.objects.size(), std::size(kPeople));
         QCOMPARE(read.objects[kItemBall].step, (Step{kPeople[kItemBall].x, kPeople[kItemBall].y}));
-        QCOMPARE(read.objects[kItemBall].kind, layout::kItemBall);
+        QCOMPARE(read.objects[kItemBall].kind, ::maps::kItemBall);
         QCOMPARE(read.objects[kStoryHides].colour, std::uint8_t(9));
     }
 

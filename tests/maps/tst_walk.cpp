@@ -70,7 +70,7 @@ Bytes walkImage(const QStringList &rows, bool connectedEast = true)
                 objects.insert(objects.end(),
                                {kStander, std::uint8_t(y + kObjectOffset), std::uint8_t(x + kObjectOffset),
                                 std::uint8_t(step == 'W' ? 0x02 : std::max(trainer, 0)), 0, 0xFF, 0xFF,
-                                std::uint8_t(trainer >= 0 ? kTrainer : 0), std::uint8_t(trainer >= 0 ? 2 : 0), 0,
+                                std::uint8_t(trainer >= 0 ? ::maps::kTrainer : 0), std::uint8_t(trainer >= 0 ? 2 : 0), 0,
                                 0, 0xFF, 0xFF});
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImageBytes.h"
+#include "MapEvents.h"
 #include "MapLayout.h"
 #include "SyntheticStartData.h"
 
@@ -345,7 +346,7 @@ inline constexpr std::uint16_t kListedFlag = 0x0010; // set by the new game's li
 inline const Person kPeople[] = {
     {kStander, 2, 2, kFacesLeft, 0xFF, 0xFF, 0x00, 0, 0xFFFF},
     {kWalker, 5, 3, kFacesRight, 0xFF, 0xFF, 0x90, 0, kListedFlag},
-    {kStill, 4, 4, kFacesUp, 0xFF, 0xFF, 0x00, layout::kItemBall, 0xFFFF},
+    {kStill, 4, 4, kFacesUp, 0xFF, 0xFF, 0x00, ::maps::kItemBall, 0xFFFF},
     {kStander, 6, 1, kFacesDown, 0xFF, 4, 0x00, 0, 0xFFFF},
     {kStander, 3, 5, kFacesDown, 0xFF, 1, 0x00, 0, 0xFFFF},
     {kWalker, 7, 5, kFacesDown, 0xFF, 0xFF, 0x00, 0, 0xFF10},
@@ -385,7 +386,7 @@ inline Bytes peopleImage()
     at += 16;
     put(image, at, {1, 0, 3, 3, 0, 0, 0, 0, 0});
     at += 9;
-    put(image, at, {2, 0, 5, 0, 0, 0, 4, 6, kHiddenItem, 0, 0});
+    put(image, at, {2, 0, 5, 0, 0, 0, 4, 6, ::maps::kHiddenItem, 0, 0});
     at += 11;
     image[at++] = static_cast<std::uint8_t>(std::size(kPeople));
     for (const Person &person : kPeople) {

@@ -1,0 +1,296 @@
+#include "MapView.h"
+
+#include "FirstFrame.h"
+#include "Sprites.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int kStepPixels = maps::kStepSize;
+
+// Stand out against every colour the games' maps use.
+const QColor kFrameColour(255, 0, 255);
+const QColor kScreenColour(255, 255, 255);
+const QColor kShade(0, 0, 0, 120);
+const QColor kWarpMark(0, 128, 255);
+const QColor kSignMark(255, 220, 0);
+const QColor kCoordEventMark(255, 64, 0);
+const QColor kHiddenItemMark(0, 200, 80);
+
+// A frame over the picture: the start step, or the first screen; clicks go through it to the step beneath.
+class Outline final : public QWidget {
+public:
+    Outline(QWidget *picture, const QColor &colour) : QWidget(picture), m_colour(colour)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(m_colour, 2));
+        painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+
+private:
+    QColor m_colour;
+};
+
+// The steps of the map the player cannot reach, shaded over the picture.
+class ReachShade final : public QWidget {
+public:
+    explicit ReachShade(QWidget *picture) : QWidget(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void show(const std::optional<maps::Walk> &walk, int stepPixels)
+    {
+        m_walk = walk;
+        m_stepPixels = stepPixels;
+        setVisible(m_walk.has_value());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_walk)
+            return;
+        QPainter painter(this);
+        for (int y = 0; y < m_walk->height; ++y) {
+            for (int x = 0; x < m_walk->width; ++x) {
+                if (!m_walk->reaches({x, y}))
+                    painter.fillRect(QRect(QPoint(x, y) * m_stepPixels, QSize(m_stepPixels, m_stepPixels)),
+                                     kShade);
+            }
+        }
+    }
+
+private:
+    std::optional<maps::Walk> m_walk;
+    int m_stepPixels = kStepPixels;
+};
+
+} // namespace
+
+MapView::MapView(QWidget *parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("mapView"));
+    // The window, not the map, decides how large the view is.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    setAlignment(Qt::AlignCenter);
+    setBackgroundRole(QPalette::Dark);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    m_picture = new QLabel;
+    m_picture->setObjectName(QStringLiteral("mapPicture"));
+    m_picture->installEventFilter(this);
+    m_picture->setCursor(Qt::CrossCursor);
+    m_picture->setMouseTracking(true);
+    m_reach = new ReachShade(m_picture);
+    m_screenFrame = new Outline(m_picture, kScreenColour);
+    // The player stands over everyone, so he can move over the picture without drawing it again.
+    m_playerView = new QLabel(m_picture);
+    m_playerView->setObjectName(QStringLiteral("player"));
+    m_playerView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_playerView->hide();
+    m_stepFrame = new Outline(m_picture, kFrameColour);
+    setWidget(m_picture);
+    // The picture's size reaches the scroll bars only once the view is laid out.
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::rangeChanged, this, &MapView::centreOnStart);
+}
+
+QLabel *MapView::makeLegend(QWidget *parent)
+{
+    auto *legend = new QLabel(
+        QStringLiteral("<span style='color:%1'>■</span> warp "
+                       "<span style='color:%2'>■</span> sign "
+                       "<span style='color:%3'>■</span> coordinate event "
+                       "<span style='color:%4'>■</span> hidden item")
+            .arg(kWarpMark.name(), kSignMark.name(), kCoordEventMark.name(), kHiddenItemMark.name()),
+        parent);
+    // A screen reader would read the squares' character, not their colours.
+    legend->setAccessibleName(
+        QStringLiteral("Marks: warp blue, sign yellow, coordinate event red, hidden item green"));
+    return legend;
+}
+
+QSize MapView::pictureSize() const
+{
+    return m_picture->size();
+}
+
+void MapView::setMap(const QImage &drawn, int margin, const std::optional<maps::MapEvents> &events,
+                     const QImage &player)
+{
+    m_drawn = drawn;
+    m_margin = margin;
+    m_events = events;
+    m_player = player;
+    showPicture();
+    showOverlays();
+}
+
+void MapView::setZoom(int zoom)
+{
+    m_zoom = zoom;
+    showPicture();
+    showOverlays();
+}
+
+void MapView::setMarksShown(bool shown)
+{
+    m_marks = shown;
+    showPicture();
+}
+
+void MapView::setFirstScreenShown(bool shown)
+{
+    m_firstScreen = shown;
+    showOverlays();
+}
+
+void MapView::setStart(std::optional<maps::Step> start, bool onMap)
+{
+    m_start = start;
+    m_onMap = onMap;
+    showOverlays();
+}
+
+void MapView::setReach(const std::optional<maps::Walk> &walk)
+{
+    static_cast<ReachShade *>(m_reach)->show(hasMap() ? walk : std::nullopt, kStepPixels * m_zoom);
+}
+
+void MapView::describe(const QString &name, const QString &description)
+{
+    m_picture->setAccessibleName(name);
+    m_picture->setAccessibleDescription(description);
+}
+
+// The drawn map at the zoom, its margin dimmed and, on demand, its events marked.
+void MapView::showPicture()
+{
+    if (m_drawn.isNull()) {
+        m_picture->clear();
+        m_picture->resize(0, 0);
+        return;
+    }
+    QImage shown = m_drawn.scaled(m_drawn.size() * m_zoom);
+    QPainter painter(&shown);
+    painter.save();
+    painter.setClipRegion(QRegion(shown.rect()) - mapArea());
+    painter.fillRect(shown.rect(), kShade);
+    painter.restore();
+    if (m_marks && m_events) {
+        const int step = kStepPixels * m_zoom;
+        const auto mark = [&](const maps::Step &at, const QColor &colour) {
+            painter.setPen(QPen(colour, 2));
+            painter.drawRect(QRect(mapArea().topLeft() + QPoint(at.x, at.y) * step, QSize(step, step))
+                                 .adjusted(3, 3, -3, -3));
+        };
+        for (const maps::Warp &warp : m_events->warps)
+            mark(warp.step, kWarpMark);
+        for (const maps::CoordEvent &event : m_events->coordEvents)
+            mark(event.step, kCoordEventMark);
+        for (const maps::BgEvent &event : m_events->bgEvents)
+            mark(event.step, event.kind == maps::kHiddenItem ? kHiddenItemMark : kSignMark);
+    }
+    painter.end();
+    m_playerView->setPixmap(QPixmap::fromImage(m_player.scaled(m_player.size() * m_zoom)));
+    m_picture->setPixmap(QPixmap::fromImage(shown));
+    m_picture->resize(shown.size());
+    m_reach->setGeometry(mapArea());
+}
+
+// The frame, the player and the first screen move over the picture: a new start repaints a few steps.
+void MapView::showOverlays()
+{
+    const QRect frameBefore = m_frame;
+    m_frame = QRect();
+    if (m_start && hasMap())
+        m_frame = QRect(mapArea().topLeft() + QPoint(m_start->x, m_start->y) * kStepPixels * m_zoom,
+                        QSize(kStepPixels, kStepPixels) * m_zoom);
+    m_stepFrame->setGeometry(m_frame);
+    m_stepFrame->setVisible(!m_frame.isEmpty());
+    m_playerView->setGeometry(m_frame.translated(0, -maps::kSpriteLift * m_zoom));
+    m_playerView->setVisible(!m_player.isNull() && m_onMap && hasMap());
+    // The game's screen: 4 steps left of the player and up, 5 right and 4 down.
+    m_screenFrame->setGeometry(QRect(m_frame.topLeft() - QPoint(4, 4) * kStepPixels * m_zoom,
+                                     QSize(maps::kScreenWidth, maps::kScreenHeight) * m_zoom));
+    m_screenFrame->setVisible(m_firstScreen && !m_frame.isEmpty());
+    // A start that moved within sight stays where the user sees it; one out of sight comes to the middle.
+    const QRect seen(-m_picture->pos(), viewport()->size());
+    if (m_frame != frameBefore && !seen.contains(m_frame))
+        centreOnStart();
+}
+
+void MapView::centreOnStart()
+{
+    if (m_frame.isEmpty())
+        return;
+    const QSize view = viewport()->size();
+    ensureVisible(m_frame.center().x(), m_frame.center().y(), view.width() / 2, view.height() / 2);
+}
+
+// The map's own area on the shown picture, without its margin.
+QRect MapView::mapArea() const
+{
+    return {m_margin * m_zoom, m_margin * m_zoom, (m_drawn.width() - 2 * m_margin) * m_zoom,
+            (m_drawn.height() - 2 * m_margin) * m_zoom};
+}
+
+QImage MapView::ownArea() const
+{
+    QImage own =
+        m_drawn.copy(m_margin, m_margin, m_drawn.width() - 2 * m_margin, m_drawn.height() - 2 * m_margin);
+    if (m_start && m_onMap && !m_player.isNull()) {
+        QPainter painter(&own);
+        painter.drawImage(QPoint(m_start->x, m_start->y) * kStepPixels - QPoint(0, maps::kSpriteLift),
+                          m_player);
+    }
+    return own;
+}
+
+// Whole pixels of the map's own area: hover and click name the same step.
+maps::Step MapView::stepAt(QPoint pixel) const
+{
+    const auto step = [&](int at) {
+        const int pixels = at / m_zoom - m_margin;
+        return pixels >= 0 ? pixels / kStepPixels : -1 - (-pixels - 1) / kStepPixels;
+    };
+    return {step(pixel.x()), step(pixel.y())};
+}
+
+bool MapView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_picture && hasMap()) {
+        switch (event->type()) {
+        case QEvent::MouseMove:
+            emit stepHovered(stepAt(static_cast<const QMouseEvent *>(event)->position().toPoint()));
+            break;
+        case QEvent::Leave:
+            emit stepHovered(std::nullopt);
+            break;
+        case QEvent::MouseButtonPress:
+            if (const auto *click = static_cast<const QMouseEvent *>(event);
+                click->button() == Qt::LeftButton) {
+                emit stepClicked(stepAt(click->position().toPoint()));
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
