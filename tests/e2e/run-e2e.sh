@@ -159,10 +159,6 @@ map_frame() {
     convert "$shots/e2e-map.png" -fill black +opaque '#FF00FF' -trim -format '%w %h %X %Y\n' info: | tr -d +
 }
 
-shows_a_framed_step() {
-    [ "$(map_frame | cut -d' ' -f1,2)" = "32 32" ]
-}
-
 gold="$work/gold image.gbc"
 silver="$work/silver image.gbc"
 other="$work/other game.gbc"
@@ -173,7 +169,7 @@ for image in "$gold" "$silver" "$other" "$with_maps" "$japanese"; do
     cp "$image" "$image.before"
 done
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
@@ -254,16 +250,34 @@ xdotool key ctrl+m
 wait_for 10 window_named "Map" || fail "no Map window"
 map_window=$(window_named "Map")
 expect_caption "$map_window" "Map"
-read -r main_left main_top main_right main_bottom < <(frame_of "$main")
-read -r map_left map_top map_right map_bottom < <(frame_of "$map_window")
-if [ "$map_left" -le "$main_right" ] && [ "$main_left" -le "$map_right" ] && [ "$map_top" -le "$main_bottom" ] \
-    && [ "$main_top" -le "$map_bottom" ]; then
-    fail "the Map window ($map_left,$map_top-$map_right,$map_bottom) covers the main window ($main_left,$main_top-$main_right,$main_bottom)"
-fi
-wait_for 10 shows_a_framed_step || fail "the Map window shows no framed start step: $(map_frame)"
-read -r frame_width frame_height frame_x frame_y < <(map_frame)
 expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
-# One step right of the start: X 4, Y 2 (the view below the main window may be only a few steps high).
+# Each combo box is heard by what it shows and by its caption.
+expect_heard "combo box|Olivine Pokecenter 1F (NEW BARK)|Map:"
+expect_heard "combo box|2×|Zoom:"
+expect_heard "combo box|Day|Time of day:"
+stands_clear() {
+    read -r main_left main_top main_right main_bottom < <(frame_of "$main")
+    read -r map_left map_top map_right map_bottom < <(frame_of "$map_window")
+    if [ "$map_left" -le "$main_right" ] && [ "$main_left" -le "$map_right" ] && [ "$map_top" -le "$main_bottom" ] \
+        && [ "$main_top" -le "$map_bottom" ]; then
+        fail "the Map window ($map_left,$map_top-$map_right,$map_bottom) covers the main window ($main_left,$main_top-$main_right,$main_bottom)"
+    fi
+}
+stands_clear
+placed=$(frame_of "$map_window")
+# A smaller map, then the larger one again: the window stays where it was put.
+focus "$main"
+click_box 48 105
+xdotool type --delay 20 "2"
+expect_heard "combo box|Olivine Gym|Map:"
+click_box 48 105
+xdotool type --delay 20 "1"
+expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
+stands_clear
+[ "$(frame_of "$map_window")" = "$placed" ] || fail "the Map window moved from $placed to $(frame_of "$map_window")"
+[ "$(map_frame | cut -d' ' -f1,2)" = "32 32" ] || fail "the Map window shows no whole framed start step: $(map_frame)"
+read -r frame_width frame_height frame_x frame_y < <(map_frame)
+# One step right of the start: X 4, Y 2.
 xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 16)) click 1
 focus "$main"
 xdotool key ctrl+s
