@@ -27,7 +27,7 @@ bool matches(const std::uint8_t *bytes, Pattern pattern)
 // Roughly how often each byte value occurs in the image, from a sample of it.
 std::array<double, 256> sampledFrequencies(std::span<const std::uint8_t> bytes)
 {
-    constexpr std::size_t kStride = 251;
+    constexpr std::size_t kStride = 1021;
     std::array<std::uint32_t, 256> counts{};
     for (std::size_t at = 0; at < bytes.size(); at += kStride)
         ++counts[bytes[at]];
@@ -127,6 +127,9 @@ __attribute__((target("avx2"), flatten)) void forEachPlaceWide(std::span<const s
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(halves[i]->data())));
     const __m256i firstLow = tables[0], firstHigh = tables[1], secondLow = tables[2], secondHigh = tables[3];
     const __m256i half = _mm256_set1_epi8(0x0F);
+    // Each block's places that pass, looked at after the scan: no call inside it takes the tables out of
+    // their registers.
+    std::vector<std::uint32_t> passed(bytes.size() / 32);
     std::size_t place = 0;
     for (; place + 33 <= bytes.size(); place += 32) {
         const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes.data() + place));
@@ -139,8 +142,11 @@ __attribute__((target("avx2"), flatten)) void forEachPlaceWide(std::span<const s
             _mm256_shuffle_epi8(secondLow, _mm256_and_si256(second, half)),
             _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(second, 4), half)));
         const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(firsts, seconds), _mm256_setzero_si256());
-        for (auto mask = ~static_cast<unsigned>(_mm256_movemask_epi8(none)); mask != 0; mask &= mask - 1)
-            look(place + static_cast<std::size_t>(std::countr_zero(mask)));
+        passed[place / 32] = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+    }
+    for (std::size_t block = 0; block < place / 32; ++block) {
+        for (std::uint32_t mask = passed[block]; mask != 0; mask &= mask - 1)
+            look(32 * block + static_cast<std::size_t>(std::countr_zero(mask)));
     }
     forEachPlacePlain(bytes, buckets, look, place);
 }
