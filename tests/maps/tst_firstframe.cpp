@@ -53,11 +53,6 @@ Rgb ground(const maps::MapPicture &map, QPoint screen)
                  map.margin + 16 * kStartY - 64 + screen.y());
 }
 
-std::size_t objectRecord(std::size_t index)
-{
-    return kEvents1.offset() + layout::kEventsFiller + 16 + 9 + 11 + 1 + layout::kObjectSize * index;
-}
-
 // A person placed this many steps from kStart.
 struct Placed {
     std::uint8_t sprite;

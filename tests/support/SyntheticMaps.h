@@ -457,6 +457,13 @@ inline Bytes peopleImage()
     return image;
 }
 
+// Where map 1/1's object of this index lies in the image with people: past its warps, its coordinate event
+// and its signs.
+inline std::size_t objectRecord(std::size_t index)
+{
+    return kEvents1.offset() + layout::kEventsFiller + 16 + 9 + 11 + 1 + layout::kObjectSize * index;
+}
+
 // Map 1/1's scripts in the bank of its events: scene 0 running scene and a tiles callback running tiles, each
 // left out when empty; either script at most 0x30 bytes.
 inline void putMapScripts(Bytes &image, const Bytes &scene, const Bytes &tiles)

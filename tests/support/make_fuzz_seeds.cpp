@@ -115,6 +115,24 @@ int main(int argc, char **argv)
         {"players-room-at-night", mapSeed(0x0A, [](Bytes &) {})},
         {"first-screen-near-everyone", mapSeed(0x21, [](Bytes &) {})},
         {"dark-colours", mapSeed(0x30, [](Bytes &image) { image[kHeaders.offset() + 7] = 4; })},
+        // A scene on arrival, and a tiles callback that checks a flag, jumps and changes a block.
+        {"load-scripts", mapSeed(0x21,
+                                 [](Bytes &image) {
+                                     const int at = (kScripts1.address + 0x50) & 0xFF,
+                                               bank = kScripts1.address >> 8;
+                                     putMapScripts(image, {0x0F, 0x01, ::maps::layout::kEnd},
+                                                   {0x31, 0x10, 0x00, 0x08, at + 10, bank, 0x79, 2, 2, 0x05,
+                                                    0x03, at + 14, bank, 0x0F, ::maps::layout::kScriptEnd});
+                                 })},
+        // A trainer facing left who sees 3 steps, and a ladder into the same map.
+        {"trainer-and-ladder",
+         mapSeed(
+             0x21,
+             [](Bytes &image) {
+                 image[objectRecord(kLooksLeft) + 7] = ::maps::kTrainer;
+                 image[objectRecord(kLooksLeft) + 8] = 3;
+                 put(image, kEvents1.offset() + ::maps::layout::kEventsFiller + 1, {kDoorY, kDoorX, 2, 1, 1});
+             })},
     };
 
     const std::vector<std::pair<std::string, Bytes>> graphicsSeeds = {
