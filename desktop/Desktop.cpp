@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QProcess>
@@ -58,6 +59,13 @@ bool SystemDesktop::openTextFile(const QString &path)
 #else
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 #endif
+}
+
+// Installed beside the editor, and built there.
+QString SystemDesktop::playProgram()
+{
+    const QFileInfo program(QCoreApplication::applicationDirPath() + QStringLiteral("/verindel-play"));
+    return program.isExecutable() ? program.filePath() : QString();
 }
 
 void SystemDesktop::endProgram()

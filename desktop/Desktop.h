@@ -18,6 +18,8 @@ public:
     virtual void showMessage(QWidget *parent, Icon icon, const QString &text) = 0;
     // Starts a text editor on the file without waiting for it; false when none could be started.
     virtual bool openTextFile(const QString &path) = 0;
+    // The program that plays a game (verindel-play), or an empty path where it is not installed.
+    virtual QString playProgram() = 0;
     virtual void endProgram() = 0;
 };
 
@@ -27,5 +29,6 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &filter) override;
     void showMessage(QWidget *parent, Icon icon, const QString &text) override;
     bool openTextFile(const QString &path) override;
+    QString playProgram() override;
     void endProgram() override;
 };

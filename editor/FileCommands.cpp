@@ -71,6 +71,7 @@ void FileCommands::open(bool firstLoad)
     m_view.showImagePath(path);
     if (firstLoad)
         m_view.enterRomLoaded();
+    m_image = image.image;
     // The maps first, so that nothing showing the new location draws it from the image loaded before.
     m_view.showMaps(maps::MapReader::fromImage(std::move(image.image)));
     m_view.showLocation(image.location);

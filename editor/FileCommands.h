@@ -20,6 +20,8 @@ public:
     void openNewRom();
     void saveRom();
     void exitProgram();
+    // The image as loaded, for a copy to play; empty before a load.
+    const image::ImageBytes &loadedImage() const { return m_image; }
 
 private:
     void open(bool firstLoad);
@@ -30,4 +32,5 @@ private:
     QString m_path; // of the image loaded last, as the dialog returned it
     // That image as this program last read or wrote it; a save refuses a file that changed since.
     std::optional<rom::FileIdentity> m_identity;
+    image::ImageBytes m_image;
 };

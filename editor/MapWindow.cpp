@@ -106,6 +106,9 @@ void MapWindow::makeControls()
     m_time->setCurrentIndex(static_cast<int>(maps::TimeOfDay::Day));
     m_saveFirstScreen = new QPushButton(QStringLiteral("Save First Screen…"), this);
     named(m_saveFirstScreen, "saveFirstScreen");
+    m_play = new QPushButton(QStringLiteral("Play"), this);
+    named(m_play, "play");
+    m_play->setEnabled(false);
     m_view = new MapView(this);
     m_status = new QLabel(this);
     named(m_status, "mapStatus");
@@ -131,6 +134,7 @@ void MapWindow::layOut()
     hour->addWidget(m_legend);
     hour->addStretch(1);
     hour->addWidget(m_saveFirstScreen);
+    hour->addWidget(m_play);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_unreadable);
     layout->addLayout(controls);
@@ -156,6 +160,7 @@ void MapWindow::connectControls()
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this](int index) { m_view->setZoom(index + 1); });
     connect(m_save, &QPushButton::clicked, this, &MapWindow::savePicture);
     connect(m_saveFirstScreen, &QPushButton::clicked, this, &MapWindow::saveFirstScreen);
+    connect(m_play, &QPushButton::clicked, this, &MapWindow::playRequested);
     // The owner judges the start at the new hour and shows it here again.
     connect(m_time, &QComboBox::currentIndexChanged, this, [this] {
         drawMap();
@@ -370,6 +375,12 @@ void MapWindow::open(const QRect &keepClear)
     show();
     raise();
     activateWindow();
+}
+
+void MapWindow::setPlayable(bool playable, const QString &why)
+{
+    m_play->setEnabled(playable);
+    m_play->setToolTip(why);
 }
 
 // Once, beside the owner: as large as the map wants where the screen allows, at least the game's screen.

@@ -34,11 +34,14 @@ public:
     maps::TimeOfDay timeOfDay() const;
     // Shows the window; the first time beside its owner, never over it and never over keepClear.
     void open(const QRect &keepClear);
+    // Whether Play can start, and why not.
+    void setPlayable(bool playable, const QString &why);
 
 signals:
     void stepChosen(int x, int y);
     void mapChosen(int group, int number);
     void timeOfDayChanged();
+    void playRequested();
 
 private:
     void makeControls();
@@ -79,6 +82,7 @@ private:
     QCheckBox *m_reach;
     QComboBox *m_time;
     QPushButton *m_saveFirstScreen;
+    QPushButton *m_play;
     MapView *m_view;
     QLabel *m_status;
 };

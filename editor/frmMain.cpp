@@ -4,6 +4,7 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapWindow.h"
+#include "PlayWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -210,6 +211,7 @@ void frmMain::createMenus()
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuMap = addItem(mnuView, "mnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
+    mnuPlay = addItem(mnuView, "mnuPlay", QStringLiteral("Play"), QKeySequence(Qt::Key_F5), false);
 
     mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -225,6 +227,7 @@ void frmMain::createMenus()
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
     connect(mnuMap, &QAction::triggered, this, &frmMain::showMapWindow);
+    connect(mnuPlay, &QAction::triggered, this, &frmMain::play);
     connect(mnuCredits, &QAction::triggered, this, [this] { m_aboutCommands.showCredits(); });
     connect(mnuBugs, &QAction::triggered, this, [this] { m_aboutCommands.showBugs(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { m_aboutCommands.showHelp(); });
@@ -440,6 +443,79 @@ void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
     // The location that follows shows them.
     if (m_mapWindow)
         m_mapWindow->setMaps(m_maps, m_mapsFailure);
+    // Another image: the game of the one before ends.
+    if (m_playWindow) {
+        m_playWindow->stop();
+        m_playWindow->close();
+    }
+}
+
+// Play needs an image, a start in the location boxes, and the program that plays.
+void frmMain::showPlayable()
+{
+    const fields::FieldTexts texts = fieldTexts();
+    const bool installed = !m_desktop.playProgram().isEmpty();
+    const bool start =
+        !m_fileCommands.loadedImage().all().empty() && fields::wholeNumber(fields::Field::Bank, texts.bank)
+        && fields::wholeNumber(fields::Field::Number, texts.number)
+        && fields::wholeNumber(fields::Field::X, texts.x) && fields::wholeNumber(fields::Field::Y, texts.y);
+    mnuPlay->setEnabled(installed && start);
+    mnuPlay->setToolTip(installed
+                            ? QString()
+                            : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
+                                             "and build Verindel again."));
+    if (m_mapWindow)
+        m_mapWindow->setPlayable(mnuPlay->isEnabled(), mnuPlay->toolTip());
+}
+
+// The values in the boxes, saved or not, at the Map window's hour; a box left empty plays the image's own.
+void frmMain::play()
+{
+    if (!mnuPlay->isEnabled())
+        return;
+    const fields::FieldTexts texts = fieldTexts();
+    const auto byte = [](fields::Field field, const QString &text) -> std::optional<std::uint8_t> {
+        const auto value = fields::wholeNumber(field, text);
+        return value ? std::optional(static_cast<std::uint8_t>(*value)) : std::nullopt;
+    };
+    const auto amount = fields::wholeNumber(fields::Field::Money, texts.money);
+    const maps::TimeOfDay time = m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
+    const rom::PlayStart start{byte(fields::Field::Bank, texts.bank),
+                               byte(fields::Field::Number, texts.number),
+                               byte(fields::Field::X, texts.x),
+                               byte(fields::Field::Y, texts.y),
+                               amount ? std::optional(static_cast<std::uint16_t>(*amount)) : std::nullopt,
+                               maps::hourOf(time)};
+    const auto copy = rom::playCopy(m_fileCommands.loadedImage().all(), start);
+    if (!copy.ok()) {
+        m_desktop.showMessage(
+            this, Desktop::Icon::Critical,
+            QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
+        return;
+    }
+    Prediction prediction;
+    if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
+        const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_maps.get());
+        const maps::Step standing = judged->value().frame.standing;
+        prediction = {map->group, map->number, standing.x, standing.y, map->name, true};
+    }
+    if (!m_playWindow) {
+        m_playWindow = new PlayWindow(this, m_desktop);
+        connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
+        connect(m_playWindow, &PlayWindow::stoppedUnexpectedly, this, [this] {
+            m_desktop.showMessage(this, Desktop::Icon::Critical,
+                                  QStringLiteral("The game stopped unexpectedly."));
+        });
+    }
+    m_playWindow->play(copy.value(), prediction);
+    m_playWindow->open(locationBoxesFrame());
+}
+
+// The main window down to its location boxes: what a window beside it must leave in sight.
+QRect frmMain::locationBoxesFrame() const
+{
+    const int boxesBottom = Frame1->mapToGlobal(QPoint(0, Frame1->height() - 1)).y();
+    return QRect(frameGeometry().topLeft(), QPoint(frameGeometry().right(), boxesBottom));
 }
 
 // The start judged once, at the Map window's hour (the intro's, while it was never opened), for the note and
@@ -448,6 +524,7 @@ void frmMain::showMapNote()
 {
     if (m_settingLocation)
         return;
+    showPlayable();
     const fields::FieldTexts texts = fieldTexts();
     const auto start =
         fields::startOf(texts, m_maps.get(), m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day);
@@ -470,10 +547,9 @@ void frmMain::showMapWindow()
             setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
         });
         connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
+        connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);
     }
-    // The window down to the location boxes stays in sight whatever the screen.
-    const int boxesBottom = Frame1->mapToGlobal(QPoint(0, Frame1->height() - 1)).y();
-    m_mapWindow->open(QRect(frameGeometry().topLeft(), QPoint(frameGeometry().right(), boxesBottom)));
+    m_mapWindow->open(locationBoxesFrame());
 }
 
 void frmMain::Text1Click()

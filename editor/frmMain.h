@@ -13,6 +13,7 @@
 
 class Desktop;
 class MapWindow;
+class PlayWindow;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -56,6 +57,9 @@ private:
     void applyLimit(const Box &box);
     void applyMoneyPreset(const fields::MoneyPreset &preset);
     void showMapNote();
+    void showPlayable();
+    void play();
+    QRect locationBoxesFrame() const;
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
 
@@ -71,6 +75,7 @@ private:
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
     QPointer<MapWindow> m_mapWindow;
+    QPointer<PlayWindow> m_playWindow;
     bool m_settingLocation = false;
     bool m_iconSet = false;
 
@@ -82,6 +87,7 @@ private:
     QAction *mnuExit;
     QMenu *mnuView;
     QAction *mnuMap;
+    QAction *mnuPlay;
     QMenu *mnuAbout;
     QAction *mnuCredits;
     QAction *mnuBugs;

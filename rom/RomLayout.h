@@ -73,6 +73,19 @@ inline constexpr std::array<int, 28> kMoneyCode = {0xEA, kAny, kAny, // ld [mone
                                                    0x21, kAny, kAny, // ld hl, ...
                                                    0x36, kAny, 0x23, 0x36, kAny, 0x23, 0x36, kAny};
 inline constexpr std::array<std::size_t, 3> kMoneyStoreAddresses = {1, 6, 11};
+
+// Right after the spawn loader's pattern, its stores of the map group, number, X and Y: operands of
+// "ld [address], a", whose addresses say where the game keeps the player's place.
+inline constexpr std::array<std::size_t, 4> kPlaceStoreAddresses = {20, 24, 28, 32};
+
+// The intro's clock: it fills its buffer, then offers 10 o'clock ("ld a, 10"), which pressing A accepts.
+inline constexpr std::array<int, 15> kOfferedHourCode = {0x21, kAny, kAny,  // ld hl, buffer
+                                                         0x01, kAny, 0x00,  // ld bc, its size
+                                                         0xAF,              // xor a
+                                                         0xCD, kAny, kAny,  // call fill
+                                                         0x3E, 0x0A,        // ld a, 10
+                                                         0xEA, kAny, kAny}; // ld [offered hour], a
+inline constexpr std::uint64_t kOfferedHourInCode = 11;
 inline constexpr std::uint64_t kMoneyHighInCode = 4;
 inline constexpr std::uint64_t kMoneyLowInCode = 9;
 

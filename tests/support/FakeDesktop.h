@@ -19,6 +19,12 @@ public:
     QList<Message> messages;
     QStringList openedTextFiles;
     bool textEditorStarts = true;
+    // The play program the build made, where it made one.
+#ifdef VERINDEL_PLAY_PROGRAM
+    QString playProgramPath = QStringLiteral(VERINDEL_PLAY_PROGRAM);
+#else
+    QString playProgramPath;
+#endif
     int endRequests = 0;
 
     QString openFileName(QWidget *, const QString &title, const QString &filter) override
@@ -33,7 +39,10 @@ public:
         return openFileName(parent, title, filter);
     }
 
-    void showMessage(QWidget *, Icon icon, const QString &text) override { messages.append({icon, text}); }
+    void showMessage(QWidget *, Icon icon, const QString &text) override
+    {
+        messages.append({icon, text});
+    }
 
     bool openTextFile(const QString &path) override
     {
@@ -41,5 +50,13 @@ public:
         return textEditorStarts;
     }
 
-    void endProgram() override { ++endRequests; }
+    QString playProgram() override
+    {
+        return playProgramPath;
+    }
+
+    void endProgram() override
+    {
+        ++endRequests;
+    }
 };
