@@ -14,6 +14,8 @@ fail() {
 
 files=(
     bin/verindel
+    bin/verindel-play
+    share/man/man1/verindel-play.1.gz
     share/verindel/Readme.txt
     share/man/man1/verindel.1.gz
     share/doc/verindel/copyright
@@ -46,14 +48,17 @@ for file in "${files[@]}"; do
     grep -q " \./usr/$file\$" <<<"$listing" || fail "the package lacks /usr/$file"
 done
 depends=$(dpkg-deb -f "$package" Depends)
-for dependency in libqt6widgets6 fonts-liberation2; do
+# The play program brings the emulator core's library in through its shared-library dependencies.
+for dependency in libqt6widgets6 fonts-liberation2 libmgba0.10; do
     grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
 # Any of these draws the Japanese releases' location names.
 recommends=$(dpkg-deb -f "$package" Recommends)
 grep -qF "fonts-vlgothic | fonts-ipafont-gothic | fonts-noto-cjk" <<<"$recommends" ||
     fail "the package does not recommend a Japanese font: $recommends"
-man -l "$stage/usr/share/man/man1/verindel.1.gz" 2>&1 >/dev/null | grep . && fail "the manual page does not render cleanly"
+for page in verindel verindel-play; do
+    man -l "$stage/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null | grep . && fail "the manual page of $page does not render cleanly"
+done
 # Debian's own checker: any error or warning fails.
 lintian --fail-on error,warning "$package" ||
     fail "lintian finds fault with the package"
