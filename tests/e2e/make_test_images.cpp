@@ -1,7 +1,9 @@
 // Writes the images that the end-to-end test opens, from fixed bytes: "gold image.gbc", "silver image.gbc"
 // and "other game.gbc" (2 MiB each, start location 1 2 3 4 and money bytes 0 at the fixed places), and
 // "image with maps.gbc" (the synthetic maps, starting on map 1/1 at X 3, Y 2) and "japanese image.gbc" (the
-// same in a Japanese release, whose location name is Japanese). Usage: make_test_images FOLDER
+// same in a Japanese release, whose location name is Japanese), and "game.gbc" (a cartridge the emulator core
+// plays, starting on map 1/1 at X 2, Y 2). Usage: make_test_images FOLDER
+#include "SyntheticGame.h"
 #include "SyntheticImage.h"
 #include "SyntheticMaps.h"
 
@@ -42,6 +44,11 @@ int main(int argc, char **argv)
         && synthetic::writeFile(folder.filePath(QStringLiteral("image with maps.gbc")),
                                 imageWithMaps(synthetic::maps::mapImage()))
         && synthetic::writeFile(folder.filePath(QStringLiteral("japanese image.gbc")),
-                                imageWithMaps(synthetic::maps::japaneseMapImage()));
+                                imageWithMaps(synthetic::maps::japaneseMapImage()))
+        && synthetic::writeFile(folder.filePath(QStringLiteral("game.gbc")), [] {
+               const synthetic::game::Bytes game = synthetic::game::cartridge();
+               return QByteArray(reinterpret_cast<const char *>(game.data()),
+                                 static_cast<qsizetype>(game.size()));
+           }());
     return written ? 0 : 1;
 }

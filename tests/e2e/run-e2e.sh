@@ -164,8 +164,9 @@ silver="$work/silver image.gbc"
 other="$work/other game.gbc"
 with_maps="$work/image with maps.gbc"
 japanese="$work/japanese image.gbc"
+game="$work/game.gbc"
 "$make_test_images" "$work"
-for image in "$gold" "$silver" "$other" "$with_maps" "$japanese"; do
+for image in "$gold" "$silver" "$other" "$with_maps" "$japanese" "$game"; do
     cp "$image" "$image.before"
 done
 
@@ -309,6 +310,20 @@ wait_for 10 window_named "[$japanese]" || fail "the caption does not show the Ja
 expect_heard "label|Olivine Pokecenter 1F — ワカバタウン — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
 import -window "$map_window" "$shots/e2e-japanese-map.png"
 cmp -s "$japanese" "$japanese.before" || fail "opening the Japanese image changed it"
+
+echo "Open New ROM with a cartridge the emulator core plays; F5 plays it"
+choose_open_new_rom
+open_image "$game"
+wait_for 10 window_named "[$game]" || fail "the caption does not show the game's path"
+focus "$main"
+xdotool key F5
+wait_for 10 window_named "Play" || fail "no Play window"
+expect_caption "$(window_named "Play")" "Play"
+# The money box keeps what was typed into it before.
+wait_for 30 hears "label|The game put the player on Olivine Pokecenter 1F, X 2, Y 2, with 12345 money, as predicted.|" ||
+    fail "the Play window does not say where the game put the player; it says: $(heard | grep '^label|The game' | tr '\n' ';')"
+import -window "$(window_named "Play")" "$shots/e2e-play.png"
+cmp -s "$game" "$game.before" || fail "playing the cartridge changed it"
 
 echo "Open New ROM with an unsupported image"
 choose_open_new_rom

@@ -3,6 +3,7 @@
 #include "SyntheticGame.h"
 #include "SyntheticImage.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -98,6 +99,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             status().endsWith(QStringLiteral("X 2, Y 4, with 3000 money, as predicted.")), kGameTime);
         QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    // The frame as the console shows it, at 1×, through the program's file dialog.
+    void saveScreenSavesTheGamesFrame()
+    {
+        openCartridge(synthetic::game::cartridge());
+        item("mnuPlay")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith(QStringLiteral("as predicted.")), kGameTime);
+        const QString path = m_dir.filePath(QStringLiteral("screen.png"));
+        m_desktop->fileNamesToChoose << path;
+
+        QTest::mouseClick(control<QPushButton>("playSaveScreen", playWindow()), Qt::LeftButton);
+
+        QCOMPARE(m_desktop->dialogTitles.last(), QStringLiteral("Save Screen"));
+        QCOMPARE(QImage(path).size(), QSize(160, 144));
+        QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    // Without the play program, Play says which package brings it.
+    void withoutThePlayProgramPlayNamesWhatToInstall()
+    {
+        m_desktop->playProgramPath.clear();
+        openCartridge(synthetic::game::cartridge());
+        QVERIFY(!item("mnuPlay")->isEnabled());
+        QVERIFY(item("mnuPlay")->toolTip().contains(QStringLiteral("libmgba-dev")));
     }
 
     void aGameThatNeverReachesTheStartIsShownAsItRuns()
