@@ -7,6 +7,7 @@
 extern "C" {
 #include <mgba-util/vfs.h>
 #include <mgba/core/core.h>
+#include <mgba/core/log.h>
 #include <mgba/gb/core.h>
 }
 
@@ -21,6 +22,10 @@ extern "C" {
 #include <vector>
 
 namespace {
+
+// The core's notes on what the game does with the hardware mean nothing to the user.
+void keepQuiet(mLogger *, int, mLogLevel, const char *, va_list) {}
+mLogger quiet{keepQuiet, nullptr};
 
 using play::Kind;
 
@@ -100,6 +105,7 @@ int main()
     const std::array<std::uint32_t, 4> place = {address(0), address(1), address(2), address(3)};
     const std::uint32_t money = address(4);
 
+    mLogSetDefaultLogger(&quiet);
     mCore *core = GBCoreCreate();
     if (!core || !core->init(core))
         return 3;
