@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "Placement.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -85,8 +86,11 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     m_pause->setShortcut(QKeySequence(Qt::Key_Space));
     m_saveScreen = new QPushButton(QStringLiteral("Save Screen…"), this);
     m_saveScreen->setObjectName(QStringLiteral("playSaveScreen"));
+    m_sound = new QCheckBox(QStringLiteral("Sound"), this);
+    m_sound->setObjectName(QStringLiteral("playSound"));
+    m_sound->setChecked(true);
     // The game takes the keys; the buttons are for the mouse and their shortcuts.
-    for (QPushButton *button : {m_restart, m_pause, m_saveScreen})
+    for (QWidget *button : std::initializer_list<QWidget *>{m_restart, m_pause, m_saveScreen, m_sound})
         button->setFocusPolicy(Qt::NoFocus);
     auto *keys =
         new QLabel(QStringLiteral("Arrows: the pad — X: A — Z: B — Enter: Start — Backspace: Select"), this);
@@ -97,6 +101,7 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_restart);
     buttons->addWidget(m_pause);
+    buttons->addWidget(m_sound);
     buttons->addStretch(1);
     buttons->addWidget(m_saveScreen);
     auto *layout = new QVBoxLayout(this);
@@ -109,6 +114,8 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     connect(m_pause, &QPushButton::toggled, this,
             [this](bool paused) { send(play::Kind::Pause, QByteArray(1, paused ? '\1' : '\0')); });
     connect(m_saveScreen, &QPushButton::clicked, this, &PlayWindow::saveScreen);
+    connect(m_sound, &QCheckBox::toggled, this,
+            [this](bool on) { send(play::Kind::Sound, QByteArray(1, on ? '\1' : '\0')); });
 }
 
 PlayWindow::~PlayWindow()
@@ -149,6 +156,7 @@ void PlayWindow::play(const rom::PlayCopy &copy, const Prediction &prediction)
         start.append(static_cast<char>(address >> 8));
     }
     send(play::Kind::Start, start);
+    send(play::Kind::Sound, QByteArray(1, m_sound->isChecked() ? '\1' : '\0'));
 }
 
 void PlayWindow::stop()
@@ -212,6 +220,9 @@ void PlayWindow::readMessages()
         case play::Kind::Arrived:
             if (bytes.size() == 7)
                 arrived(bytes);
+            break;
+        case play::Kind::Silent:
+            m_status->setText(QStringLiteral("No audio device: the game plays silently."));
             break;
         case play::Kind::TimedOut:
             m_status->setText(

@@ -69,5 +69,6 @@ private:
     QPushButton *m_restart;
     QPushButton *m_pause;
     QPushButton *m_saveScreen;
+    QCheckBox *m_sound;
     QImage m_frame;
 };

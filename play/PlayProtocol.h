@@ -18,10 +18,12 @@ enum class Kind : std::uint8_t {
     Start = 'S', // the image's bytes, then the addresses of group, number, X, Y and money: 2 bytes each
     Keys = 'K',  // 1 byte: the pad and the buttons held, as the console numbers them
     Pause = 'P', // 1 byte: 1 pauses, 0 goes on
+    Sound = 'A', // 1 byte: 1 plays the game's sound, 0 keeps it quiet
     // From it.
     Progress = 'p', // 4 bytes: the intro's frames so far
     Arrived = 'a',  // group, number, X, Y, then the money's 3 bytes, high first
     TimedOut = 't', // no bytes: the intro did not reach the start in time
+    Silent = 'n',   // no bytes: there is no audio device; the game plays silently
     Frame = 'f',    // kFrameBytes
 };
 

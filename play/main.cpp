@@ -1,19 +1,23 @@
 // verindel-play: runs a game with the emulator core, apart from the editor so that neither the core's
 // libraries nor a fault in the game can touch it. It reads the bytes to play from its standard input,
 // presses through the intro as fast as it can, says where the game put the player, then runs the game at the
-// console's speed with the keys the editor sends, handing over each frame.
+// console's speed with the keys the editor sends, handing over each frame and playing its sound.
 #include "PlayProtocol.h"
 
 extern "C" {
 #include <mgba-util/vfs.h>
+#include <mgba/core/blip_buf.h>
 #include <mgba/core/core.h>
 #include <mgba/core/log.h>
 #include <mgba/gb/core.h>
 }
 
+#include <pulse/simple.h>
+
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -84,6 +88,50 @@ bool receive(Message &message)
     return readAll(message.bytes.data(), count);
 }
 
+// The game's sound through the desktop's audio, 16-bit stereo; nothing where there is no audio device.
+class Speaker {
+public:
+    static constexpr int kSampleRate = 48000;
+
+    explicit Speaker(mCore *core)
+        : m_left(core->getAudioChannel(core, 0)), m_right(core->getAudioChannel(core, 1))
+    {
+        core->setAudioBufferSize(core, 2048);
+        blip_set_rates(m_left, core->frequency(core), kSampleRate);
+        blip_set_rates(m_right, core->frequency(core), kSampleRate);
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 2};
+        // About three frames buffered: enough to ride out the pacing, little enough to stay with the picture.
+        const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), kSampleRate * 4 / 20,
+                                    static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
+                                    static_cast<std::uint32_t>(-1)};
+        m_output = pa_simple_new(nullptr, "Verindel", PA_STREAM_PLAYBACK, nullptr, "Play", &spec, nullptr,
+                                 &buffer, nullptr);
+    }
+    ~Speaker()
+    {
+        if (m_output)
+            pa_simple_free(m_output);
+    }
+
+    bool present() const { return m_output != nullptr; }
+
+    // What the last frame made; dropped while quiet.
+    void play(bool on)
+    {
+        const int count = std::min(blip_samples_avail(m_left), static_cast<int>(m_samples.size() / 2));
+        blip_read_samples(m_left, m_samples.data(), count, 1);
+        blip_read_samples(m_right, m_samples.data() + 1, count, 1);
+        if (on && m_output)
+            pa_simple_write(m_output, m_samples.data(), static_cast<std::size_t>(count) * 4, nullptr);
+    }
+
+private:
+    blip_t *m_left;
+    blip_t *m_right;
+    pa_simple *m_output = nullptr;
+    std::array<short, 2 * 4096> m_samples{};
+};
+
 bool inputWaiting()
 {
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -116,12 +164,16 @@ int main()
     if (!core->loadROM(core, VFileFromConstMemory(start.bytes.data(), imageSize)))
         return 4;
     core->reset(core);
+    Speaker speaker(core);
+    if (!speaker.present() && !send(Kind::Silent, nullptr, 0))
+        return 0;
 
     // Through the intro: A held for 6 frames in every 30 from frame 600 on, until the spawn loader has run.
     std::uint32_t frame = 0;
     for (; frame < play::kMostIntroFrames && core->busRead8(core, place[0]) == 0; ++frame) {
         core->setKeys(core, frame >= 600 && frame % 30 < 6 ? play::A : 0);
         core->runFrame(core);
+        speaker.play(false);
         if (frame % 100 == 0 && !send(Kind::Progress, &frame, 4))
             return 0;
     }
@@ -133,7 +185,7 @@ int main()
     // At the console's speed from here; the place is said once the player has stood still for half a second.
     std::array<std::uint8_t, 4> last{};
     int still = 0;
-    bool told = !arrived, paused = false;
+    bool told = !arrived, paused = false, sound = true;
     std::uint32_t keys = 0;
     const auto period = std::chrono::duration<double>(1.0 / play::kFramesPerSecond);
     auto next = std::chrono::steady_clock::now();
@@ -146,10 +198,13 @@ int main()
                 keys = message.bytes[0];
             else if (message.kind == Kind::Pause && message.bytes.size() == 1)
                 paused = message.bytes[0] != 0;
+            else if (message.kind == Kind::Sound && message.bytes.size() == 1)
+                sound = message.bytes[0] != 0;
         }
         if (!paused) {
             core->setKeys(core, keys);
             core->runFrame(core);
+            speaker.play(sound);
             if (!told) {
                 std::array<std::uint8_t, 4> now{};
                 for (std::size_t i = 0; i < now.size(); ++i)

@@ -49,7 +49,7 @@ for file in "${files[@]}"; do
 done
 depends=$(dpkg-deb -f "$package" Depends)
 # The play program brings the emulator core's library in through its shared-library dependencies.
-for dependency in libqt6widgets6 fonts-liberation2 libmgba0.10; do
+for dependency in libqt6widgets6 fonts-liberation2 libmgba0.10 libpulse0; do
     grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
 # Any of these draws the Japanese releases' location names.
