@@ -59,32 +59,24 @@ bool firstFrameThrough(const QString &program, const rom::PlayCopy &copy)
 {
     QProcess process;
     process.start(program, {});
-    QByteArray start(reinterpret_cast<const char *>(copy.bytes.data()),
-                     static_cast<qsizetype>(copy.bytes.size()));
     const rom::GameAddresses &at = copy.addresses;
-    for (const std::uint16_t address : {at.group, at.number, at.x, at.y, at.money})
-        start.append(static_cast<char>(address & 0xFF)).append(static_cast<char>(address >> 8));
-    const auto size = static_cast<std::uint32_t>(start.size());
-    const char head[5] = {static_cast<char>(play::Kind::Start), static_cast<char>(size & 0xFF),
-                          static_cast<char>(size >> 8 & 0xFF), static_cast<char>(size >> 16 & 0xFF),
-                          static_cast<char>(size >> 24)};
-    process.write(head, 5);
-    process.write(start);
+    const auto start = play::message(
+        play::Kind::Start, play::startBytes(copy.bytes, {at.group, at.number, at.x, at.y, at.money}));
+    process.write(reinterpret_cast<const char *>(start.data()), static_cast<qint64>(start.size()));
     QByteArray received;
     while (process.waitForReadyRead(10000)) {
         received += process.readAllStandardOutput();
-        while (received.size() >= 5) {
-            const auto length = static_cast<std::uint32_t>(static_cast<std::uint8_t>(received[1])
-                                                           | static_cast<std::uint8_t>(received[2]) << 8
-                                                           | static_cast<std::uint8_t>(received[3]) << 16);
+        while (received.size() >= static_cast<qsizetype>(play::kHeadSize)) {
+            const std::uint32_t length =
+                play::fourBytes(reinterpret_cast<const std::uint8_t *>(received.constData()) + 1);
             if (static_cast<play::Kind>(received[0]) == play::Kind::Frame) {
                 process.kill();
                 process.waitForFinished();
                 return true;
             }
-            if (received.size() < static_cast<qsizetype>(5 + length))
+            if (received.size() < static_cast<qsizetype>(play::kHeadSize + length))
                 break;
-            received.remove(0, static_cast<qsizetype>(5 + length));
+            received.remove(0, static_cast<qsizetype>(play::kHeadSize + length));
         }
     }
     return false;

@@ -15,6 +15,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 // The game's screen at the largest whole scale that fits, never blurred.
@@ -46,11 +48,9 @@ private:
     const QImage &m_frame;
 };
 
-std::uint32_t wordAt(const QByteArray &bytes, int at)
+std::uint32_t fourBytes(const QByteArray &bytes, qsizetype at)
 {
-    return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8
-           | static_cast<std::uint8_t>(bytes[at + 2]) << 16
-           | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
+    return play::fourBytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()) + at);
 }
 
 } // namespace
@@ -112,10 +112,10 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
 
     connect(m_restart, &QPushButton::clicked, this, &PlayWindow::restartRequested);
     connect(m_pause, &QPushButton::toggled, this,
-            [this](bool paused) { send(play::Kind::Pause, QByteArray(1, paused ? '\1' : '\0')); });
+            [this](bool paused) { send(play::Kind::Pause, std::array{std::uint8_t(paused)}); });
     connect(m_saveScreen, &QPushButton::clicked, this, &PlayWindow::saveScreen);
     connect(m_sound, &QCheckBox::toggled, this,
-            [this](bool on) { send(play::Kind::Sound, QByteArray(1, on ? '\1' : '\0')); });
+            [this](bool on) { send(play::Kind::Sound, std::array{std::uint8_t(on)}); });
 }
 
 PlayWindow::~PlayWindow()
@@ -148,15 +148,9 @@ void PlayWindow::play(const rom::PlayCopy &copy, const Prediction &prediction)
     });
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(m_desktop.playProgram(), {});
-    QByteArray start(reinterpret_cast<const char *>(copy.bytes.data()),
-                     static_cast<qsizetype>(copy.bytes.size()));
     const rom::GameAddresses &at = copy.addresses;
-    for (const std::uint16_t address : {at.group, at.number, at.x, at.y, at.money}) {
-        start.append(static_cast<char>(address & 0xFF));
-        start.append(static_cast<char>(address >> 8));
-    }
-    send(play::Kind::Start, start);
-    send(play::Kind::Sound, QByteArray(1, m_sound->isChecked() ? '\1' : '\0'));
+    send(play::Kind::Start, play::startBytes(copy.bytes, {at.group, at.number, at.x, at.y, at.money}));
+    send(play::Kind::Sound, std::array{std::uint8_t(m_sound->isChecked())});
 }
 
 void PlayWindow::stop()
@@ -189,33 +183,29 @@ void PlayWindow::open(const QRect &keepClear)
     setFocus();
 }
 
-void PlayWindow::send(play::Kind kind, const QByteArray &bytes)
+void PlayWindow::send(play::Kind kind, std::span<const std::uint8_t> bytes)
 {
     if (!m_process)
         return;
-    const auto size = static_cast<std::uint32_t>(bytes.size());
-    const char head[5] = {static_cast<char>(kind), static_cast<char>(size & 0xFF),
-                          static_cast<char>(size >> 8 & 0xFF), static_cast<char>(size >> 16 & 0xFF),
-                          static_cast<char>(size >> 24)};
-    m_process->write(head, sizeof head);
-    m_process->write(bytes);
+    const auto whole = play::message(kind, bytes);
+    m_process->write(reinterpret_cast<const char *>(whole.data()), static_cast<qint64>(whole.size()));
 }
 
 void PlayWindow::readMessages()
 {
     m_received += m_process->readAllStandardOutput();
     bool newFrame = false;
-    while (m_received.size() >= 5) {
-        const std::uint32_t size = wordAt(m_received, 1);
-        if (static_cast<std::uint32_t>(m_received.size()) < 5 + size)
+    while (m_received.size() >= static_cast<qsizetype>(play::kHeadSize)) {
+        const std::uint32_t size = fourBytes(m_received, 1);
+        if (static_cast<std::uint32_t>(m_received.size()) < play::kHeadSize + size)
             break;
         const auto kind = static_cast<play::Kind>(m_received[0]);
-        const QByteArray bytes = m_received.mid(5, static_cast<qsizetype>(size));
-        m_received.remove(0, static_cast<qsizetype>(5 + size));
+        const QByteArray bytes = m_received.mid(play::kHeadSize, static_cast<qsizetype>(size));
+        m_received.remove(0, static_cast<qsizetype>(play::kHeadSize + size));
         switch (kind) {
         case play::Kind::Progress:
             if (bytes.size() == 4)
-                m_progress->setValue(static_cast<int>(wordAt(bytes, 0)));
+                m_progress->setValue(static_cast<int>(fourBytes(bytes, 0)));
             break;
         case play::Kind::Arrived:
             if (bytes.size() == 7)
@@ -307,7 +297,7 @@ bool PlayWindow::pressKey(QKeyEvent *event, bool down)
     }
     if (!event->isAutoRepeat()) {
         m_keys = down ? m_keys | button : m_keys & ~button;
-        send(play::Kind::Keys, QByteArray(1, static_cast<char>(m_keys)));
+        send(play::Kind::Keys, std::array{m_keys});
     }
     return true;
 }

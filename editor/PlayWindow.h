@@ -51,7 +51,7 @@ protected:
 private:
     void readMessages();
     void arrived(const QByteArray &place);
-    void send(play::Kind kind, const QByteArray &bytes);
+    void send(play::Kind kind, std::span<const std::uint8_t> bytes);
     bool pressKey(QKeyEvent *event, bool down);
     void saveScreen();
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
 
 // What the editor and verindel-play say to each other over the play program's standard input and output.
 // A message is its kind (1 byte), its length (4 bytes, low byte first) and that many bytes.
@@ -26,6 +29,37 @@ enum class Kind : std::uint8_t {
     Silent = 'n',   // no bytes: there is no audio device; the game plays silently
     Frame = 'f',    // kFrameBytes
 };
+
+inline constexpr std::size_t kHeadSize = 5;
+
+// A number of 4 bytes, low byte first, as lengths and frame counts are sent.
+inline std::uint32_t fourBytes(const std::uint8_t *at)
+{
+    return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// A whole message: its head, then its bytes.
+inline std::vector<std::uint8_t> message(Kind kind, std::span<const std::uint8_t> bytes)
+{
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    std::vector<std::uint8_t> whole = {static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(length),
+                                       static_cast<std::uint8_t>(length >> 8),
+                                       static_cast<std::uint8_t>(length >> 16),
+                                       static_cast<std::uint8_t>(length >> 24)};
+    whole.insert(whole.end(), bytes.begin(), bytes.end());
+    return whole;
+}
+
+// The start's bytes: the image, then the addresses of group, number, X, Y and money, low byte first.
+inline std::vector<std::uint8_t> startBytes(std::span<const std::uint8_t> image,
+                                            std::initializer_list<std::uint16_t> addresses)
+{
+    std::vector<std::uint8_t> bytes(image.begin(), image.end());
+    for (const std::uint16_t address : addresses)
+        bytes.insert(bytes.end(),
+                     {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8)});
+    return bytes;
+}
 
 // The console's buttons, by their bit.
 enum Button : std::uint8_t {

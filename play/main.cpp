@@ -61,11 +61,8 @@ bool writeAll(const void *from, std::size_t count)
 
 bool send(Kind kind, const void *bytes, std::uint32_t count)
 {
-    const std::uint8_t head[5] = {static_cast<std::uint8_t>(kind), static_cast<std::uint8_t>(count),
-                                  static_cast<std::uint8_t>(count >> 8),
-                                  static_cast<std::uint8_t>(count >> 16),
-                                  static_cast<std::uint8_t>(count >> 24)};
-    return writeAll(head, sizeof head) && writeAll(bytes, count);
+    const auto whole = play::message(kind, {static_cast<const std::uint8_t *>(bytes), count});
+    return writeAll(whole.data(), whole.size());
 }
 
 struct Message {
@@ -75,11 +72,10 @@ struct Message {
 
 bool receive(Message &message)
 {
-    std::uint8_t head[5];
+    std::uint8_t head[play::kHeadSize];
     if (!readAll(head, sizeof head))
         return false;
-    const std::uint32_t count =
-        head[1] | head[2] << 8 | head[3] << 16 | static_cast<std::uint32_t>(head[4]) << 24;
+    const std::uint32_t count = play::fourBytes(head + 1);
     // Larger than any cartridge and its addresses: not from the editor.
     if (count > 8 * 1024 * 1024 + 16)
         return false;
@@ -99,12 +95,12 @@ public:
         core->setAudioBufferSize(core, 2048);
         blip_set_rates(m_left, core->frequency(core), kSampleRate);
         blip_set_rates(m_right, core->frequency(core), kSampleRate);
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSampleRate, 2};
+        const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
         // About three frames buffered: enough to ride out the pacing, little enough to stay with the picture.
         const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), kSampleRate * 4 / 20,
                                     static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
                                     static_cast<std::uint32_t>(-1)};
-        m_output = pa_simple_new(nullptr, "Verindel", PA_STREAM_PLAYBACK, nullptr, "Play", &spec, nullptr,
+        m_output = pa_simple_new(nullptr, "Verindel", PA_STREAM_PLAYBACK, nullptr, "Play", &format, nullptr,
                                  &buffer, nullptr);
     }
     ~Speaker()
