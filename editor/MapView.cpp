@@ -168,7 +168,14 @@ void MapView::setStart(std::optional<maps::Step> start, bool onMap)
 
 void MapView::setReach(const std::optional<maps::Walk> &walk)
 {
-    static_cast<ReachShade *>(m_reach)->show(hasMap() ? walk : std::nullopt, kStepPixels * m_zoom);
+    m_walk = walk;
+    showReach();
+}
+
+void MapView::showReach()
+{
+    m_reach->setGeometry(mapArea());
+    static_cast<ReachShade *>(m_reach)->show(hasMap() ? m_walk : std::nullopt, kStepPixels * m_zoom);
 }
 
 void MapView::describe(const QString &name, const QString &description)
@@ -209,7 +216,7 @@ void MapView::showPicture()
     m_playerView->setPixmap(QPixmap::fromImage(m_player.scaled(m_player.size() * m_zoom)));
     m_picture->setPixmap(QPixmap::fromImage(shown));
     m_picture->resize(shown.size());
-    m_reach->setGeometry(mapArea());
+    showReach();
 }
 
 // The frame, the player and the first screen move over the picture: a new start repaints a few steps.

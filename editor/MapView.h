@@ -52,6 +52,7 @@ protected:
 private:
     void showPicture();
     void showOverlays();
+    void showReach();
     void centreOnStart();
     QRect mapArea() const;
 
@@ -62,6 +63,7 @@ private:
     int m_zoom = 2;
     bool m_marks = false;
     bool m_firstScreen = false;
+    std::optional<maps::Walk> m_walk; // whose unreached steps are shaded
     std::optional<maps::Step> m_start;
     bool m_onMap = false;
     QRect m_frame; // the start step on the shown picture; empty when there is none

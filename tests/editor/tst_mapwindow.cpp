@@ -717,6 +717,18 @@ private slots:
         QTest::mouseClick(control<QCheckBox>("showReach", mapWindow()), Qt::LeftButton);
         QVERIFY(shownPixel(3, 2, 8, 14) != above);
         QCOMPARE(shownPixel(2, 4, 8, 14), beside);
+        // At 1× the same steps: the shade follows the zoom.
+        auto *zoom = control<QComboBox>("mapZoom", mapWindow());
+        const auto atOne = [&](int x, int y) {
+            return picture()->grab().toImage().pixelColor(96 + 16 * x + 8, 96 + 16 * y + 14);
+        };
+        QTest::keyClick(zoom, Qt::Key_Up);
+        const QColor aboveDimmed = atOne(3, 2), besideShown = atOne(2, 4);
+        QTest::mouseClick(control<QCheckBox>("showReach", mapWindow()), Qt::LeftButton);
+        QVERIFY(atOne(3, 2) != aboveDimmed);
+        QCOMPARE(atOne(2, 4), besideShown);
+        QTest::mouseClick(control<QCheckBox>("showReach", mapWindow()), Qt::LeftButton);
+        QTest::keyClick(zoom, Qt::Key_Down);
 
         typeInto("yPos", QStringLiteral("2"));
         QVERIFY2(status().endsWith(QStringLiteral("On foot the player reaches: Olivine Gym.")),
