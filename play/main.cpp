@@ -95,6 +95,16 @@ public:
         core->setAudioBufferSize(core, 2048);
         blip_set_rates(m_left, core->frequency(core), kSampleRate);
         blip_set_rates(m_right, core->frequency(core), kSampleRate);
+    }
+    ~Speaker()
+    {
+        if (m_output)
+            pa_simple_free(m_output);
+    }
+
+    // Connecting to the desktop's audio may take a while: it runs beside the intro.
+    void open()
+    {
         const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
         // About three frames buffered: enough to ride out the pacing, little enough to stay with the picture.
         const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), kSampleRate * 4 / 20,
@@ -102,11 +112,6 @@ public:
                                     static_cast<std::uint32_t>(-1)};
         m_output = pa_simple_new(nullptr, "Verindel", PA_STREAM_PLAYBACK, nullptr, "Play", &format, nullptr,
                                  &buffer, nullptr);
-    }
-    ~Speaker()
-    {
-        if (m_output)
-            pa_simple_free(m_output);
     }
 
     bool present() const { return m_output != nullptr; }
@@ -161,8 +166,7 @@ int main()
         return 4;
     core->reset(core);
     Speaker speaker(core);
-    if (!speaker.present() && !send(Kind::Silent, nullptr, 0))
-        return 0;
+    std::jthread opening([&speaker] { speaker.open(); });
 
     // Through the intro: A held for 6 frames in every 30 from frame 600 on, until the spawn loader has run.
     std::uint32_t frame = 0;
@@ -174,6 +178,9 @@ int main()
             return 0;
     }
     core->setKeys(core, 0);
+    opening.join();
+    if (!speaker.present() && !send(Kind::Silent, nullptr, 0))
+        return 0;
     const bool arrived = core->busRead8(core, place[0]) != 0;
     if (!arrived && !send(Kind::TimedOut, nullptr, 0))
         return 0;
