@@ -3,7 +3,7 @@
 #include "Desktop.h"
 #include "MapCatalogue.h"
 #include "MapView.h"
-#include "Placement.h"
+#include "OwnedWindow.h"
 #include "StartSentences.h"
 
 #include <QCheckBox>
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -386,18 +385,11 @@ void MapWindow::setPlayable(bool playable, const QString &why)
 // Once, beside the owner: as large as the map wants where the screen allows, at least the game's screen.
 void MapWindow::place(const QRect &keepClear)
 {
-    const QWidget *owner = parentWidget()->window();
-    // The window manager's frame, as it frames the owner.
-    const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
     const QSize wanted = sizeAround(m_view->hasMap() ? m_view->pictureSize() : QSize(320, 288));
     // The game's screen whole, scroll bars or none.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const QSize least = sizeAround(QSize(maps::kScreenWidth + bar, maps::kScreenHeight + bar));
-    const QRect frame =
-        placement::besideOwner({owner->frameGeometry(), keepClear, owner->screen()->availableGeometry(),
-                                wanted + decoration, least + decoration});
-    resize(frame.size() - decoration);
-    move(frame.topLeft());
+    placeBesideOwner(*this, keepClear, wanted,
+                     sizeAround(QSize(maps::kScreenWidth + bar, maps::kScreenHeight + bar)));
 }
 
 // The window's size that shows a view of this size without scroll bars.

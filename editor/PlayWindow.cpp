@@ -1,7 +1,7 @@
 #include "PlayWindow.h"
 
 #include "Desktop.h"
-#include "Placement.h"
+#include "OwnedWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -169,13 +168,7 @@ void PlayWindow::open(const QRect &keepClear)
 {
     if (!m_placed) {
         m_placed = true;
-        const QWidget *owner = parentWidget()->window();
-        const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
-        const QRect frame =
-            placement::besideOwner({owner->frameGeometry(), keepClear, owner->screen()->availableGeometry(),
-                                    sizeHint() + decoration, minimumSizeHint() + decoration});
-        resize(frame.size() - decoration);
-        move(frame.topLeft());
+        placeBesideOwner(*this, keepClear, sizeHint(), minimumSizeHint());
     }
     show();
     raise();
