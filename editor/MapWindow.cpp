@@ -53,9 +53,7 @@ QLabel *captionOf(QWidget *control, const QString &text)
 
 } // namespace
 
-MapWindow::MapWindow(QWidget *owner, Desktop &desktop)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_desktop(desktop)
+MapWindow::MapWindow(QWidget *owner, Desktop &desktop) : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("MapWindow"));
     setWindowTitle(QStringLiteral("Map"));

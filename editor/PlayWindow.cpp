@@ -55,8 +55,7 @@ std::uint32_t fourBytes(const QByteArray &bytes, qsizetype at)
 } // namespace
 
 PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
-    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_desktop(desktop)
+    : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("PlayWindow"));
     setWindowTitle(QStringLiteral("Play"));
