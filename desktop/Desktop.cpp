@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -72,4 +73,12 @@ void SystemDesktop::endProgram()
 {
     QApplication::closeAllWindows();
     QApplication::exit(0);
+}
+
+void savePicture(Desktop &desktop, QWidget *parent, const QString &title, const QImage &picture)
+{
+    const QString path = desktop.saveFileName(parent, title, QStringLiteral("PNG images (*.png)"));
+    if (!path.isEmpty() && !picture.save(path, "PNG"))
+        desktop.showMessage(parent, Desktop::Icon::Critical,
+                            QStringLiteral("Could not save the picture to %1.").arg(path));
 }

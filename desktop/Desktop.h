@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QImage;
 class QWidget;
 
 // Everything that waits for a person or leaves the program goes through here, so tests can stand in.
@@ -32,3 +33,6 @@ public:
     QString playProgram() override;
     void endProgram() override;
 };
+
+// Asks where to save a picture, as PNG, and saves it there; says so where it cannot.
+void savePicture(Desktop &desktop, QWidget *parent, const QString &title, const QImage &picture);

@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -138,14 +137,7 @@ void MapWindow::layOut()
     layout->addLayout(shown);
     layout->addLayout(hour);
     layout->addWidget(m_view, 1);
-    // Four lines at a time, scrolled beyond: however much it says, the view keeps its height.
-    auto *status = new QScrollArea(this);
-    status->setWidget(m_status);
-    status->setWidgetResizable(true);
-    status->setFrameShape(QFrame::NoFrame);
-    status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    status->setFixedHeight(4 * m_status->fontMetrics().lineSpacing() + 2 * m_status->margin());
-    layout->addWidget(status);
+    layout->addWidget(fixedLines(m_status, 4));
 }
 
 void MapWindow::connectControls()
@@ -403,13 +395,7 @@ QSize MapWindow::sizeAround(QSize view) const
 // The map's own area, without margin or frame, one pixel a pixel; with its people, the player included.
 void MapWindow::savePicture()
 {
-    const QString path =
-        m_desktop.saveFileName(this, QStringLiteral("Save Picture"), QStringLiteral("PNG images (*.png)"));
-    if (path.isEmpty())
-        return;
-    if (!m_view->ownArea().save(path, "PNG"))
-        m_desktop.showMessage(this, Desktop::Icon::Critical,
-                              QStringLiteral("Could not save the picture to %1.").arg(path));
+    ::savePicture(m_desktop, this, QStringLiteral("Save Picture"), m_view->ownArea());
 }
 
 // The 160 × 144 screen the game shows first, one pixel a pixel, without marks.
@@ -425,11 +411,5 @@ void MapWindow::saveFirstScreen()
                                   .arg(QString::fromStdString(screen.error().reason)));
         return;
     }
-    const QString path = m_desktop.saveFileName(this, QStringLiteral("Save First Screen"),
-                                                QStringLiteral("PNG images (*.png)"));
-    if (path.isEmpty())
-        return;
-    if (!imageOf(screen.value()).save(path, "PNG"))
-        m_desktop.showMessage(this, Desktop::Icon::Critical,
-                              QStringLiteral("Could not save the picture to %1.").arg(path));
+    ::savePicture(m_desktop, this, QStringLiteral("Save First Screen"), imageOf(screen.value()));
 }

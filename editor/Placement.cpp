@@ -7,6 +7,13 @@ namespace placement {
 
 namespace {
 
+enum class Side { Right, Left, Below };
+
+struct Room {
+    Side side;
+    QRect area;
+};
+
 bool holds(const QRect &room, const QSize &size)
 {
     return room.width() >= size.width() && room.height() >= size.height();
@@ -23,38 +30,97 @@ int within(int wish, int first, int last)
     return std::clamp(wish, first, std::max(first, last));
 }
 
+// The largest parts of a room that none of the others covers.
+std::vector<QRect> freeParts(const QRect &room, const std::vector<QRect> &others)
+{
+    std::vector<QRect> parts = {room};
+    for (const QRect &other : others) {
+        std::vector<QRect> left;
+        for (const QRect &part : parts) {
+            if (!part.intersects(other)) {
+                left.push_back(part);
+                continue;
+            }
+            for (const QRect &cut : {QRect(part.topLeft(), QPoint(other.left() - 1, part.bottom())),
+                                     QRect(QPoint(other.right() + 1, part.top()), part.bottomRight()),
+                                     QRect(part.topLeft(), QPoint(part.right(), other.top() - 1)),
+                                     QRect(QPoint(part.left(), other.bottom() + 1), part.bottomRight())})
+                if (!cut.isEmpty())
+                    left.push_back(cut);
+        }
+        parts = std::move(left);
+    }
+    return parts;
+}
+
+// A frame of this size in the room, against the owner's side that the room lies on, level with the owner
+// where the room allows.
+QRect placeIn(const Room &room, QSize size, const QRect &owner)
+{
+    const QRect &area = room.area;
+    const int level = within(owner.top(), area.top(), area.bottom() - size.height() + 1);
+    switch (room.side) {
+    case Side::Right:
+        return {area.left(), level, size.width(), size.height()};
+    case Side::Left:
+        return {area.right() - size.width() + 1, level, size.width(), size.height()};
+    case Side::Below:
+        break;
+    }
+    return {within(owner.left(), area.left(), area.right() - size.width() + 1), area.top(), size.width(),
+            size.height()};
+}
+
+// How much of the owner and the others a frame covers.
+int covered(const QRect &frame, const Beside &beside)
+{
+    int sum = area(frame.intersected(beside.owner));
+    for (const QRect &other : beside.others)
+        sum += area(frame.intersected(other));
+    return sum;
+}
+
 } // namespace
 
 QRect besideOwner(const Beside &beside)
 {
     const QRect &owner = beside.owner, &screen = beside.screen;
-    const QRect right(owner.right() + 1, screen.top(), screen.right() - owner.right(), screen.height());
-    const QRect left(screen.left(), screen.top(), owner.left() - screen.left(), screen.height());
-    const QRect below(screen.left(), owner.bottom() + 1, screen.width(), screen.bottom() - owner.bottom());
-    const std::array<QRect, 3> rooms = {right, left, below};
+    const std::array<Room, 3> sides = {
+        Room{Side::Right,
+             QRect(owner.right() + 1, screen.top(), screen.right() - owner.right(), screen.height())},
+        Room{Side::Left, QRect(screen.left(), screen.top(), owner.left() - screen.left(), screen.height())},
+        Room{Side::Below,
+             QRect(screen.left(), owner.bottom() + 1, screen.width(), screen.bottom() - owner.bottom())}};
+    std::vector<Room> rooms;
+    for (const Room &side : sides)
+        for (const QRect &part : freeParts(side.area, beside.others))
+            rooms.push_back({side.side, part});
 
     const QSize wanted = beside.wanted.boundedTo(screen.size());
-    const auto fits = std::ranges::find_if(rooms, [&](const QRect &room) { return holds(room, wanted); });
-    const QRect roomiest = std::ranges::max(
-        rooms, {}, [&](const QRect &room) { return holds(room, beside.least) ? area(room) : -1; });
-    if (fits == rooms.end() && !holds(roomiest, beside.least)) {
-        // No side will do: the least frame, as high as it can lie below what must stay in sight.
-        const QSize size = beside.least.boundedTo(screen.size());
-        return {within(owner.left(), screen.left(), screen.right() - size.width() + 1),
-                within(beside.keepClear.bottom() + 1, screen.top(), screen.bottom() - size.height() + 1),
-                size.width(), size.height()};
-    }
-    const QRect room = fits != rooms.end() ? *fits : roomiest;
-    const QSize size = wanted.boundedTo(room.size());
-    if (room == right)
-        return {room.left(), within(owner.top(), room.top(), room.bottom() - size.height() + 1), size.width(),
-                size.height()};
-    if (room == left)
-        return {room.right() - size.width() + 1,
-                within(owner.top(), room.top(), room.bottom() - size.height() + 1), size.width(),
-                size.height()};
-    return {within(owner.left(), room.left(), room.right() - size.width() + 1), room.top(), size.width(),
-            size.height()};
+    if (const auto fits = std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
+        fits != rooms.end())
+        return placeIn(*fits, wanted, owner);
+    const auto roomiest = std::ranges::max_element(
+        rooms, {}, [&](const Room &room) { return holds(room.area, beside.least) ? area(room.area) : -1; });
+    if (roomiest != rooms.end() && holds(roomiest->area, beside.least))
+        return placeIn(*roomiest, wanted.boundedTo(roomiest->area.size()), owner);
+
+    // No free room will do: the least frame where it covers the least, below what must stay in sight first.
+    const QSize size = beside.least.boundedTo(screen.size());
+    const auto onScreen = [&](const QRect &frame) {
+        return QRect(within(frame.left(), screen.left(), screen.right() - size.width() + 1),
+                     within(frame.top(), screen.top(), screen.bottom() - size.height() + 1), size.width(),
+                     size.height());
+    };
+    std::vector<QRect> frames = {onScreen(QRect(QPoint(owner.left(), beside.keepClear.bottom() + 1), size))};
+    for (const Room &room : rooms)
+        frames.push_back(onScreen(placeIn(room, size, owner)));
+    for (const Room &side : sides)
+        frames.push_back(onScreen(placeIn(side, size, owner)));
+    std::erase_if(frames, [&](const QRect &frame) { return frame.intersects(beside.keepClear); });
+    if (frames.empty())
+        return onScreen(QRect(QPoint(owner.left(), beside.keepClear.bottom() + 1), size));
+    return *std::ranges::min_element(frames, {}, [&](const QRect &frame) { return covered(frame, beside); });
 }
 
 } // namespace placement

@@ -3,9 +3,11 @@
 #include <QRect>
 #include <QSize>
 
+#include <vector>
+
 // Where a window opens beside the main window (the Map window, the Play window): to its right where the
-// screen has room, else to its left, else below it, never over it. Rectangles are window frames on the
-// screen's available area.
+// screen has room, else to its left, else below it, clear of the main window and of the other windows given.
+// Rectangles are window frames on the screen's available area.
 namespace placement {
 
 struct Beside {
@@ -14,10 +16,12 @@ struct Beside {
     QRect screen;    // the available area
     QSize wanted;    // the frame the window would like
     QSize least;     // the least frame that still shows what it is for
+    std::vector<QRect> others = {}; // the frames of the owner's other open windows
 };
 
-// The first side that holds the wanted frame takes it; else the roomiest side that holds the least one, the
-// frame cut to it; else the least frame anyway, over the owner's part below keepClear.
+// The first free room that holds the wanted frame takes it, right before left before below; else the
+// roomiest free room that holds the least one, the frame cut to it; else the least frame where it covers the
+// least of the owner and the others, never over keepClear.
 QRect besideOwner(const Beside &beside);
 
 } // namespace placement

@@ -1,6 +1,7 @@
 #include "PlayWindow.h"
 
 #include "Desktop.h"
+#include "GameScreen.h"
 #include "OwnedWindow.h"
 
 #include <QCheckBox>
@@ -8,54 +9,46 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <array>
-
 namespace {
 
-// The game's screen at the largest whole scale that fits, never blurred.
-class GameScreen final : public QWidget {
-public:
-    GameScreen(QWidget *parent, const QImage &frame) : QWidget(parent), m_frame(frame)
-    {
-        setObjectName(QStringLiteral("gameScreen"));
-        setMinimumSize(play::kScreenWidth, play::kScreenHeight);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+const QString kNoSound = QStringLiteral("No audio device: the game plays silently.");
 
-    QSize sizeHint() const override { return QSize(play::kScreenWidth, play::kScreenHeight) * 3; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::black);
-        if (m_frame.isNull())
-            return;
-        const int scale = std::max(1, std::min(width() / play::kScreenWidth, height() / play::kScreenHeight));
-        const QSize shown = m_frame.size() * scale;
-        painter.drawImage(
-            QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown), m_frame);
-    }
-
-private:
-    const QImage &m_frame;
-};
-
-std::uint32_t fourBytes(const QByteArray &bytes, qsizetype at)
+// The console's button a key stands for, or none.
+std::uint8_t buttonOf(int key)
 {
-    return play::fourBytes(reinterpret_cast<const std::uint8_t *>(bytes.constData()) + at);
+    switch (key) {
+    case Qt::Key_X:
+        return play::A;
+    case Qt::Key_Z:
+        return play::B;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return play::Start;
+    case Qt::Key_Backspace:
+        return play::Select;
+    case Qt::Key_Right:
+        return play::Right;
+    case Qt::Key_Left:
+        return play::Left;
+    case Qt::Key_Up:
+        return play::Up;
+    case Qt::Key_Down:
+        return play::Down;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
 
 PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
-    : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop)
+    : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop), m_session(new PlaySession(this))
 {
     setObjectName(QStringLiteral("PlayWindow"));
     setWindowTitle(QStringLiteral("Play"));
@@ -70,7 +63,7 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     m_progress->setRange(0, static_cast<int>(play::kMostIntroFrames));
     startingLayout->addWidget(m_progress);
     startingLayout->addStretch(1);
-    m_screen = new GameScreen(this, m_frame);
+    m_screen = new GameScreen(this);
     m_pages = new QStackedWidget(this);
     m_pages->addWidget(starting);
     m_pages->addWidget(m_screen);
@@ -92,9 +85,18 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
         button->setFocusPolicy(Qt::NoFocus);
     auto *keys =
         new QLabel(QStringLiteral("Arrows: the pad — X: A — Z: B — Enter: Start — Backspace: Select"), this);
-    m_status = new QLabel(this);
+    auto *statusLines = new QWidget(this);
+    m_status = new QLabel(statusLines);
     m_status->setObjectName(QStringLiteral("playStatus"));
     m_status->setWordWrap(true);
+    m_soundStatus = new QLabel(statusLines);
+    m_soundStatus->setObjectName(QStringLiteral("playSoundStatus"));
+    auto *statusLayout = new QVBoxLayout(statusLines);
+    statusLayout->setContentsMargins(0, 0, 0, 0);
+    statusLayout->setSpacing(0);
+    statusLayout->addWidget(m_status);
+    statusLayout->addWidget(m_soundStatus);
+    statusLayout->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_restart);
@@ -106,61 +108,59 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
     layout->addWidget(keys);
-    layout->addWidget(m_status);
+    // Two lines for what the game says, one for the sound: the game's scale never gives way to them.
+    layout->addWidget(fixedLines(statusLines, 3));
 
     connect(m_restart, &QPushButton::clicked, this, &PlayWindow::restartRequested);
-    connect(m_pause, &QPushButton::toggled, this,
-            [this](bool paused) { send(play::Kind::Pause, std::array{std::uint8_t(paused)}); });
-    connect(m_saveScreen, &QPushButton::clicked, this, &PlayWindow::saveScreen);
-    connect(m_sound, &QCheckBox::toggled, this,
-            [this](bool on) { send(play::Kind::Sound, std::array{std::uint8_t(on)}); });
+    connect(m_pause, &QPushButton::toggled, this, [this](bool paused) {
+        m_pausedByUser = paused;
+        m_session->setPaused(paused);
+    });
+    connect(m_saveScreen, &QPushButton::clicked, this, [this] {
+        savePicture(m_desktop, this, QStringLiteral("Save Screen"),
+                    m_screen->frame().convertToFormat(QImage::Format_RGB888));
+    });
+    connect(m_sound, &QCheckBox::toggled, m_session, &PlaySession::setSound);
+    connectSession();
 }
 
-PlayWindow::~PlayWindow()
+void PlayWindow::connectSession()
 {
-    stop();
+    connect(m_session, &PlaySession::progressed, m_progress, &QProgressBar::setValue);
+    connect(m_session, &PlaySession::framed, this, &PlayWindow::showFrame);
+    connect(m_session, &PlaySession::arrived, this, [this](const Arrival &arrival) {
+        m_status->setText(fields::arrivalSentence(arrival, m_prediction));
+    });
+    connect(m_session, &PlaySession::timedOut, this,
+            [this] { m_status->setText(fields::timedOutSentence()); });
+    connect(m_session, &PlaySession::silent, this, &PlayWindow::hearNoSound);
+    connect(m_session, &PlaySession::ended, this, &PlayWindow::ended);
 }
 
-void PlayWindow::play(const rom::PlayCopy &copy, const Prediction &prediction)
+void PlayWindow::play(const rom::PlayCopy &copy, const fields::Prediction &prediction)
 {
-    stop();
+    m_session->stop();
     m_prediction = prediction;
-    m_frame = QImage();
-    m_received.clear();
     m_keys = 0;
-    m_pause->setChecked(false);
+    m_screen->clear();
+    {
+        const QSignalBlocker quiet(m_pause);
+        m_pause->setChecked(false);
+    }
+    m_pausedByUser = false;
     m_progress->setValue(0);
     m_pages->setCurrentIndex(0);
     m_status->clear();
     m_saveScreen->setEnabled(false);
-
-    m_process = new QProcess(this);
-    connect(m_process, &QProcess::readyReadStandardOutput, this, &PlayWindow::readMessages);
-    connect(m_process, &QProcess::finished, this, [this] {
-        m_status->setText(QStringLiteral("The game stopped."));
-        emit stoppedUnexpectedly();
-    });
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            emit stoppedUnexpectedly();
-    });
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(m_desktop.playProgram(), {});
-    const rom::GameAddresses &at = copy.addresses;
-    send(play::Kind::Start, play::startBytes(copy.bytes, {at.group, at.number, at.x, at.y, at.money}));
-    send(play::Kind::Sound, std::array{std::uint8_t(m_sound->isChecked())});
+    m_session->start(m_desktop.playProgram(), copy);
+    m_session->setSound(m_sound->isChecked());
+    if (m_hidden)
+        m_session->setPaused(true);
 }
 
 void PlayWindow::stop()
 {
-    if (!m_process)
-        return;
-    // Asked for: not a fault.
-    m_process->disconnect(this);
-    m_process->kill();
-    m_process->waitForFinished(3000);
-    delete m_process;
-    m_process = nullptr;
+    m_session->stop();
 }
 
 void PlayWindow::open(const QRect &keepClear)
@@ -175,123 +175,46 @@ void PlayWindow::open(const QRect &keepClear)
     setFocus();
 }
 
-void PlayWindow::send(play::Kind kind, std::span<const std::uint8_t> bytes)
+void PlayWindow::showFrame(const QByteArray &screen)
 {
-    if (!m_process)
-        return;
-    const auto whole = play::message(kind, bytes);
-    m_process->write(reinterpret_cast<const char *>(whole.data()), static_cast<qint64>(whole.size()));
+    m_screen->showFrame(screen);
+    m_pages->setCurrentIndex(1);
+    m_saveScreen->setEnabled(true);
 }
 
-void PlayWindow::readMessages()
+void PlayWindow::ended(PlaySession::Ending ending, const QString &reason)
 {
-    m_received += m_process->readAllStandardOutput();
-    bool newFrame = false;
-    while (m_received.size() >= static_cast<qsizetype>(play::kHeadSize)) {
-        const std::uint32_t size = fourBytes(m_received, 1);
-        if (static_cast<std::uint32_t>(m_received.size()) < play::kHeadSize + size)
-            break;
-        const auto kind = static_cast<play::Kind>(m_received[0]);
-        const QByteArray bytes = m_received.mid(play::kHeadSize, static_cast<qsizetype>(size));
-        m_received.remove(0, static_cast<qsizetype>(play::kHeadSize + size));
-        switch (kind) {
-        case play::Kind::Progress:
-            if (bytes.size() == 4)
-                m_progress->setValue(static_cast<int>(fourBytes(bytes, 0)));
-            break;
-        case play::Kind::Arrived:
-            if (bytes.size() == 7)
-                arrived(bytes);
-            break;
-        case play::Kind::Silent:
-            m_status->setText(QStringLiteral("No audio device: the game plays silently."));
-            break;
-        case play::Kind::TimedOut:
-            m_status->setText(
-                QStringLiteral("The game did not reach the start within 8,000 frames; it is shown as "
-                               "it runs."));
-            break;
-        case play::Kind::Frame:
-            if (bytes.size() == static_cast<qsizetype>(play::kFrameBytes)) {
-                m_frame = QImage(reinterpret_cast<const uchar *>(bytes.constData()), play::kScreenWidth,
-                                 play::kScreenHeight, QImage::Format_RGBX8888)
-                              .copy();
-                newFrame = true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    if (newFrame) {
-        m_pages->setCurrentIndex(1);
-        m_saveScreen->setEnabled(true);
-        m_screen->update();
-    }
+    const QString sentence = fields::endingSentence(ending, reason);
+    m_status->setText(sentence);
+    m_desktop.showMessage(this, Desktop::Icon::Critical, sentence);
 }
 
-// Where the game put the player, beside where Verindel predicted.
-void PlayWindow::arrived(const QByteArray &place)
+// Said once, on a line of its own, for as long as the window lives: the sound will not come back.
+void PlayWindow::hearNoSound()
 {
-    const auto byte = [&](int i) { return static_cast<int>(static_cast<std::uint8_t>(place[i])); };
-    const int group = byte(0), number = byte(1), x = byte(2), y = byte(3);
-    const int money = byte(4) << 16 | byte(5) << 8 | byte(6);
-    const bool sameMap = m_prediction.known && group == m_prediction.group && number == m_prediction.number;
-    const QString map = sameMap ? m_prediction.name : QStringLiteral("map %1/%2").arg(group).arg(number);
-    QString said = QStringLiteral("The game put the player on %1, X %2, Y %3, with %4 money")
-                       .arg(map)
-                       .arg(x)
-                       .arg(y)
-                       .arg(money);
-    if (sameMap && x == m_prediction.x && y == m_prediction.y)
-        said += QStringLiteral(", as predicted.");
-    else if (m_prediction.known)
-        said += QStringLiteral("; Verindel predicted %1X %2, Y %3.")
-                    .arg(sameMap ? QString() : m_prediction.name + QStringLiteral(", "))
-                    .arg(m_prediction.x)
-                    .arg(m_prediction.y);
-    else
-        said += QLatin1Char('.');
-    m_status->setText(said);
+    m_soundStatus->setText(kNoSound);
+    m_sound->setEnabled(false);
+    m_sound->setToolTip(kNoSound);
 }
 
 bool PlayWindow::pressKey(QKeyEvent *event, bool down)
 {
-    std::uint8_t button = 0;
-    switch (event->key()) {
-    case Qt::Key_X:
-        button = play::A;
-        break;
-    case Qt::Key_Z:
-        button = play::B;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        button = play::Start;
-        break;
-    case Qt::Key_Backspace:
-        button = play::Select;
-        break;
-    case Qt::Key_Right:
-        button = play::Right;
-        break;
-    case Qt::Key_Left:
-        button = play::Left;
-        break;
-    case Qt::Key_Up:
-        button = play::Up;
-        break;
-    case Qt::Key_Down:
-        button = play::Down;
-        break;
-    default:
+    const std::uint8_t button = buttonOf(event->key());
+    if (!button)
         return false;
-    }
     if (!event->isAutoRepeat()) {
         m_keys = down ? m_keys | button : m_keys & ~button;
-        send(play::Kind::Keys, std::array{m_keys});
+        m_session->setKeys(m_keys);
     }
     return true;
+}
+
+void PlayWindow::releaseKeys()
+{
+    if (m_keys == 0)
+        return;
+    m_keys = 0;
+    m_session->setKeys(0);
 }
 
 void PlayWindow::keyPressEvent(QKeyEvent *event)
@@ -306,21 +229,51 @@ void PlayWindow::keyReleaseEvent(QKeyEvent *event)
         QWidget::keyReleaseEvent(event);
 }
 
-void PlayWindow::closeEvent(QCloseEvent *event)
+// The key's release goes to whichever window has the keyboard now.
+void PlayWindow::focusOutEvent(QFocusEvent *event)
 {
-    stop();
-    QWidget::closeEvent(event);
+    releaseKeys();
+    QWidget::focusOutEvent(event);
 }
 
-// The current frame, 160 × 144 at 1×.
-void PlayWindow::saveScreen()
+// Minimised or hidden, the game waits, sound and all; the Pause button shows it, and gives way to the
+// user's own choice once the window is back.
+void PlayWindow::followVisibility()
 {
-    const QImage frame = m_frame.convertToFormat(QImage::Format_RGB888);
-    const QString path =
-        m_desktop.saveFileName(this, QStringLiteral("Save Screen"), QStringLiteral("PNG images (*.png)"));
-    if (path.isEmpty())
+    const bool hidden = !isVisible() || isMinimized();
+    if (hidden == m_hidden)
         return;
-    if (!frame.save(path, "PNG"))
-        m_desktop.showMessage(this, Desktop::Icon::Critical,
-                              QStringLiteral("Could not save the picture to %1.").arg(path));
+    m_hidden = hidden;
+    if (hidden)
+        releaseKeys();
+    const QSignalBlocker quiet(m_pause);
+    m_pause->setChecked(hidden || m_pausedByUser);
+    m_session->setPaused(hidden || m_pausedByUser);
+}
+
+void PlayWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange)
+        followVisibility();
+    else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        releaseKeys();
+    QWidget::changeEvent(event);
+}
+
+void PlayWindow::hideEvent(QHideEvent *event)
+{
+    followVisibility();
+    QWidget::hideEvent(event);
+}
+
+void PlayWindow::showEvent(QShowEvent *event)
+{
+    followVisibility();
+    QWidget::showEvent(event);
+}
+
+void PlayWindow::closeEvent(QCloseEvent *event)
+{
+    m_session->stop();
+    QWidget::closeEvent(event);
 }

@@ -3,6 +3,8 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace fields {
@@ -75,6 +77,48 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start)
     if (walk.seenByTrainer)
         sentences << QStringLiteral("A trainer may see the player on the way.");
     return sentences;
+}
+
+QString arrivalSentence(const Arrival &arrival, const Prediction &prediction)
+{
+    const bool sameMap =
+        prediction.known && arrival.group == prediction.group && arrival.number == prediction.number;
+    const QString map =
+        sameMap ? prediction.name : QStringLiteral("map %1/%2").arg(arrival.group).arg(arrival.number);
+    QString said = QStringLiteral("The game put the player on %1, X %2, Y %3, with %4 money")
+                       .arg(map)
+                       .arg(arrival.x)
+                       .arg(arrival.y)
+                       .arg(arrival.money);
+    if (sameMap && arrival.x == prediction.x && arrival.y == prediction.y)
+        return said + QStringLiteral(", as predicted.");
+    if (!prediction.known)
+        return said + QLatin1Char('.');
+    return said
+           + QStringLiteral("; Verindel predicted %1X %2, Y %3.")
+                 .arg(sameMap ? QString() : prediction.name + QStringLiteral(", "))
+                 .arg(prediction.x)
+                 .arg(prediction.y);
+}
+
+QString endingSentence(PlaySession::Ending ending, const QString &reason)
+{
+    switch (ending) {
+    case PlaySession::Ending::CouldNotStart:
+        return QStringLiteral("The game could not start: %1.").arg(reason);
+    case PlaySession::Ending::NotUnderstood:
+        return QStringLiteral(
+            "Verindel-play sent a message Verindel does not understand; the game was stopped.");
+    case PlaySession::Ending::StoppedUnexpectedly:
+        break;
+    }
+    return QStringLiteral("The game stopped unexpectedly.");
+}
+
+QString timedOutSentence()
+{
+    return QStringLiteral("The game did not reach the start within %1 frames; it is shown as it runs.")
+        .arg(QLocale(QLocale::English).toString(play::kMostIntroFrames));
 }
 
 } // namespace fields

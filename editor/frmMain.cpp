@@ -493,7 +493,7 @@ void frmMain::play()
             QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
         return;
     }
-    Prediction prediction;
+    fields::Prediction prediction;
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
         const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
@@ -502,10 +502,6 @@ void frmMain::play()
     if (!m_playWindow) {
         m_playWindow = new PlayWindow(this, m_desktop);
         connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
-        connect(m_playWindow, &PlayWindow::stoppedUnexpectedly, this, [this] {
-            m_desktop.showMessage(this, Desktop::Icon::Critical,
-                                  QStringLiteral("The game stopped unexpectedly."));
-        });
     }
     m_playWindow->play(copy.value(), prediction);
     m_playWindow->open(locationBoxesFrame());

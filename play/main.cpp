@@ -2,15 +2,9 @@
 // libraries nor a fault in the game can touch it. It reads the bytes to play from its standard input,
 // presses through the intro as fast as it can, says where the game put the player, then runs the game at the
 // console's speed with the keys the editor sends, handing over each frame and playing its sound.
+#include "GameCore.h"
+#include "MessageReader.h"
 #include "PlayProtocol.h"
-
-extern "C" {
-#include <mgba-util/vfs.h>
-#include <mgba/core/blip_buf.h>
-#include <mgba/core/core.h>
-#include <mgba/core/log.h>
-#include <mgba/gb/core.h>
-}
 
 #include <pulse/simple.h>
 
@@ -19,75 +13,110 @@ extern "C" {
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// The core's notes on what the game does with the hardware mean nothing to the user.
-void keepQuiet(mLogger *, int, mLogLevel, const char *, va_list) {}
-mLogger quiet{keepQuiet, nullptr};
-
 using play::Kind;
 
-bool readAll(void *to, std::size_t count)
-{
-    auto *bytes = static_cast<std::uint8_t *>(to);
-    while (count > 0) {
-        const ssize_t got = ::read(STDIN_FILENO, bytes, count);
-        if (got <= 0)
-            return false;
-        bytes += got;
-        count -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
+enum ExitCode { Asked = 0, EditorGone = 1, BadStart = 2, NoCore = 3, ImageRefused = 4 };
 
-bool writeAll(const void *from, std::size_t count)
+// The descriptor the messages go out on, made from the standard output before anything else can print there.
+int channel = -1;
+
+bool send(Kind kind, std::span<const std::uint8_t> bytes = {})
 {
-    const auto *bytes = static_cast<const std::uint8_t *>(from);
-    while (count > 0) {
-        const ssize_t put = ::write(STDOUT_FILENO, bytes, count);
+    const auto whole = play::message(kind, bytes);
+    std::span<const std::uint8_t> left = whole;
+    while (!left.empty()) {
+        const ssize_t put = ::write(channel, left.data(), left.size());
         if (put <= 0)
             return false;
-        bytes += put;
-        count -= static_cast<std::size_t>(put);
+        left = left.subspan(static_cast<std::size_t>(put));
     }
     return true;
 }
 
-bool send(Kind kind, const void *bytes, std::uint32_t count)
+bool sendText(Kind kind, std::string_view text)
 {
-    const auto whole = play::message(kind, {static_cast<const std::uint8_t *>(bytes), count});
-    return writeAll(whole.data(), whole.size());
+    return send(kind, {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});
 }
 
-struct Message {
-    Kind kind;
-    std::vector<std::uint8_t> bytes;
+// What the editor asks for, as it comes.
+class Input {
+public:
+    std::uint8_t keys = 0;
+    bool paused = false, sound = true;
+    std::vector<std::uint8_t> start; // the start message's bytes
+    bool misunderstood = false;      // a message refused, or another before the start
+
+    // Handles what has come in, waiting for it when asked to; false once the editor has closed its end or
+    // said something not understood.
+    bool pump(bool wait)
+    {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        const int ready = ::poll(&input, 1, wait ? -1 : 0);
+        if (ready < 0)
+            return errno == EINTR;
+        if (ready == 0)
+            return true;
+        const ssize_t got = ::read(STDIN_FILENO, m_chunk.data(), m_chunk.size());
+        if (got <= 0)
+            return false;
+        std::span<const std::uint8_t> bytes(m_chunk.data(), static_cast<std::size_t>(got));
+        while (!bytes.empty() && !misunderstood) {
+            bytes = bytes.subspan(m_reader.take(bytes));
+            misunderstood = m_reader.refused();
+            if (const auto message = m_reader.complete())
+                handle(*message);
+        }
+        return !misunderstood;
+    }
+
+private:
+    void handle(const play::Message &message)
+    {
+        if (start.empty() != (message.kind == Kind::Start)) {
+            misunderstood = true;
+            return;
+        }
+        switch (message.kind) {
+        case Kind::Start:
+            start.assign(message.bytes.begin(), message.bytes.end());
+            break;
+        case Kind::Keys:
+            keys = message.bytes[0];
+            break;
+        case Kind::Pause:
+            paused = message.bytes[0] != 0;
+            break;
+        case Kind::Sound:
+            sound = message.bytes[0] != 0;
+            break;
+        default:
+            break;
+        }
+    }
+
+    play::MessageReader m_reader{play::kToPlayer};
+    std::array<std::uint8_t, 64 * 1024> m_chunk{};
 };
 
-bool receive(Message &message)
-{
-    std::uint8_t head[play::kHeadSize];
-    if (!readAll(head, sizeof head))
-        return false;
-    const std::uint32_t count = play::fourBytes(head + 1);
-    // Larger than any cartridge and its addresses: not from the editor.
-    if (count > 8 * 1024 * 1024 + 16)
-        return false;
-    message.kind = static_cast<Kind>(head[0]);
-    message.bytes.resize(count);
-    return readAll(message.bytes.data(), count);
-}
-
-// The game's sound through the desktop's audio, 16-bit stereo; nothing where there is no audio device.
+// The game's sound through the desktop's audio, 16-bit stereo. The connection is made beside the game, so
+// that a sound server that is slow or never answers holds nothing up: the game plays silently until it is
+// ready, and for good where there is none.
 class Speaker {
 public:
     static constexpr int kSampleRate = 48000;
+    enum State { Connecting, Ready, Missing, Abandoned };
 
     explicit Speaker(mCore *core)
         : m_left(core->getAudioChannel(core, 0)), m_right(core->getAudioChannel(core, 1))
@@ -95,139 +124,182 @@ public:
         core->setAudioBufferSize(core, 2048);
         blip_set_rates(m_left, core->frequency(core), kSampleRate);
         blip_set_rates(m_right, core->frequency(core), kSampleRate);
+        std::thread([connection = m_connection] {
+            const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
+            // About three frames buffered: enough to ride out the pacing, little enough to stay with the
+            // picture.
+            const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), kSampleRate * 4 / 20,
+                                        static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
+                                        static_cast<std::uint32_t>(-1)};
+            pa_simple *output = pa_simple_new(nullptr, "Verindel", PA_STREAM_PLAYBACK, nullptr, "Play",
+                                              &format, nullptr, &buffer, nullptr);
+            connection->output = output;
+            int connecting = Connecting;
+            if (!connection->state.compare_exchange_strong(connecting, output ? Ready : Missing) && output)
+                pa_simple_free(output); // the game ended first
+        }).detach();
     }
     ~Speaker()
     {
-        if (m_output)
-            pa_simple_free(m_output);
+        int connecting = Connecting;
+        if (!m_connection->state.compare_exchange_strong(connecting, Abandoned) && m_connection->output)
+            pa_simple_free(m_connection->output);
     }
+    Speaker(const Speaker &) = delete;
+    Speaker &operator=(const Speaker &) = delete;
 
-    // Connecting to the desktop's audio may take a while: it runs beside the intro.
-    void open()
-    {
-        const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
-        // About three frames buffered: enough to ride out the pacing, little enough to stay with the picture.
-        const pa_buffer_attr buffer{static_cast<std::uint32_t>(-1), kSampleRate * 4 / 20,
-                                    static_cast<std::uint32_t>(-1), static_cast<std::uint32_t>(-1),
-                                    static_cast<std::uint32_t>(-1)};
-        m_output = pa_simple_new(nullptr, "Verindel", PA_STREAM_PLAYBACK, nullptr, "Play", &format, nullptr,
-                                 &buffer, nullptr);
-    }
+    State state() const { return static_cast<State>(m_connection->state.load()); }
 
-    bool present() const { return m_output != nullptr; }
-
-    // What the last frame made; dropped while quiet.
+    // What the last frame made; dropped while quiet or not connected.
     void play(bool on)
     {
         const int count = std::min(blip_samples_avail(m_left), static_cast<int>(m_samples.size() / 2));
         blip_read_samples(m_left, m_samples.data(), count, 1);
         blip_read_samples(m_right, m_samples.data() + 1, count, 1);
-        if (on && m_output)
-            pa_simple_write(m_output, m_samples.data(), static_cast<std::size_t>(count) * 4, nullptr);
+        if (on && state() == Ready)
+            pa_simple_write(m_connection->output, m_samples.data(), static_cast<std::size_t>(count) * 4,
+                            nullptr);
     }
 
 private:
+    struct Connection {
+        std::atomic<int> state{Connecting};
+        pa_simple *output = nullptr;
+    };
+
     blip_t *m_left;
     blip_t *m_right;
-    pa_simple *m_output = nullptr;
+    std::shared_ptr<Connection> m_connection = std::make_shared<Connection>();
     std::array<short, 2 * 4096> m_samples{};
 };
 
-bool inputWaiting()
+// The game at the console's speed: one frame a period, never more than two behind the clock. After a stall
+// (the editor busy, the process stopped) the missed frames are dropped, not raced through.
+class Pace {
+public:
+    void restart() { m_next = Clock::now(); }
+    void waitForNextFrame()
+    {
+        m_next += kPeriod;
+        if (Clock::now() > m_next + 2 * kPeriod)
+            m_next = Clock::now();
+        std::this_thread::sleep_until(m_next);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr auto kPeriod = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / play::kFramesPerSecond));
+    Clock::time_point m_next = Clock::now();
+};
+
+// The player's place and money in the game's memory.
+std::array<std::uint8_t, 7> arrival(mCore *core, const std::array<std::uint32_t, 5> &at)
 {
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    return ::poll(&input, 1, 0) > 0;
+    std::array<std::uint8_t, 7> bytes{};
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(core->busRead8(core, at[i]));
+    for (std::uint32_t i = 0; i < 3; ++i)
+        bytes[4 + i] = static_cast<std::uint8_t>(core->busRead8(core, at[4] + i));
+    return bytes;
+}
+
+int run(Input &input)
+{
+    while (input.start.empty()) {
+        if (input.pump(true))
+            continue;
+        if (!input.misunderstood)
+            return Asked;
+        sendText(Kind::CannotStart, "the start message is wrong");
+        return BadStart;
+    }
+    const std::span<const std::uint8_t> image(input.start.data(), input.start.size() - play::kAddressBytes);
+    std::array<std::uint32_t, 5> at{}; // group, number, X, Y, money
+    for (std::size_t i = 0; i < at.size(); ++i)
+        at[i] = input.start[image.size() + 2 * i] | input.start[image.size() + 2 * i + 1] << 8;
+
+    std::vector<std::uint32_t> screen(play::kScreenWidth * play::kScreenHeight);
+    auto started = play::startCore(image, screen.data());
+    if (const auto *fault = std::get_if<play::CoreFault>(&started)) {
+        sendText(Kind::CannotStart, play::reasonOf(*fault));
+        return *fault == play::CoreFault::CannotStart ? NoCore : ImageRefused;
+    }
+    mCore *core = std::get<play::Core>(started).get();
+    Speaker speaker(core);
+    bool toldSilent = false;
+    const auto sayIfSilent = [&] {
+        if (toldSilent || speaker.state() != Speaker::Missing)
+            return true;
+        toldSilent = true;
+        return send(Kind::Silent);
+    };
+
+    // As fast as the core goes, saying how far it has come.
+    play::Intro intro(static_cast<std::uint16_t>(at[0]));
+    while (!intro.over(core)) {
+        if (intro.frame() % 100 == 0) {
+            std::vector<std::uint8_t> count;
+            play::appendFourBytes(count, intro.frame());
+            if (!send(Kind::Progress, count) || !sayIfSilent())
+                return EditorGone;
+            if (!input.pump(false))
+                return Asked;
+        }
+        intro.runFrame(core);
+        speaker.play(false);
+    }
+    const bool arrived = intro.arrived(core);
+    if (!arrived && !send(Kind::TimedOut))
+        return EditorGone;
+
+    // The place is said once the player has stood still for half a second.
+    std::array<std::uint8_t, 7> last{};
+    int still = 0;
+    bool told = !arrived;
+    Pace pace;
+    for (;;) {
+        // Paused, or hidden, it waits on what the editor says next and nothing else.
+        if (input.paused) {
+            if (!input.pump(true))
+                return Asked;
+            pace.restart();
+            continue;
+        }
+        if (!input.pump(false))
+            return Asked;
+        if (!sayIfSilent())
+            return EditorGone;
+        core->setKeys(core, input.keys);
+        core->runFrame(core);
+        speaker.play(input.sound);
+        if (!told) {
+            const auto now = arrival(core, at);
+            still = std::equal(now.begin(), now.begin() + 4, last.begin()) ? still + 1 : 0;
+            last = now;
+            if (still >= play::kFramesPerSecond / 2) {
+                told = true;
+                if (!send(Kind::Arrived, now))
+                    return EditorGone;
+            }
+        }
+        if (!send(Kind::Frame, {reinterpret_cast<const std::uint8_t *>(screen.data()), play::kFrameBytes}))
+            return EditorGone;
+        pace.waitForNextFrame();
+    }
 }
 
 } // namespace
 
 int main()
 {
-    Message start;
-    if (!receive(start) || start.kind != Kind::Start || start.bytes.size() < 10)
-        return 2;
-    const std::size_t imageSize = start.bytes.size() - 10;
-    const auto address = [&](int i) {
-        return static_cast<std::uint32_t>(start.bytes[imageSize + 2 * i]
-                                          | start.bytes[imageSize + 2 * i + 1] << 8);
-    };
-    const std::array<std::uint32_t, 4> place = {address(0), address(1), address(2), address(3)};
-    const std::uint32_t money = address(4);
-
-    mLogSetDefaultLogger(&quiet);
-    mCore *core = GBCoreCreate();
-    if (!core || !core->init(core))
-        return 3;
-    mCoreInitConfig(core, nullptr);
-    std::vector<std::uint32_t> screen(play::kScreenWidth * play::kScreenHeight);
-    core->setVideoBuffer(core, reinterpret_cast<color_t *>(screen.data()), play::kScreenWidth);
-    // The core reads the bytes where they lie; no save file is attached, so nothing is written anywhere.
-    if (!core->loadROM(core, VFileFromConstMemory(start.bytes.data(), imageSize)))
-        return 4;
-    core->reset(core);
-    Speaker speaker(core);
-    std::jthread opening([&speaker] { speaker.open(); });
-
-    // Through the intro: A held for 6 frames in every 30 from frame 600 on, until the spawn loader has run.
-    std::uint32_t frame = 0;
-    for (; frame < play::kMostIntroFrames && core->busRead8(core, place[0]) == 0; ++frame) {
-        core->setKeys(core, frame >= 600 && frame % 30 < 6 ? play::A : 0);
-        core->runFrame(core);
-        speaker.play(false);
-        if (frame % 100 == 0 && !send(Kind::Progress, &frame, 4))
-            return 0;
-    }
-    core->setKeys(core, 0);
-    opening.join();
-    if (!speaker.present() && !send(Kind::Silent, nullptr, 0))
-        return 0;
-    const bool arrived = core->busRead8(core, place[0]) != 0;
-    if (!arrived && !send(Kind::TimedOut, nullptr, 0))
-        return 0;
-
-    // At the console's speed from here; the place is said once the player has stood still for half a second.
-    std::array<std::uint8_t, 4> last{};
-    int still = 0;
-    bool told = !arrived, paused = false, sound = true;
-    std::uint32_t keys = 0;
-    const auto period = std::chrono::duration<double>(1.0 / play::kFramesPerSecond);
-    auto next = std::chrono::steady_clock::now();
-    for (;;) {
-        while (inputWaiting()) {
-            Message message;
-            if (!receive(message))
-                return 0;
-            if (message.kind == Kind::Keys && message.bytes.size() == 1)
-                keys = message.bytes[0];
-            else if (message.kind == Kind::Pause && message.bytes.size() == 1)
-                paused = message.bytes[0] != 0;
-            else if (message.kind == Kind::Sound && message.bytes.size() == 1)
-                sound = message.bytes[0] != 0;
-        }
-        if (!paused) {
-            core->setKeys(core, keys);
-            core->runFrame(core);
-            speaker.play(sound);
-            if (!told) {
-                std::array<std::uint8_t, 4> now{};
-                for (std::size_t i = 0; i < now.size(); ++i)
-                    now[i] = static_cast<std::uint8_t>(core->busRead8(core, place[i]));
-                still = now == last ? still + 1 : 0;
-                last = now;
-                if (still >= play::kFramesPerSecond / 2) {
-                    told = true;
-                    std::array<std::uint8_t, 7> arrival{};
-                    std::copy(now.begin(), now.end(), arrival.begin());
-                    for (std::uint32_t i = 0; i < 3; ++i)
-                        arrival[4 + i] = static_cast<std::uint8_t>(core->busRead8(core, money + i));
-                    if (!send(Kind::Arrived, arrival.data(), arrival.size()))
-                        return 0;
-                }
-            }
-            if (!send(Kind::Frame, screen.data(), play::kFrameBytes))
-                return 0;
-        }
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
-        std::this_thread::sleep_until(next);
-    }
+    // The messages get a descriptor of their own; the standard output, where libraries print, goes to the
+    // standard error.
+    channel = ::dup(STDOUT_FILENO);
+    if (channel < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+        return EditorGone;
+    // An editor that has gone is seen as a failed write, not as a signal that ends the program unreleased.
+    std::signal(SIGPIPE, SIG_IGN);
+    Input input;
+    return run(input);
 }

@@ -2,8 +2,12 @@
 
 #include <QTest>
 
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<QRect>)
+
 // Frames on a 1600 × 1000 screen but where a case says otherwise; the window would like 500 × 400 and needs
-// at least 300 × 330.
+// at least 300 × 330; the owner's other open windows are to be kept clear of as well.
 class TestPlacement : public QObject {
     Q_OBJECT
 
@@ -14,24 +18,50 @@ private slots:
         QTest::addColumn<QRect>("owner");
         QTest::addColumn<QRect>("keepClear");
         QTest::addColumn<QRect>("screen");
+        QTest::addColumn<std::vector<QRect>>("others");
         QTest::addColumn<QRect>("placed");
         const QRect screen(0, 0, 1600, 1000);
+        const std::vector<QRect> none;
         QTest::newRow("room on the right") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 150) << screen
-                                           << QRect(500, 100, 500, 400);
+                                           << none << QRect(500, 100, 500, 400);
         QTest::newRow("room on the left only") << QRect(1000, 100, 500, 300) << QRect(1000, 100, 500, 150) << screen
-                                               << QRect(500, 100, 500, 400);
+                                               << none << QRect(500, 100, 500, 400);
         QTest::newRow("room below only") << QRect(300, 100, 1000, 300) << QRect(300, 100, 1000, 150) << screen
-                                         << QRect(300, 400, 500, 400);
+                                         << none << QRect(300, 400, 500, 400);
         QTest::newRow("the owner low on the right: moved up to fit") << QRect(100, 800, 400, 200)
                                                                       << QRect(100, 800, 400, 100) << screen
-                                                                      << QRect(500, 600, 500, 400);
+                                                                      << none << QRect(500, 600, 500, 400);
         QTest::newRow("no side holds it whole: the roomiest, cut to it") << QRect(300, 100, 1000, 550)
                                                                           << QRect(300, 100, 1000, 150) << screen
-                                                                          << QRect(300, 650, 500, 350);
-        QTest::newRow("no side holds the least: below the boxes") << QRect(50, 50, 700, 500) << QRect(50, 50, 700, 200)
-                                                                   << QRect(0, 0, 800, 600) << QRect(50, 250, 300, 330);
+                                                                          << none << QRect(300, 650, 500, 350);
+        QTest::newRow("both sides hold it: the right") << QRect(550, 100, 500, 300) << QRect(550, 100, 500, 150)
+                                                       << screen << none << QRect(1050, 100, 500, 400);
+        QTest::newRow("the roomiest side lower than the least: the left") << QRect(300, 100, 1010, 700)
+                                                                            << QRect(300, 100, 1010, 150) << screen
+                                                                            << none << QRect(0, 100, 300, 400);
+        QTest::newRow("the other window on the right: beyond it") << QRect(100, 100, 400, 300)
+                                                                   << QRect(100, 100, 400, 150) << screen
+                                                                   << std::vector{QRect(500, 100, 500, 400)}
+                                                                   << QRect(1000, 100, 500, 400);
+        QTest::newRow("the other window fills the right: the left") << QRect(600, 100, 400, 300)
+                                                                     << QRect(600, 100, 400, 150) << screen
+                                                                     << std::vector{QRect(1000, 0, 600, 1000)}
+                                                                     << QRect(100, 100, 500, 400);
+        QTest::newRow("the other window above on the right: under it") << QRect(600, 100, 400, 300)
+                                                                        << QRect(600, 100, 400, 150) << screen
+                                                                        << std::vector{QRect(1000, 0, 600, 500),
+                                                                                       QRect(0, 0, 600, 1000)}
+                                                                        << QRect(1000, 500, 500, 400);
+        // Lower than right below the boxes, so as to cover less of the owner.
+        QTest::newRow("no side holds the least: the least covered below the boxes") << QRect(50, 50, 700, 500)
+                                                                                     << QRect(50, 50, 700, 200)
+                                                                                     << QRect(0, 0, 800, 600) << none
+                                                                                     << QRect(50, 270, 300, 330);
+        QTest::newRow("no room anywhere: beside the other window, never over the boxes")
+            << QRect(50, 50, 700, 500) << QRect(50, 50, 700, 200) << QRect(0, 0, 800, 600)
+            << std::vector{QRect(50, 250, 300, 330)} << QRect(350, 270, 300, 330);
         QTest::newRow("a screen smaller than both windows") << QRect(0, 0, 400, 300) << QRect(0, 0, 400, 120)
-                                                            << QRect(0, 0, 400, 300) << QRect(0, 0, 300, 300);
+                                                            << QRect(0, 0, 400, 300) << none << QRect(0, 0, 300, 300);
     }
     // clang-format on
 
@@ -40,9 +70,10 @@ private slots:
         QFETCH(QRect, owner);
         QFETCH(QRect, keepClear);
         QFETCH(QRect, screen);
+        QFETCH(std::vector<QRect>, others);
         QFETCH(QRect, placed);
         const QRect frame =
-            placement::besideOwner({owner, keepClear, screen, QSize(500, 400), QSize(300, 330)});
+            placement::besideOwner({owner, keepClear, screen, QSize(500, 400), QSize(300, 330), others});
         QCOMPARE(frame, placed);
         QVERIFY(screen.contains(frame));
     }

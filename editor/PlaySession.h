@@ -1,0 +1,64 @@
+#pragma once
+
+#include "MessageReader.h"
+#include "RomPatcher.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+
+// Where the game put the player, and his money, as the game's memory holds them.
+struct Arrival {
+    int group = 0, number = 0, x = 0, y = 0;
+    int money = 0;
+};
+
+// One game run by the play program: it owns the program's lifetime, writes what the editor asks for and
+// frames what the program says, refusing what it does not understand. No widgets: a window, or none, listens
+// to its signals.
+class PlaySession : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Ending {
+        CouldNotStart,       // with the reason: the program's own words, its exit code, or the system's
+        StoppedUnexpectedly, // while the game was shown: a crash, a kill, an exit
+        NotUnderstood,       // it said something out of the format; the session stopped it
+    };
+    Q_ENUM(Ending)
+
+    explicit PlaySession(QObject *parent = nullptr);
+    ~PlaySession() override;
+
+    // A new game of these bytes by that program; the one running ends first.
+    void start(const QString &program, const rom::PlayCopy &copy);
+    // Ends the game and its program without a word: asked for, not a fault.
+    void stop();
+    bool running() const { return m_process != nullptr; }
+
+    void setKeys(std::uint8_t keys);
+    void setPaused(bool paused);
+    void setSound(bool on);
+
+signals:
+    void progressed(int frames);
+    // One screen, kScreenWidth × kScreenHeight, red, green, blue and an unused byte a pixel.
+    void framed(const QByteArray &screen);
+    void arrived(const Arrival &arrival);
+    void timedOut();
+    void silent();
+    // The game ended without being asked; the session has stopped.
+    void ended(PlaySession::Ending ending, const QString &reason);
+
+private:
+    void send(play::Kind kind, std::span<const std::uint8_t> bytes);
+    void readMessages();
+    void handle(const play::Message &message);
+    void processEnded(int code, QProcess::ExitStatus status);
+    void end(Ending ending, const QString &reason);
+
+    QProcess *m_process = nullptr;
+    play::MessageReader m_reader{play::kFromPlayer};
+    bool m_shown = false; // a frame has come: the game was running
+};

@@ -1,0 +1,92 @@
+#pragma once
+
+// The emulator core as Play runs it: made quiet, fed an image from memory, released at every exit; and the
+// intro pressed through as a person would. Shared by verindel-play and the benchmark that measures it.
+#include "PlayProtocol.h"
+
+extern "C" {
+#include <mgba-util/vfs.h>
+#include <mgba/core/blip_buf.h>
+#include <mgba/core/config.h>
+#include <mgba/core/core.h>
+#include <mgba/core/log.h>
+#include <mgba/gb/core.h>
+}
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <variant>
+
+namespace play {
+
+struct CoreRelease {
+    void operator()(mCore *core) const
+    {
+        mCoreConfigDeinit(&core->config);
+        core->deinit(core);
+    }
+};
+using Core = std::unique_ptr<mCore, CoreRelease>;
+
+// The core's notes on what the game does with the hardware mean nothing to the user.
+inline void keepQuiet(mLogger *, int, mLogLevel, const char *, va_list) {}
+inline mLogger quietLogger{keepQuiet, nullptr};
+
+enum class CoreFault { CannotStart, ImageRefused };
+
+inline const char *reasonOf(CoreFault fault)
+{
+    return fault == CoreFault::CannotStart ? "the emulator core cannot start"
+                                           : "the emulator core does not accept the image";
+}
+
+// A core running the image from reset, drawing into screen (kScreenWidth × kScreenHeight); or why not. The
+// core reads the bytes where they lie, which must outlive it; no save file is attached, so nothing is written
+// anywhere.
+inline std::variant<Core, CoreFault> startCore(std::span<const std::uint8_t> image, std::uint32_t *screen)
+{
+    mLogSetDefaultLogger(&quietLogger);
+    mCore *made = GBCoreCreate();
+    if (!made)
+        return CoreFault::CannotStart;
+    if (!made->init(made)) {
+        made->deinit(made);
+        return CoreFault::CannotStart;
+    }
+    mCoreInitConfig(made, nullptr);
+    Core core(made);
+    core->setVideoBuffer(core.get(), reinterpret_cast<color_t *>(screen), kScreenWidth);
+    // The core keeps the file it is given, taken or not, and closes it when it is released.
+    VFile *bytes = VFileFromConstMemory(image.data(), image.size());
+    if (!bytes || !core->loadROM(core.get(), bytes))
+        return CoreFault::ImageRefused;
+    core->reset(core.get());
+    return core;
+}
+
+// The intro from reset: A held for 6 frames in every 30 from frame 600 on, until the spawn loader has put
+// the player on the map (the map group turns non-zero) or kMostIntroFrames have gone by.
+class Intro {
+public:
+    explicit Intro(std::uint16_t groupAddress) : m_group(groupAddress) {}
+
+    bool over(mCore *core) const { return m_frame >= kMostIntroFrames || arrived(core); }
+    bool arrived(mCore *core) const { return core->busRead8(core, m_group) != 0; }
+    // One frame of it; no button is left held after it, since a held A on the map talks to whoever stands
+    // in front of the player.
+    void runFrame(mCore *core)
+    {
+        core->setKeys(core, m_frame >= 600 && m_frame % 30 < 6 ? A : 0);
+        core->runFrame(core);
+        core->setKeys(core, 0);
+        ++m_frame;
+    }
+    std::uint32_t frame() const { return m_frame; }
+
+private:
+    std::uint16_t m_group;
+    std::uint32_t m_frame = 0;
+};
+
+} // namespace play
