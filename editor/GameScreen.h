@@ -5,6 +5,8 @@
 
 // The game's screen at the largest whole scale that fits, never blurred; black until the first frame.
 class GameScreen final : public QWidget {
+    Q_OBJECT
+
 public:
     explicit GameScreen(QWidget *parent);
 

@@ -26,6 +26,8 @@ public:
     // The message the last take completed, until the next take.
     std::optional<Message> complete() const;
     bool refused() const { return m_refused; }
+    // How many bytes it holds: never more than the longest allowed message.
+    std::size_t held() const { return m_held.size(); }
     // Ready for a new stream.
     void clear();
 

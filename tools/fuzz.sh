@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fuzzes each decoder family with libFuzzer for SECONDS in all (default 90), a third each: the start data
-# (loaded and saved into), the map tables and map data, and the compressed graphics; from seeds generated out
-# of the same facts as the tests' images. E.g. `bash tools/fuzz.sh 3600` for an hour. Findings land in
+# Fuzzes each decoder family with libFuzzer for SECONDS in all (default 90), a quarter each: the start data
+# (loaded and saved into), the map tables and map data, the compressed graphics, and the play program's
+# messages as the editor reads them; from seeds generated out of the same facts as the tests' images. E.g. `bash tools/fuzz.sh 3600` for an hour. Findings land in
 # build/fuzz/findings/.
 set -euo pipefail
 seconds=${1:-90}
@@ -15,13 +15,13 @@ build/fuzz/tests/make_fuzz_seeds "$work/seeds"
 # Each start-data run writes and syncs an image: on a memory file system that costs next to nothing.
 images=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
 trap 'rm -rf "$images"' EXIT
-for target in rom/fuzz_startdata maps/fuzz_maps maps/fuzz_graphics; do
+for target in rom/fuzz_startdata maps/fuzz_maps maps/fuzz_graphics protocol/fuzz_messages; do
     name=$(basename "$target")
     family=${name#fuzz_}
-    echo "Fuzzing $name for $((seconds / 3)) s"
+    echo "Fuzzing $name for $((seconds / 4)) s"
     mkdir -p "$work/corpus/$family"
     # -max_len: a few kilobytes of changes reach every table.
-    TMPDIR=$images "build/fuzz/tests/$target" -max_total_time=$((seconds / 3)) -max_len=4096 -timeout=10 \
+    TMPDIR=$images "build/fuzz/tests/$target" -max_total_time=$((seconds / 4)) -max_len=4096 -timeout=10 \
         -print_final_stats=1 -artifact_prefix="build/fuzz/findings/$name-" "$work/corpus/$family" \
         "$work/seeds/$family"
 done

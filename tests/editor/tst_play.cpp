@@ -3,6 +3,11 @@
 #include "SyntheticGame.h"
 #include "SyntheticImage.h"
 
+#include "GameScreen.h"
+#include "MapWindow.h"
+#include "MessageReader.h"
+
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +15,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -21,6 +30,33 @@ QByteArray bytesOf(const synthetic::game::Bytes &image)
 }
 
 constexpr int kGameTime = 20000; // ms: the intro, then half a second standing still
+
+QByteArray hexOf(play::Kind kind, std::vector<std::uint8_t> bytes = {})
+{
+    const auto whole = play::message(kind, bytes);
+    return QByteArray(reinterpret_cast<const char *>(whole.data()), static_cast<qsizetype>(whole.size())).toHex();
+}
+
+// A sound server that takes the connection and never answers.
+class MuteSoundServer {
+public:
+    explicit MuteSoundServer(const QString &path)
+    {
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toLocal8Bit();
+        std::copy(name.begin(), name.end(), address.sun_path);
+        m_listening = ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+                      && ::listen(m_socket, 8) == 0;
+    }
+    ~MuteSoundServer() { ::close(m_socket); }
+    bool listening() const { return m_listening; }
+
+private:
+    int m_socket = -1;
+    bool m_listening = false;
+};
 
 } // namespace
 
@@ -53,6 +89,37 @@ private:
     PlayWindow *playWindow() const { return m_window->findChild<PlayWindow *>(); }
     QString status() const { return control<QLabel>("playStatus", playWindow())->text(); }
 
+    // Plays through a stand-in program that does as the script says and records what it is sent.
+    void playStandIn(const QByteArray &script)
+    {
+        qputenv("VERINDEL_STANDIN_SCRIPT", script);
+        qputenv("VERINDEL_STANDIN_RECORD", m_dir.filePath(QStringLiteral("received")).toLocal8Bit());
+        m_desktop->playProgramPath = QStringLiteral(VERINDEL_STANDIN_PLAYER);
+        openCartridge(synthetic::game::cartridge());
+        item("mnuPlay")->trigger();
+    }
+
+    // The messages of a kind the stand-in was sent, as kind and byte.
+    QStringList sentToTheGame(play::Kind kind) const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("received")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        std::span<const std::uint8_t> left(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size()));
+        play::MessageReader reader(play::kToPlayer);
+        QStringList sent;
+        while (!left.empty() && !reader.refused()) {
+            left = left.subspan(reader.take(left));
+            if (const auto message = reader.complete(); message && message->kind == kind)
+                sent << QStringLiteral("%1 %2").arg(QChar(char(message->kind))).arg(message->bytes[0]);
+        }
+        return sent;
+    }
+
+    bool gameShown() const { return !playWindow()->findChild<GameScreen *>()->frame().isNull(); }
+
 private slots:
     void init()
     {
@@ -61,7 +128,12 @@ private slots:
         QVERIFY2(!m_desktop->playProgram().isEmpty(), "the build made no verindel-play");
     }
 
-    void cleanup() { closeWindow(); }
+    void cleanup()
+    {
+        closeWindow();
+        qunsetenv("VERINDEL_STANDIN_RECORD");
+        QFile::remove(m_dir.filePath(QStringLiteral("received")));
+    }
 
     // The boxes' values, saved or not, as the game holds them, and where Verindel predicted; the image on
     // disk unchanged.
@@ -153,6 +225,115 @@ private slots:
         QCOMPARE(m_desktop->messages.front().text, QStringLiteral("The game stopped unexpectedly."));
         QCOMPARE(control<QLineEdit>("xPos")->text(), QStringLiteral("5"));
         QVERIFY(m_window->isVisible());
+    }
+
+    // A sound server that never answers holds nothing up: the game arrives and plays silently meanwhile.
+    void aSoundServerThatNeverAnswersHoldsNothingUp()
+    {
+        const MuteSoundServer server(m_dir.filePath(QStringLiteral("sound")));
+        QVERIFY(server.listening());
+        qputenv("PULSE_SERVER", "unix:" + m_dir.filePath(QStringLiteral("sound")).toLocal8Bit());
+        openCartridge(synthetic::game::cartridge());
+        item("mnuPlay")->trigger();
+        const bool arrived = QTest::qWaitFor([&] { return status().endsWith(QStringLiteral("as predicted.")); }, kGameTime);
+        qunsetenv("PULSE_SERVER");
+        QVERIFY2(arrived, qPrintable(status()));
+    }
+
+    // Text that comes never takes room from the game.
+    void theGameKeepsItsScaleWhenTheGameSpeaks()
+    {
+        openCartridge(synthetic::game::cartridge());
+        item("mnuPlay")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(gameShown(), kGameTime);
+        QVERIFY(status().isEmpty());
+        const auto *screen = playWindow()->findChild<GameScreen *>();
+        const QSize size = screen->size();
+        const int scale = screen->scale();
+
+        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith(QStringLiteral("as predicted.")), kGameTime);
+        QCOMPARE(screen->size(), size);
+        QCOMPARE(screen->scale(), scale);
+        QVERIFY(scale >= 2);
+    }
+
+    // The Map window, open first, keeps Play off it, as Play keeps clear of the main window.
+    void playOpensClearOfTheMapWindow()
+    {
+        openCartridge(synthetic::game::cartridge());
+        item("mnuMap")->trigger();
+        auto *map = m_window->findChild<MapWindow *>();
+        QVERIFY(QTest::qWaitForWindowExposed(map));
+
+        item("mnuPlay")->trigger();
+
+        QVERIFY(QTest::qWaitForWindowExposed(playWindow()));
+        QVERIFY(!playWindow()->frameGeometry().intersects(map->frameGeometry()));
+        QVERIFY(!playWindow()->frameGeometry().intersects(m_window->frameGeometry()));
+    }
+
+    // The game's own reason, in the status line and in a message.
+    void aGameThatCannotStartSaysWhy()
+    {
+        const QByteArray reason = "the emulator core does not accept the image";
+        playStandIn("w:" + hexOf(play::Kind::CannotStart, {reason.begin(), reason.end()}) + " exit:4");
+        const QString said = QStringLiteral("The game could not start: %1.").arg(QString::fromLatin1(reason));
+        QTRY_COMPARE(status(), said);
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages.front().text, said);
+    }
+
+    // Said on a line of its own, the Sound box put out of reach with the reason; the game's word comes beside it.
+    void withoutSoundTheBoxSaysWhy()
+    {
+        playStandIn("w:" + hexOf(play::Kind::Silent) + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8})
+                    + " frame listen");
+        QTRY_VERIFY(status().endsWith(QStringLiteral("as predicted.")));
+        const QString noSound = QStringLiteral("No audio device: the game plays silently.");
+        QCOMPARE(control<QLabel>("playSoundStatus", playWindow())->text(), noSound);
+        auto *sound = control<QCheckBox>("playSound", playWindow());
+        QVERIFY(!sound->isEnabled());
+        QCOMPARE(sound->toolTip(), noSound);
+    }
+
+    // A key held while the window loses the keyboard is let go in the game.
+    void aKeyHeldIsLetGoWhenTheWindowLosesTheKeyboard()
+    {
+        playStandIn("frame listen");
+        QTRY_VERIFY(gameShown());
+        QApplication::setActiveWindow(playWindow());
+        QTRY_VERIFY(playWindow()->hasFocus());
+        QTest::keyPress(playWindow(), Qt::Key_Right);
+
+        QApplication::setActiveWindow(m_window.get());
+        QTest::keyRelease(m_window.get(), Qt::Key_Right);
+
+        QTRY_COMPARE(sentToTheGame(play::Kind::Keys), (QStringList{QStringLiteral("K 16"), QStringLiteral("K 0")}));
+    }
+
+    // Minimised, the game pauses, and the Pause button shows it; shown again, it goes on, unless the user
+    // had paused it.
+    void aMinimisedGamePauses()
+    {
+        playStandIn("frame listen");
+        QTRY_VERIFY2(gameShown(), qPrintable(status() + QString::number(m_desktop->messages.size())));
+        auto *pause = control<QPushButton>("playPause", playWindow());
+
+        playWindow()->showMinimized();
+        QTRY_COMPARE(sentToTheGame(play::Kind::Pause), QStringList{QStringLiteral("P 1")});
+        QVERIFY(pause->isChecked());
+
+        playWindow()->showNormal();
+        QTRY_COMPARE(sentToTheGame(play::Kind::Pause), (QStringList{QStringLiteral("P 1"), QStringLiteral("P 0")}));
+        QVERIFY(!pause->isChecked());
+
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QTRY_COMPARE(sentToTheGame(play::Kind::Pause).size(), 3);
+        playWindow()->showMinimized();
+        playWindow()->showNormal();
+        QVERIFY(pause->isChecked());
+        QTRY_VERIFY(sentToTheGame(play::Kind::Pause).size() > 3);
+        QVERIFY(!sentToTheGame(play::Kind::Pause).mid(2).contains(QStringLiteral("P 0")));
     }
 };
 

@@ -1,7 +1,9 @@
-// Writes the fuzz targets' seeds into FOLDER/startdata, FOLDER/maps and FOLDER/graphics, each a few changes
-// to a known image (FuzzInput.h) built from the same facts as the tests' images. Never a real image.
+// Writes the fuzz targets' seeds into FOLDER/startdata, FOLDER/maps, FOLDER/graphics and FOLDER/messages: the
+// first three each a few changes to a known image (FuzzInput.h) built from the same facts as the tests'
+// images, never a real image; the last streams of the play program's messages.
 // Usage: make_fuzz_seeds FOLDER
 #include "FuzzInput.h"
+#include "PlayProtocol.h"
 #include "RomLayout.h"
 #include "SyntheticMaps.h"
 #include "SyntheticStartData.h"
@@ -142,6 +144,29 @@ int main(int argc, char **argv)
         {"long-form", {0xED, 0x2B, 0x01, 4, 5, 0xFC, 0x02, 0x81, 0xFF}},
     };
 
+    // Streams as the play program sends them, and the first bytes of a frame.
+    const auto stream = [](std::initializer_list<std::pair<play::Kind, Bytes>> messages) {
+        Bytes bytes = {0}; // cut after every byte
+        for (const auto &[kind, body] : messages) {
+            const Bytes whole = play::message(kind, body);
+            bytes.insert(bytes.end(), whole.begin(), whole.end());
+        }
+        return bytes;
+    };
+    const std::string reason = "the emulator core cannot start";
+    const std::vector<std::pair<std::string, Bytes>> messageSeeds = {
+        {"intro", stream({{play::Kind::Progress, {100, 0, 0, 0}},
+                          {play::Kind::Silent, {}},
+                          {play::Kind::Arrived, {24, 7, 3, 3, 0, 0x0B, 0xB8}},
+                          {play::Kind::TimedOut, {}}})},
+        {"cannot-start", stream({{play::Kind::CannotStart, Bytes(reason.begin(), reason.end())}})},
+        {"frame", [&] {
+             Bytes bytes = stream({{play::Kind::Frame, Bytes(play::kFrameBytes, 0x80)}});
+             bytes.resize(2048);
+             return bytes;
+         }()},
+    };
+
     bool written = true;
     for (const auto &[name, bytes] : startSeeds)
         written = write(folder / "startdata", name, bytes) && written;
@@ -149,6 +174,8 @@ int main(int argc, char **argv)
         written = write(folder / "maps", name, bytes) && written;
     for (const auto &[name, bytes] : graphicsSeeds)
         written = write(folder / "graphics", name, bytes) && written;
+    for (const auto &[name, bytes] : messageSeeds)
+        written = write(folder / "messages", name, bytes) && written;
     if (!written)
         std::fprintf(stderr, "make_fuzz_seeds: cannot write the seeds into %s\n", argv[1]);
     return written ? 0 : 1;

@@ -1,0 +1,209 @@
+#include "MessageReader.h"
+#include "PlaySession.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+QByteArray hexOf(play::Kind kind, std::vector<std::uint8_t> bytes = {})
+{
+    const auto whole = play::message(kind, bytes);
+    return QByteArray(reinterpret_cast<const char *>(whole.data()), static_cast<qsizetype>(whole.size())).toHex();
+}
+
+// A head and any bytes, whatever the length it claims.
+QByteArray hexOfHead(char kind, std::uint32_t length, int bytes = 0)
+{
+    std::vector<std::uint8_t> whole = {static_cast<std::uint8_t>(kind)};
+    play::appendFourBytes(whole, length);
+    whole.resize(whole.size() + static_cast<std::size_t>(bytes), 0x11);
+    return QByteArray(reinterpret_cast<const char *>(whole.data()), static_cast<qsizetype>(whole.size())).toHex();
+}
+
+const QByteArray kProgress = hexOf(play::Kind::Progress, {100, 1, 0, 0}); // 356, low byte first
+const QByteArray kArrived = hexOf(play::Kind::Arrived, {24, 7, 3, 4, 0, 0x0B, 0xB8});
+const QByteArray kReason = "the emulator core does not accept the image";
+const QByteArray kCannotStart =
+    hexOf(play::Kind::CannotStart, std::vector<std::uint8_t>(kReason.begin(), kReason.end()));
+
+// What the session told, in order, as words.
+class Listener {
+public:
+    QStringList heard;
+
+    explicit Listener(PlaySession &session)
+    {
+        QObject::connect(&session, &PlaySession::progressed, [this](int frames) {
+            heard << QStringLiteral("progress %1").arg(frames);
+        });
+        QObject::connect(&session, &PlaySession::framed, [this](const QByteArray &screen) {
+            heard << QStringLiteral("frame of %1 bytes").arg(screen.size());
+        });
+        QObject::connect(&session, &PlaySession::arrived, [this](const Arrival &at) {
+            heard << QStringLiteral("arrived %1/%2 %3,%4 %5").arg(at.group).arg(at.number).arg(at.x).arg(at.y).arg(at.money);
+        });
+        QObject::connect(&session, &PlaySession::timedOut, [this] { heard << QStringLiteral("timed out"); });
+        QObject::connect(&session, &PlaySession::silent, [this] { heard << QStringLiteral("silent"); });
+        QObject::connect(&session, &PlaySession::ended, [this](PlaySession::Ending ending, const QString &reason) {
+            heard << QStringLiteral("ended %1: %2")
+                         .arg(QString::fromLatin1(QMetaEnum::fromType<PlaySession::Ending>().valueToKey(int(ending))),
+                              reason);
+        });
+    }
+};
+
+rom::PlayCopy smallCopy()
+{
+    rom::PlayCopy copy;
+    copy.bytes.assign(0x8000, 0);
+    copy.addresses = {0xDA00, 0xDA01, 0xDA03, 0xDA02, 0xD573};
+    return copy;
+}
+
+} // namespace
+
+// The session against stand-in play programs that send what a broken or hostile one would.
+class TestPlaySession : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PlaySession> m_session;
+
+    void startStandIn(const QByteArray &script)
+    {
+        qputenv("VERINDEL_STANDIN_SCRIPT", script);
+        m_session->start(QStringLiteral(VERINDEL_STANDIN_PLAYER), smallCopy());
+    }
+
+private slots:
+    void init() { m_session = std::make_unique<PlaySession>(); }
+    void cleanup() { m_session.reset(); }
+
+    // clang-format off
+    void tellsWhatTheProgramSaysAndRefusesWhatItCannot_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<bool>("running"); // the session still runs the program after it
+
+        const QString arrived = QStringLiteral("arrived 24/7 3,4 3000");
+        const QString notUnderstood = QStringLiteral("ended NotUnderstood: ");
+        QTest::newRow("one message, handled before the next comes") << "w:" + kArrived + " listen"
+                                                                     << QStringList{arrived} << true;
+        QTest::newRow("split at every byte") << "split:" + kProgress + kArrived + " listen"
+                                             << QStringList{QStringLiteral("progress 356"), arrived} << true;
+        QTest::newRow("two in one read") << "w:" + kProgress + kArrived + " listen"
+                                         << QStringList{QStringLiteral("progress 356"), arrived} << true;
+        QTest::newRow("a frame across a stall") << QByteArray("frame:0-40000 sleep:300 frame:40000-92165 listen")
+                                                << QStringList{QStringLiteral("frame of 92160 bytes")} << true;
+        QTest::newRow("no sound, then the intro too long") << "w:" + hexOf(play::Kind::Silent) + hexOf(play::Kind::TimedOut) + " listen"
+                                                          << QStringList{QStringLiteral("silent"), QStringLiteral("timed out")} << true;
+        QTest::newRow("a length too large") << "w:" + hexOfHead('f', 0xFFFFFFFF) + " listen"
+                                            << QStringList{notUnderstood} << false;
+        QTest::newRow("a frame too small") << "w:" + hexOfHead('f', 100, 100) + " listen"
+                                           << QStringList{notUnderstood} << false;
+        QTest::newRow("a progress count too long") << "w:" + hexOfHead('p', 5, 5) + " listen"
+                                                   << QStringList{notUnderstood} << false;
+        QTest::newRow("an arrival too short") << "w:" + hexOfHead('a', 6, 6) + " listen"
+                                              << QStringList{notUnderstood} << false;
+        QTest::newRow("a reason too long") << "w:" + hexOfHead('x', play::kMostReasonBytes + 1, play::kMostReasonBytes + 1) + " listen"
+                                           << QStringList{notUnderstood} << false;
+        QTest::newRow("an unknown kind") << "w:" + hexOfHead('?', 0) + " listen" << QStringList{notUnderstood} << false;
+        QTest::newRow("a message to the program, sent back") << "w:" + hexOfHead('K', 1, 1) + " listen"
+                                                             << QStringList{notUnderstood} << false;
+        QTest::newRow("could not start, with the reason") << "w:" + kCannotStart + " exit:4"
+                                                          << QStringList{"ended CouldNotStart: " + QString::fromLatin1(kReason)} << false;
+        QTest::newRow("ends without a word") << QByteArray("exit:3")
+                                             << QStringList{QStringLiteral("ended CouldNotStart: verindel-play ended with code 3")} << false;
+        QTest::newRow("ends without a word, code 0") << QByteArray("exit:0")
+                                                     << QStringList{QStringLiteral("ended CouldNotStart: verindel-play ended with code 0")} << false;
+        QTest::newRow("its last words before it ends") << "w:" + kProgress + " exit:2"
+                                                       << QStringList{QStringLiteral("progress 356"), QStringLiteral("ended CouldNotStart: verindel-play ended with code 2")} << false;
+        QTest::newRow("ends while the game is shown") << QByteArray("frame exit:0")
+                                                      << QStringList{QStringLiteral("frame of 92160 bytes"), QStringLiteral("ended StoppedUnexpectedly: ")} << false;
+        QTest::newRow("crashes") << QByteArray("frame abort")
+                                 << QStringList{QStringLiteral("frame of 92160 bytes"), QStringLiteral("ended StoppedUnexpectedly: ")} << false;
+    }
+    // clang-format on
+
+    void tellsWhatTheProgramSaysAndRefusesWhatItCannot()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QStringList, heard);
+        QFETCH(bool, running);
+        Listener listener(*m_session);
+
+        startStandIn(script);
+
+        QTRY_COMPARE(listener.heard, heard);
+        QCOMPARE(m_session->running(), running);
+    }
+
+    // The system's reason, for a program that cannot be run.
+    void aProgramThatCannotBeRunSaysTheSystemsReason()
+    {
+        Listener listener(*m_session);
+        QTemporaryDir dir;
+        m_session->start(dir.filePath(QStringLiteral("no-such-program")), smallCopy());
+        QTRY_COMPARE(listener.heard.size(), 1);
+        QVERIFY2(listener.heard.front().startsWith(QStringLiteral("ended CouldNotStart: "))
+                     && listener.heard.front().contains(QStringLiteral("No such file")),
+                 qPrintable(listener.heard.front()));
+        QVERIFY(!m_session->running());
+    }
+
+    // Asked to stop, a program that does not end of itself is ended; the session says nothing of it.
+    void stopEndsAProgramThatWillNotEnd()
+    {
+        Listener listener(*m_session);
+        startStandIn("hang");
+        auto *process = m_session->findChild<QProcess *>();
+        QVERIFY(process);
+        QTRY_VERIFY(process->processId() > 0);
+        const auto pid = static_cast<pid_t>(process->processId());
+
+        m_session->stop();
+
+        QVERIFY(!m_session->running());
+        QVERIFY(::kill(pid, 0) != 0);
+        QCoreApplication::processEvents();
+        QVERIFY(listener.heard.isEmpty());
+    }
+
+    // What the editor sends reaches the program as the format frames it.
+    void sendsTheStartThenWhatItIsAsked()
+    {
+        QTemporaryDir dir;
+        const QString record = dir.filePath(QStringLiteral("received"));
+        qputenv("VERINDEL_STANDIN_RECORD", record.toLocal8Bit());
+        startStandIn("listen");
+        m_session->setKeys(play::Right | play::A);
+        m_session->setPaused(true);
+        m_session->setSound(false);
+        m_session->stop();
+        qunsetenv("VERINDEL_STANDIN_RECORD");
+
+        QFile file(record);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        play::MessageReader reader(play::kToPlayer);
+        std::span<const std::uint8_t> left(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size()));
+        QStringList received;
+        while (!left.empty() && !reader.refused()) {
+            left = left.subspan(reader.take(left));
+            if (const auto message = reader.complete())
+                received << QStringLiteral("%1 %2").arg(QChar(char(message->kind))).arg(message->bytes.size() == 1 ? message->bytes[0] : qsizetype(message->bytes.size()));
+        }
+        QCOMPARE(received, (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kAddressBytes),
+                                        QStringLiteral("K 17"), QStringLiteral("P 1"), QStringLiteral("A 0")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlaySession)
+#include "tst_playsession.moc"
