@@ -4,7 +4,7 @@
 // paused game costs. Usage: bench_play --image FILE PLAY_PROGRAM
 #include "GameCore.h"
 #include "MessageReader.h"
-#include "RomPatcher.h"
+#include "PlayCopy.h"
 
 #include <QByteArray>
 #include <QProcess>

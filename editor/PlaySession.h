@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MessageReader.h"
-#include "RomPatcher.h"
+#include "PlayCopy.h"
 
 #include <QByteArray>
 #include <QObject>

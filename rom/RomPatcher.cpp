@@ -354,16 +354,6 @@ struct Change {
     Bytes after;
 };
 
-// The bytes a save writes, and a copy to play holds.
-std::vector<Change> startDataChanges(const StartPlaces &places, StartLocation location, std::uint16_t amount)
-{
-    const MoneyBytes money = splitMoney(amount);
-    return {
-        {places.location, {}, {location.bank, location.number, location.x, location.y}},
-        {places.moneyHigh, {}, {money.high}},
-        {places.moneyLow, {}, {money.low}},
-    };
-}
 
 // Puts back what the changes wrote and flushes it; says which bytes may not be back on disk.
 std::string undo(const SavedFile &file, const std::vector<Change> &changes)
@@ -498,10 +488,10 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
     if (!places.ok())
         return refusal<WriteResult>(places.error());
 
-    std::vector<Change> changes = startDataChanges(places.value(), location, amount);
-    for (Change &change : changes) {
-        const ByteSpan at = slice(image, change.offset, change.after.size());
-        change.before.assign(at.begin(), at.end());
+    std::vector<Change> changes;
+    for (StartDataWrite &write : startDataWrites(places.value(), location, amount)) {
+        const ByteSpan at = slice(image, write.offset, write.bytes.size());
+        changes.push_back({write.offset, Bytes(at.begin(), at.end()), std::move(write.bytes)});
     }
 
     WriteResult result;
@@ -540,45 +530,29 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
     return result;
 }
 
+std::vector<StartDataWrite> startDataWrites(const StartPlaces &places, StartLocation location,
+                                            std::uint16_t amount)
+{
+    const MoneyBytes money = splitMoney(amount);
+    return {
+        {places.location, {location.bank, location.number, location.x, location.y}},
+        {places.moneyHigh, {money.high}},
+        {places.moneyLow, {money.low}},
+    };
+}
+
+std::optional<std::uint64_t> spawnCodeFor(std::span<const std::uint8_t> image, const StartPlaces &places)
+{
+    const std::vector<std::uint64_t> codes = findPatterns(image).spawnCodes;
+    const auto code = std::ranges::find_if(codes, [&](std::uint64_t at) {
+        return spawnTablesByCode(image, {at}) == std::vector{places.location};
+    });
+    return code == codes.end() ? std::nullopt : std::optional(*code);
+}
+
 MoneyBytes splitMoney(std::uint16_t amount)
 {
     return {static_cast<std::uint8_t>(amount / 256), static_cast<std::uint8_t>(amount % 256)};
-}
-
-image::Result<PlayCopy, std::string> playCopy(std::span<const std::uint8_t> image, const PlayStart &start)
-{
-    const auto places = findPlaces(image, image.size());
-    if (!places.ok())
-        return places.error().reason;
-    const std::vector<std::uint64_t> spawnCodes = findPatterns(image).spawnCodes;
-    const auto spawnCode = std::ranges::find_if(spawnCodes, [&](std::uint64_t code) {
-        return spawnTablesByCode(image, {code}) == std::vector{places.value().location};
-    });
-    const std::array<image::Pattern, 1> clock = {layout::kOfferedHourCode};
-    const auto clocks = image::findAll(image, clock).front();
-    if (spawnCode == spawnCodes.end() || *spawnCode + layout::kPlaceStoreAddresses.back() + 2 > image.size())
-        return std::string("cannot find the code that loads the start, so the game cannot be followed");
-    if (clocks.size() != 1)
-        return std::string("cannot find the intro's clock in this image");
-
-    PlayCopy copy;
-    copy.bytes.assign(image.begin(), image.end());
-    const std::uint8_t *own = image.data() + places.value().location;
-    copy.location = {start.bank.value_or(own[0]), start.number.value_or(own[1]), start.x.value_or(own[2]),
-                     start.y.value_or(own[3])};
-    copy.amount = start.amount.value_or(
-        static_cast<std::uint16_t>(image[places.value().moneyHigh] << 8 | image[places.value().moneyLow]));
-    for (const Change &change : startDataChanges(places.value(), copy.location, copy.amount))
-        std::ranges::copy(change.after, copy.bytes.begin() + static_cast<std::ptrdiff_t>(change.offset));
-    copy.bytes[clocks.front() + layout::kOfferedHourInCode] = static_cast<std::uint8_t>(start.hour);
-
-    const auto stored = [&](std::uint64_t at) { return image::wordAt(image.data() + at); };
-    const auto &stores = layout::kPlaceStoreAddresses;
-    copy.addresses = {
-        stored(*spawnCode + stores[0]), stored(*spawnCode + stores[1]), stored(*spawnCode + stores[2]),
-        stored(*spawnCode + stores[3]),
-        stored(places.value().moneyHigh - layout::kMoneyHighInCode + layout::kMoneyStoreAddresses[0])};
-    return copy;
 }
 
 } // namespace rom

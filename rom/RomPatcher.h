@@ -111,28 +111,17 @@ FileCalls &systemFileCalls();
 
 MoneyBytes splitMoney(std::uint16_t amount);
 
-// What a game is played from; a value left out keeps the image's own.
-struct PlayStart {
-    std::optional<std::uint8_t> bank, number, x, y;
-    std::optional<std::uint16_t> amount;
-    int hour = 10; // that the intro offers
-};
-
-// Where the game keeps the player's place and money in its memory, as the code that sets them names them.
-struct GameAddresses {
-    std::uint16_t group = 0, number = 0, x = 0, y = 0, money = 0;
-};
-
-struct PlayCopy {
+// One write of a save: the bytes that go to an offset of the image.
+struct StartDataWrite {
+    std::uint64_t offset;
     std::vector<std::uint8_t> bytes;
-    StartLocation location; // as played
-    std::uint16_t amount = 0;
-    GameAddresses addresses;
 };
 
-// A copy of an image to play, with the start data as a save writes it and the intro's hour; no file is
-// touched. Fails, saying why, where the start data, the code that loads it or the intro's clock is not found.
-[[nodiscard]] image::Result<PlayCopy, std::string> playCopy(std::span<const std::uint8_t> image,
-                                                            const PlayStart &start);
+// The bytes a save of these values writes, and where; a copy to play holds the same.
+std::vector<StartDataWrite> startDataWrites(const StartPlaces &places, StartLocation location,
+                                            std::uint16_t amount);
+
+// The code that loads a new game's start from the table at places.location, or none.
+std::optional<std::uint64_t> spawnCodeFor(std::span<const std::uint8_t> image, const StartPlaces &places);
 
 } // namespace rom

@@ -1,4 +1,4 @@
-#include "RomPatcher.h"
+#include "PlayCopy.h"
 #include "SyntheticGame.h"
 
 #include <QTemporaryDir>
