@@ -120,4 +120,15 @@ std::variant<StartValues, Field> convert(const FieldTexts &texts)
     return result;
 }
 
+BoxValues valuesOf(const FieldTexts &texts)
+{
+    const auto byte = [](Field field, const QString &text) -> std::optional<std::uint8_t> {
+        const auto value = wholeNumber(field, text);
+        return value ? std::optional(static_cast<std::uint8_t>(*value)) : std::nullopt;
+    };
+    const auto money = wholeNumber(Field::Money, texts.money);
+    return {byte(Field::Bank, texts.bank), byte(Field::Number, texts.number), byte(Field::X, texts.x),
+            byte(Field::Y, texts.y), money ? std::optional(static_cast<std::uint16_t>(*money)) : std::nullopt};
+}
+
 } // namespace fields

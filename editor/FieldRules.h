@@ -58,6 +58,15 @@ struct FieldTexts {
 
 bool passesFillCheck(const FieldTexts &texts);
 
+// What the boxes hold: each value where its text is a whole number within its limit, none elsewhere.
+struct BoxValues {
+    std::optional<std::uint8_t> bank, number, x, y;
+    std::optional<std::uint16_t> money;
+
+    bool holdLocation() const { return bank && number && x && y; }
+};
+BoxValues valuesOf(const FieldTexts &texts);
+
 struct StartValues {
     rom::StartLocation location;
     std::uint16_t amount = 0;

@@ -5,14 +5,21 @@
 
 namespace fields {
 
+std::optional<maps::Step> startStep(const FieldTexts &texts)
+{
+    const BoxValues values = valuesOf(texts);
+    if (!values.x || !values.y)
+        return std::nullopt;
+    return maps::Step{*values.x, *values.y};
+}
+
 std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalogue &catalogue,
                                  const maps::MapReader *image)
 {
-    const auto group = wholeNumber(Field::Bank, texts.bank);
-    const auto number = wholeNumber(Field::Number, texts.number);
-    if (!group || !number)
+    const BoxValues values = valuesOf(texts);
+    if (!values.bank || !values.number)
         return std::nullopt;
-    NamedMap map{static_cast<int>(*group), static_cast<int>(*number), {}, {}};
+    NamedMap map{*values.bank, *values.number, {}, {}};
     const maps::MapInfo *listed = catalogue.find(map.group, map.number);
     map.name = listed ? QString::fromStdString(listed->name)
                       : QStringLiteral("Map %1/%2").arg(map.group).arg(map.number);
@@ -32,17 +39,14 @@ std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalog
 std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts, const maps::MapReader *image,
                                                         maps::TimeOfDay time)
 {
-    const auto group = wholeNumber(Field::Bank, texts.bank);
-    const auto number = wholeNumber(Field::Number, texts.number);
-    const auto x = wholeNumber(Field::X, texts.x);
-    const auto y = wholeNumber(Field::Y, texts.y);
-    if (!image || !group || !number || !x || !y)
+    const BoxValues values = valuesOf(texts);
+    if (!image || !values.holdLocation())
         return std::nullopt;
-    const int g = static_cast<int>(*group), n = static_cast<int>(*number);
-    const maps::Step step{static_cast<int>(*x), static_cast<int>(*y)};
-    if (const auto size = image->size(g, n); !size.ok() || !size.value().contains(step.x, step.y))
+    const int group = *values.bank, number = *values.number;
+    const maps::Step step{*values.x, *values.y};
+    if (const auto size = image->size(group, number); !size.ok() || !size.value().contains(step.x, step.y))
         return std::nullopt;
-    return image->start(g, n, step, time);
+    return image->start(group, number, step, time);
 }
 
 QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image,
@@ -56,9 +60,8 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
     QString note = map->name;
     if (start && start->ok() && start->value().frame.sceneOnArrival)
         note += QStringLiteral("\n") + kSceneOnArrival;
-    const auto x = wholeNumber(Field::X, texts.x);
-    const auto y = wholeNumber(Field::Y, texts.y);
-    if ((x && static_cast<int>(*x) > map->size->lastX()) || (y && static_cast<int>(*y) > map->size->lastY()))
+    const BoxValues values = valuesOf(texts);
+    if ((values.x && *values.x > map->size->lastX()) || (values.y && *values.y > map->size->lastY()))
         note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2")
                     .arg(map->size->lastX())
                     .arg(map->size->lastY());

@@ -19,6 +19,9 @@ struct NamedMap {
     std::optional<maps::MapSize> size; // none: no such map
 };
 
+// The step the X and Y boxes name, or none while either holds no number.
+std::optional<maps::Step> startStep(const FieldTexts &texts);
+
 // Nothing while the map bank or number box holds no number.
 std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalogue &catalogue,
                                  const maps::MapReader *image);

@@ -1,14 +1,13 @@
 #include "MapWindow.h"
 
 #include "Desktop.h"
-#include "MapCatalogue.h"
+#include "MapPicker.h"
 #include "MapView.h"
 #include "OwnedWindow.h"
 #include "StartSentences.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,30 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-int mapKey(int group, int number)
-{
-    return group << 8 | number;
-}
-
-QImage imageOf(const maps::MapPicture &picture)
-{
-    return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
-        .copy();
-}
-
-QString groundWarning(maps::Step step, maps::Ground ground)
-{
-    switch (ground) {
-    case maps::Ground::Land:
-        return {};
-    case maps::Ground::Water:
-        return fields::stepName(step) + QStringLiteral(" is water");
-    case maps::Ground::Wall:
-        return fields::stepName(step) + QStringLiteral(" is a wall");
-    }
-    return {};
-}
 
 // A caption before a control, which a screen reader names it by.
 QLabel *captionOf(QWidget *control, const QString &text)
@@ -69,15 +44,7 @@ void MapWindow::makeControls()
     };
     m_unreadable = new QLabel(this);
     named(m_unreadable, "mapUnreadable");
-    m_picker = new QComboBox(this);
-    named(m_picker, "mapPicker");
-    m_picker->setEditable(true);
-    m_picker->setInsertPolicy(QComboBox::NoInsert);
-    m_picker->completer()->setFilterMode(Qt::MatchContains);
-    m_picker->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    // Not as wide as the longest name.
-    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_picker->setMinimumContentsLength(16);
+    m_picker = new MapPicker(this);
     m_zoom = new QComboBox(this);
     named(m_zoom, "mapZoom");
     m_zoom->addItems({QStringLiteral("1×"), QStringLiteral("2×")});
@@ -142,10 +109,7 @@ void MapWindow::layOut()
 
 void MapWindow::connectControls()
 {
-    connect(m_picker, &QComboBox::activated, this, [this](int index) {
-        const int key = m_picker->itemData(index).toInt();
-        emit mapChosen(key >> 8, key & 0xFF);
-    });
+    connect(m_picker, &MapPicker::mapChosen, this, &MapWindow::mapChosen);
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this](int index) { m_view->setZoom(index + 1); });
     connect(m_save, &QPushButton::clicked, this, &MapWindow::savePicture);
     connect(m_saveFirstScreen, &QPushButton::clicked, this, &MapWindow::saveFirstScreen);
@@ -183,23 +147,8 @@ void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QSt
     for (QWidget *control : std::initializer_list<QWidget *>{m_picker, m_zoom, m_time, m_people, m_marks,
                                                              m_firstScreen, m_reach, m_view, m_status})
         control->setEnabled(m_reader != nullptr);
-    fillPicker();
+    m_picker->fill(m_reader.get());
     m_map.reset();
-}
-
-// Every map of the built-in list, with the location name the image gives it.
-void MapWindow::fillPicker()
-{
-    m_picker->clear();
-    if (!m_reader)
-        return;
-    for (const maps::MapInfo &map : maps::MapCatalogue::builtIn().all()) {
-        QString text = QString::fromStdString(map.name);
-        if (const auto location = m_reader->locationName(map.group, map.number);
-            location.ok() && !location.value().empty())
-            text += QStringLiteral(" (%1)").arg(QString::fromStdString(location.value()));
-        m_picker->addItem(text, mapKey(map.group, map.number));
-    }
 }
 
 maps::TimeOfDay MapWindow::timeOfDay() const
@@ -221,43 +170,16 @@ void MapWindow::showLocation(const fields::FieldTexts &texts,
     showStart();
 }
 
-// With people where they can be read; without them, saying why, where they cannot.
 void MapWindow::drawMap()
 {
-    m_drawFailure.clear();
-    m_peopleFailure.clear();
-    m_brokenConnections.clear();
-    m_events.reset();
+    m_drawing = {};
     m_warpUnderMouse.clear();
-    if (!m_reader || !m_map || !m_map->size) {
-        m_view->setMap({}, 0, std::nullopt, {});
-        return;
+    if (m_reader && m_map && m_map->size) {
+        m_picker->select(m_map->group, m_map->number);
+        m_drawing = ::drawMap(*m_reader, m_map->group, m_map->number, timeOfDay(), m_people->isChecked());
     }
-    const int group = m_map->group, number = m_map->number;
-    m_picker->setCurrentIndex(m_picker->findData(mapKey(group, number)));
-    if (const auto events = m_reader->events(group, number); events.ok())
-        m_events = events.value();
-    QImage player;
-    auto drawn = m_reader->draw(group, number, timeOfDay(), m_people->isChecked());
-    if (m_people->isChecked()) {
-        const auto sprite = m_reader->drawPlayer(group, number, timeOfDay());
-        if (drawn.ok() && sprite.ok())
-            player = QImage(sprite.value().rgba.data(), maps::kFramePixels, maps::kFramePixels,
-                            4 * maps::kFramePixels, QImage::Format_RGBA8888)
-                         .copy();
-        else {
-            m_peopleFailure =
-                QString::fromStdString(drawn.ok() ? sprite.error().reason : drawn.error().reason);
-            drawn = m_reader->draw(group, number, timeOfDay());
-        }
-    }
-    if (!drawn.ok()) {
-        m_drawFailure = QString::fromStdString(drawn.error().reason);
-        m_view->setMap({}, 0, std::nullopt, {});
-        return;
-    }
-    m_brokenConnections = drawn.value().brokenConnections;
-    m_view->setMap(imageOf(drawn.value()), drawn.value().margin, m_events, player);
+    m_view->setMap(m_drawing.picture, m_drawing.margin,
+                   m_drawing.picture.isNull() ? std::nullopt : m_drawing.events, m_drawing.player);
 }
 
 void MapWindow::showStart()
@@ -277,11 +199,7 @@ void MapWindow::showStart()
 
 std::optional<maps::Step> MapWindow::startStep() const
 {
-    const auto x = fields::wholeNumber(fields::Field::X, m_texts.x);
-    const auto y = fields::wholeNumber(fields::Field::Y, m_texts.y);
-    if (!x || !y)
-        return std::nullopt;
-    return maps::Step{static_cast<int>(*x), static_cast<int>(*y)};
+    return fields::startStep(m_texts);
 }
 
 bool MapWindow::startOnMap() const
@@ -300,48 +218,26 @@ void MapWindow::showStatus()
         m_status->setText(QStringLiteral("No such map"));
         return;
     }
-    QStringList parts{m_warpUnderMouse, m_map->name};
+    fields::MapFacts facts{m_warpUnderMouse, m_map->name, {}, *m_map->size, m_drawing.failure,
+                           m_drawing.peopleFailure, m_drawing.brokenConnections, startStep(), {},
+                           m_reader->japaneseNames() && QFontDatabase::families(QFontDatabase::Japanese).isEmpty()};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
-        parts << QString::fromStdString(location.value());
-    parts << QStringLiteral("%1 × %2 steps").arg(m_map->size->lastX() + 1).arg(m_map->size->lastY() + 1);
-    if (!m_drawFailure.isEmpty())
-        parts << QStringLiteral("cannot be drawn: %1").arg(m_drawFailure);
-    if (!m_peopleFailure.isEmpty())
-        parts << QStringLiteral("its people cannot be drawn: %1").arg(m_peopleFailure);
-    for (const maps::Connection &connection : m_brokenConnections) {
-        static const char *const sides[] = {"north", "south", "west", "east"};
-        parts << QStringLiteral(
-                     "its connection %1 to map %2/%3 cannot be read, so that side shows the border")
-                     .arg(QLatin1String(sides[connection.direction]))
-                     .arg(connection.group)
-                     .arg(connection.number);
-    }
-    if (const auto step = startStep()) {
-        if (!startOnMap())
-            parts << QStringLiteral("%1 is outside the map").arg(fields::stepName(*step));
-        else if (const auto ground = m_reader->ground(m_map->group, m_map->number, step->x, step->y);
-                 ground.ok())
-            parts << groundWarning(*step, ground.value());
-    }
-    // Without such a font the names show as empty boxes; the package and tools/run.sh bring one, a build
-    // from source elsewhere may lack it.
-    if (m_reader->japaneseNames() && QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
-        parts << QStringLiteral("no Japanese font is installed to show the names; install one, such as "
-                                "fonts-vlgothic");
-    parts.removeAll(QString());
-    QString text = parts.join(QStringLiteral(" — "));
-    if (m_start)
-        text += QStringLiteral(". ") + fields::startSentences(*m_start).join(QLatin1Char(' '));
-    m_status->setText(text);
+        facts.location = QString::fromStdString(location.value());
+    if (facts.start && startOnMap())
+        if (const auto ground = m_reader->ground(m_map->group, m_map->number, facts.start->x, facts.start->y);
+            ground.ok())
+            facts.startGround = ground.value();
+    m_status->setText(fields::mapStatus(facts, m_start));
 }
 
 // Over a warp's step, while the events are marked, the status line names where it leads.
 void MapWindow::showWarpUnder(std::optional<maps::Step> step)
 {
     QString warpName;
-    if (step && m_marks->isChecked() && m_events && m_map) {
-        const auto warp = std::ranges::find(m_events->warps, *step, &maps::Warp::step);
-        if (warp != m_events->warps.end()) {
+    const auto &events = m_drawing.events;
+    if (step && m_marks->isChecked() && events && m_map) {
+        const auto warp = std::ranges::find(events->warps, *step, &maps::Warp::step);
+        if (warp != events->warps.end()) {
             const auto entrance = m_reader->entrance(m_map->group, m_map->number, *step);
             warpName = QStringLiteral("%1: %2 to %3")
                            .arg(fields::stepName(*step),

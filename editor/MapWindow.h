@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldRules.h"
+#include "MapDrawing.h"
 #include "MapNote.h"
 #include "MapReader.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 
 class Desktop;
+class MapPicker;
 class MapView;
 class QCheckBox;
 class QComboBox;
@@ -47,7 +49,6 @@ private:
     void makeControls();
     void layOut();
     void connectControls();
-    void fillPicker();
     void drawMap();
     void showStart();
     void showStatus();
@@ -64,15 +65,12 @@ private:
     fields::FieldTexts m_texts;
     std::optional<fields::NamedMap> m_map;
     std::optional<maps::MapResult<maps::StartView>> m_start;
-    std::optional<maps::MapEvents> m_events;
-    std::vector<maps::Connection> m_brokenConnections;
-    QString m_drawFailure;
-    QString m_peopleFailure;
+    MapDrawing m_drawing;
     QString m_warpUnderMouse;
     bool m_placed = false;
 
     QLabel *m_unreadable;
-    QComboBox *m_picker;
+    MapPicker *m_picker;
     QComboBox *m_zoom;
     QPushButton *m_save;
     QCheckBox *m_people;

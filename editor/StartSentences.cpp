@@ -79,6 +79,71 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start)
     return sentences;
 }
 
+namespace {
+
+QString sideName(maps::Direction side)
+{
+    switch (side) {
+    case maps::North:
+        return QStringLiteral("north");
+    case maps::South:
+        return QStringLiteral("south");
+    case maps::West:
+        return QStringLiteral("west");
+    case maps::East:
+        break;
+    }
+    return QStringLiteral("east");
+}
+
+QString groundWarning(maps::Step step, maps::Ground ground)
+{
+    switch (ground) {
+    case maps::Ground::Land:
+        return {};
+    case maps::Ground::Water:
+        return stepName(step) + QStringLiteral(" is water");
+    case maps::Ground::Wall:
+        return stepName(step) + QStringLiteral(" is a wall");
+    }
+    return {};
+}
+
+} // namespace
+
+QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start)
+{
+    QStringList parts{facts.warpUnderMouse, facts.name};
+    if (facts.location)
+        parts << *facts.location;
+    parts << QStringLiteral("%1 × %2 steps").arg(facts.size.lastX() + 1).arg(facts.size.lastY() + 1);
+    if (!facts.drawFailure.isEmpty())
+        parts << QStringLiteral("cannot be drawn: %1").arg(facts.drawFailure);
+    if (!facts.peopleFailure.isEmpty())
+        parts << QStringLiteral("its people cannot be drawn: %1").arg(facts.peopleFailure);
+    for (const maps::Connection &connection : facts.brokenConnections)
+        parts << QStringLiteral("its connection %1 to map %2/%3 cannot be read, so that side shows the border")
+                     .arg(sideName(connection.direction))
+                     .arg(connection.group)
+                     .arg(connection.number);
+    if (facts.start) {
+        if (!facts.size.contains(facts.start->x, facts.start->y))
+            parts << QStringLiteral("%1 is outside the map").arg(stepName(*facts.start));
+        else if (facts.startGround)
+            parts << groundWarning(*facts.start, *facts.startGround);
+    }
+    // Without such a font the names show as empty boxes; the package and tools/run.sh bring one, a build
+    // from source elsewhere may lack it.
+    if (facts.namesWithoutFont)
+        parts << QStringLiteral("no Japanese font is installed to show the names; install one, such as "
+                                "fonts-vlgothic");
+    parts.removeAll(QString());
+    QString text = parts.join(QStringLiteral(" — "));
+    if (start)
+        text += QStringLiteral(". ") + startSentences(*start).join(QLatin1Char(' '));
+    return text;
+}
+
 QString arrivalSentence(const Arrival &arrival, const Prediction &prediction)
 {
     const bool sameMap =

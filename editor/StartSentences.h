@@ -1,10 +1,14 @@
 #pragma once
 
 #include "MapReader.h"
+#include "MapCatalogue.h"
 #include "PlaySession.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 // What the windows say of a start in words: where it is, and what the game does there that a picture
 // alone does not tell. Plain text, no widgets.
@@ -17,6 +21,23 @@ QString catalogueName(int group, int number);
 
 // In the order the game meets them: the first frame, then the walk away.
 QStringList startSentences(const maps::MapResult<maps::StartView> &start);
+
+// What the Map window knows of the map it shows and of the start in the boxes.
+struct MapFacts {
+    QString warpUnderMouse; // where the warp under the mouse leads, while the events are marked
+    QString name;
+    std::optional<QString> location; // the image's name for where the map lies
+    maps::MapSize size;
+    QString drawFailure, peopleFailure;
+    std::vector<maps::Connection> brokenConnections;
+    std::optional<maps::Step> start;
+    std::optional<maps::Ground> startGround; // where the start lies on the map
+    bool namesWithoutFont = false;           // Japanese names, and no font on the system to show them
+};
+
+// The Map window's status line: the map, anything that keeps it from being shown whole, where the start lies,
+// then what the game does there.
+QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start);
 
 // Where Verindel predicts the game puts the player: the step where the first frame leaves him.
 struct Prediction {

@@ -455,10 +455,7 @@ void frmMain::showPlayable()
 {
     const fields::FieldTexts texts = fieldTexts();
     const bool installed = !m_desktop.playProgram().isEmpty();
-    const bool start =
-        !m_fileCommands.loadedImage().all().empty() && fields::wholeNumber(fields::Field::Bank, texts.bank)
-        && fields::wholeNumber(fields::Field::Number, texts.number)
-        && fields::wholeNumber(fields::Field::X, texts.x) && fields::wholeNumber(fields::Field::Y, texts.y);
+    const bool start = !m_fileCommands.loadedImage().all().empty() && fields::valuesOf(texts).holdLocation();
     mnuPlay->setEnabled(installed && start);
     mnuPlay->setToolTip(installed
                             ? QString()
@@ -474,18 +471,9 @@ void frmMain::play()
     if (!mnuPlay->isEnabled())
         return;
     const fields::FieldTexts texts = fieldTexts();
-    const auto byte = [](fields::Field field, const QString &text) -> std::optional<std::uint8_t> {
-        const auto value = fields::wholeNumber(field, text);
-        return value ? std::optional(static_cast<std::uint8_t>(*value)) : std::nullopt;
-    };
-    const auto amount = fields::wholeNumber(fields::Field::Money, texts.money);
+    const fields::BoxValues values = fields::valuesOf(texts);
     const maps::TimeOfDay time = m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
-    const rom::PlayStart start{byte(fields::Field::Bank, texts.bank),
-                               byte(fields::Field::Number, texts.number),
-                               byte(fields::Field::X, texts.x),
-                               byte(fields::Field::Y, texts.y),
-                               amount ? std::optional(static_cast<std::uint16_t>(*amount)) : std::nullopt,
-                               maps::hourOf(time)};
+    const rom::PlayStart start{values.bank, values.number, values.x, values.y, values.money, maps::hourOf(time)};
     const auto copy = rom::playCopy(m_fileCommands.loadedImage().all(), start);
     if (!copy.ok()) {
         m_desktop.showMessage(

@@ -6,6 +6,8 @@
 using maps::Step;
 
 Q_DECLARE_METATYPE(maps::MapResult<maps::StartView>)
+Q_DECLARE_METATYPE(Arrival)
+Q_DECLARE_METATYPE(fields::Prediction)
 
 namespace {
 
@@ -85,6 +87,60 @@ private slots:
         QFETCH(maps::MapResult<maps::StartView>, start);
         QFETCH(QStringList, sentences);
         QCOMPARE(fields::startSentences(start), sentences);
+    }
+
+    // clang-format off
+    void sayWhereTheGamePutThePlayer_data()
+    {
+        QTest::addColumn<Arrival>("arrival");
+        QTest::addColumn<fields::Prediction>("prediction");
+        QTest::addColumn<QString>("sentence");
+        const fields::Prediction elmsLab{24, 5, 4, 11, QStringLiteral("Elm's Lab"), true};
+
+        QTest::newRow("as predicted") << Arrival{24, 5, 4, 11, 3000} << elmsLab
+            << "The game put the player on Elm's Lab, X 4, Y 11, with 3000 money, as predicted.";
+        QTest::newRow("another step of the same map") << Arrival{24, 5, 4, 2, 65535} << elmsLab
+            << "The game put the player on Elm's Lab, X 4, Y 2, with 65535 money; Verindel predicted X 4, Y 11.";
+        QTest::newRow("the same step of another map") << Arrival{24, 4, 4, 11, 0} << elmsLab
+            << "The game put the player on map 24/4, X 4, Y 11, with 0 money; Verindel predicted Elm's Lab, X 4, Y 11.";
+        QTest::newRow("the money the game holds, beyond a save's") << Arrival{24, 5, 4, 11, 999999} << elmsLab
+            << "The game put the player on Elm's Lab, X 4, Y 11, with 999999 money, as predicted.";
+        QTest::newRow("no prediction") << Arrival{9, 4, 7, 3, 2000} << fields::Prediction{}
+            << "The game put the player on map 9/4, X 7, Y 3, with 2000 money.";
+    }
+    // clang-format on
+
+    void sayWhereTheGamePutThePlayer()
+    {
+        QFETCH(Arrival, arrival);
+        QFETCH(fields::Prediction, prediction);
+        QFETCH(QString, sentence);
+        QCOMPARE(fields::arrivalSentence(arrival, prediction), sentence);
+    }
+
+    // clang-format off
+    void sayWhyAGameEnded_data()
+    {
+        QTest::addColumn<PlaySession::Ending>("ending");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("its own words") << PlaySession::Ending::CouldNotStart << "the emulator core cannot start"
+                                       << "The game could not start: the emulator core cannot start.";
+        QTest::newRow("its code") << PlaySession::Ending::CouldNotStart << "verindel-play ended with code 3"
+                                  << "The game could not start: verindel-play ended with code 3.";
+        QTest::newRow("while running") << PlaySession::Ending::StoppedUnexpectedly << QString()
+                                       << "The game stopped unexpectedly.";
+        QTest::newRow("out of the format") << PlaySession::Ending::NotUnderstood << QString()
+            << "Verindel-play sent a message Verindel does not understand; the game was stopped.";
+    }
+    // clang-format on
+
+    void sayWhyAGameEnded()
+    {
+        QFETCH(PlaySession::Ending, ending);
+        QFETCH(QString, reason);
+        QFETCH(QString, sentence);
+        QCOMPARE(fields::endingSentence(ending, reason), sentence);
     }
 };
 

@@ -1,0 +1,35 @@
+#include "MapDrawing.h"
+
+QImage imageOf(const maps::MapPicture &picture)
+{
+    return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
+        .copy();
+}
+
+MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people)
+{
+    MapDrawing drawing;
+    if (const auto events = reader.events(group, number); events.ok())
+        drawing.events = events.value();
+    auto drawn = reader.draw(group, number, time, people);
+    if (people) {
+        const auto sprite = reader.drawPlayer(group, number, time);
+        if (drawn.ok() && sprite.ok())
+            drawing.player = QImage(sprite.value().rgba.data(), maps::kFramePixels, maps::kFramePixels,
+                                    4 * maps::kFramePixels, QImage::Format_RGBA8888)
+                                 .copy();
+        else {
+            drawing.peopleFailure =
+                QString::fromStdString(drawn.ok() ? sprite.error().reason : drawn.error().reason);
+            drawn = reader.draw(group, number, time);
+        }
+    }
+    if (!drawn.ok()) {
+        drawing.failure = QString::fromStdString(drawn.error().reason);
+        return drawing;
+    }
+    drawing.picture = imageOf(drawn.value());
+    drawing.margin = drawn.value().margin;
+    drawing.brokenConnections = drawn.value().brokenConnections;
+    return drawing;
+}
