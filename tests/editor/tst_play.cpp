@@ -227,6 +227,27 @@ private slots:
         QVERIFY(m_window->isVisible());
     }
 
+    // Closed, the window ends the game by closing its end of the pipe: the play program releases everything
+    // and ends of itself, as a sanitizer build checks.
+    void theGameEndsOfItselfWhenTheWindowCloses()
+    {
+        openCartridge(synthetic::game::cartridge());
+        item("mnuPlay")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith(QStringLiteral("as predicted.")), kGameTime);
+        auto *process = playWindow()->findChild<QProcess *>();
+        QVERIFY(process);
+        std::optional<std::pair<int, QProcess::ExitStatus>> ending;
+        connect(process, &QProcess::finished, this,
+                [&](int code, QProcess::ExitStatus exit) { ending = std::pair(code, exit); });
+
+        playWindow()->close();
+
+        QTRY_VERIFY(ending);
+        QCOMPARE(ending->second, QProcess::NormalExit);
+        QCOMPARE(ending->first, 0);
+        QVERIFY(m_desktop->messages.isEmpty());
+    }
+
     // A sound server that never answers holds nothing up: the game arrives and plays silently meanwhile.
     void aSoundServerThatNeverAnswersHoldsNothingUp()
     {

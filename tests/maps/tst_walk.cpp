@@ -16,7 +16,7 @@ namespace {
 
 // Map 1/1 drawn as rows of steps: '.' floor, '#' wall, '=' counter, '~' water, 'D' door, 'S' staircase,
 // 'C' warp carpet facing down, 'v' ledge down, 'E' floor with a coordinate event of scene 0, 'e' one of scene
-// 1, 'P' a person who stands, 'W' a person who walks, 'T', '^', '<' and '>' trainers facing down, up, left
+// 1, 'F' one of any scene, 'P' a person who stands, 'W' a person who walks, 'T', '^', '<' and '>' trainers facing down, up, left
 // and right who see 2 steps, '0' to '7'
 // the one-sided walls B0 to B7, 'a' and 'b' ladders (staircases) to each other. Doors, staircases and
 // carpets are warps to map 1/2. It keeps its connection east to map 1/2 unless told otherwise.
@@ -28,7 +28,7 @@ Bytes walkImage(const QStringList &rows, bool connectedEast = true)
         {'S', kStaircase}, {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00}, {'P', 0x00},
         {'W', 0x00},       {'0', 0xB0},        {'1', 0xB1},       {'2', 0xB2}, {'3', 0xB3},
         {'4', 0xB4},       {'5', 0xB5},        {'6', 0xB6},       {'7', 0xB7}, {'e', 0x00},
-        {'T', 0x00},       {'^', 0x00},        {'<', 0x00},       {'>', 0x00}, {'a', kStaircase},
+        {'F', 0x00},       {'T', 0x00},       {'^', 0x00},        {'<', 0x00},       {'>', 0x00}, {'a', kStaircase},
         {'b', kStaircase}};
     Bytes image = mapImage();
     const int width = static_cast<int>(rows.front().size()) / 2, height = static_cast<int>(rows.size()) / 2;
@@ -62,8 +62,8 @@ Bytes walkImage(const QStringList &rows, bool connectedEast = true)
             if (step == 'a' || step == 'b')
                 warps.insert(warps.end(),
                              {std::uint8_t(y), std::uint8_t(x), warpNumber(step == 'a' ? 'b' : 'a'), 1, 1});
-            if (step == 'E' || step == 'e')
-                coordEvents.insert(coordEvents.end(), {std::uint8_t(step == 'E' ? 0 : 1), std::uint8_t(y), std::uint8_t(x), 0,
+            if (step == 'E' || step == 'e' || step == 'F')
+                coordEvents.insert(coordEvents.end(), {std::uint8_t(step == 'E' ? 0 : step == 'e' ? 1 : 0xFF), std::uint8_t(y), std::uint8_t(x), 0,
                                                        0, 0, 0, 0});
             const int trainer = QStringLiteral("T^<>").indexOf(step); // as the movement types face
             if (step == 'P' || step == 'W' || trainer >= 0)
@@ -219,6 +219,8 @@ private slots:
         QTest::addColumn<bool>("trainer");
         QTest::newRow("a coordinate event of another scene") << QStringList{"#S####", "#.e..#", "#....#", "######"} << 4 << 2
                                                              << false << false;
+        QTest::newRow("a coordinate event of any scene") << QStringList{"#S####", "#.F..#", "#....#", "######"} << 4 << 2
+                                                         << true << false;
         QTest::newRow("in a trainer's sight, over a wall") << QStringList{"#T####", "######", "#..S.#", "######"} << 2 << 2
                                                            << false << true;
         QTest::newRow("past a trainer's sight") << QStringList{"#T####", "######", "######", "#..S.#"} << 2 << 3
