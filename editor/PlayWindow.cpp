@@ -151,6 +151,9 @@ void PlayWindow::play(const rom::PlayCopy &copy, const fields::Prediction &predi
     m_progress->setValue(0);
     m_pages->setCurrentIndex(0);
     m_status->clear();
+    m_soundStatus->clear();
+    m_sound->setEnabled(true);
+    m_sound->setToolTip({});
     m_saveScreen->setEnabled(false);
     m_session->start(m_desktop.playProgram(), copy);
     m_session->setSound(m_sound->isChecked());
@@ -189,7 +192,7 @@ void PlayWindow::ended(PlaySession::Ending ending, const QString &reason)
     m_desktop.showMessage(this, Desktop::Icon::Critical, sentence);
 }
 
-// Said once, on a line of its own, for as long as the window lives: the sound will not come back.
+// On a line of its own, which the game's other words leave alone, until the next game.
 void PlayWindow::hearNoSound()
 {
     m_soundStatus->setText(kNoSound);

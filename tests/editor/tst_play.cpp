@@ -5,7 +5,7 @@
 
 #include "GameScreen.h"
 #include "MapWindow.h"
-#include "MessageReader.h"
+#include "StandInPlayer.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,11 +32,7 @@ QByteArray bytesOf(const synthetic::game::Bytes &image)
 
 constexpr int kGameTime = 20000; // ms: the intro, then half a second standing still
 
-QByteArray hexOf(play::Kind kind, std::vector<std::uint8_t> bytes = {})
-{
-    const auto whole = play::message(kind, bytes);
-    return QByteArray(reinterpret_cast<const char *>(whole.data()), static_cast<qsizetype>(whole.size())).toHex();
-}
+using standin::hexOf;
 
 // A sound server that takes the connection and never answers.
 class MuteSoundServer {
@@ -102,20 +99,8 @@ private:
     // The messages of a kind the stand-in was sent, as kind and byte.
     QStringList sentToTheGame(play::Kind kind) const
     {
-        QFile file(m_dir.filePath(QStringLiteral("received")));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray bytes = file.readAll();
-        std::span<const std::uint8_t> left(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size()));
-        play::MessageReader reader(play::kToPlayer);
-        QStringList sent;
-        while (!left.empty() && !reader.refused()) {
-            left = left.subspan(reader.take(left));
-            if (const auto message = reader.complete(); message && message->kind == kind)
-                sent << QStringLiteral("%1 %2").arg(QChar(char(message->kind))).arg(message->bytes[0]);
-        }
-        return sent;
+        return standin::received(m_dir.filePath(QStringLiteral("received")))
+            .filter(QRegularExpression(QStringLiteral("^%1 ").arg(QChar(char(kind)))));
     }
 
     bool gameShown() const { return !playWindow()->findChild<GameScreen *>()->frame().isNull(); }

@@ -1,8 +1,7 @@
-#include "MessageReader.h"
 #include "PlaySession.h"
+#include "StandInPlayer.h"
 
 #include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,20 +9,8 @@
 
 namespace {
 
-QByteArray hexOf(play::Kind kind, std::vector<std::uint8_t> bytes = {})
-{
-    const auto whole = play::message(kind, bytes);
-    return QByteArray(reinterpret_cast<const char *>(whole.data()), static_cast<qsizetype>(whole.size())).toHex();
-}
-
-// A head and any bytes, whatever the length it claims.
-QByteArray hexOfHead(char kind, std::uint32_t length, int bytes = 0)
-{
-    std::vector<std::uint8_t> whole = {static_cast<std::uint8_t>(kind)};
-    play::appendFourBytes(whole, length);
-    whole.resize(whole.size() + static_cast<std::size_t>(bytes), 0x11);
-    return QByteArray(reinterpret_cast<const char *>(whole.data()), static_cast<qsizetype>(whole.size())).toHex();
-}
+using standin::hexOf;
+using standin::hexOfHead;
 
 const QByteArray kProgress = hexOf(play::Kind::Progress, {100, 1, 0, 0}); // 356, low byte first
 const QByteArray kArrived = hexOf(play::Kind::Arrived, {24, 7, 3, 4, 0, 0x0B, 0xB8});
@@ -188,19 +175,7 @@ private slots:
         m_session->stop();
         qunsetenv("VERINDEL_STANDIN_RECORD");
 
-        QFile file(record);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray bytes = file.readAll();
-        play::MessageReader reader(play::kToPlayer);
-        std::span<const std::uint8_t> left(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size()));
-        QStringList received;
-        while (!left.empty() && !reader.refused()) {
-            left = left.subspan(reader.take(left));
-            if (const auto message = reader.complete())
-                received << QStringLiteral("%1 %2").arg(QChar(char(message->kind))).arg(message->bytes.size() == 1 ? message->bytes[0] : qsizetype(message->bytes.size()));
-        }
-        QCOMPARE(received, (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kAddressBytes),
+        QCOMPARE(standin::received(record), (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kAddressBytes),
                                         QStringLiteral("K 17"), QStringLiteral("P 1"), QStringLiteral("A 0")}));
     }
 };
