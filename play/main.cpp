@@ -150,6 +150,13 @@ public:
 
     State state() const { return static_cast<State>(m_connection->state.load()); }
 
+    // The intro's sound, made where nobody hears it.
+    void dropWhatWasMade()
+    {
+        blip_clear(m_left);
+        blip_clear(m_right);
+    }
+
     // What the last frame made; dropped while quiet or not connected.
     void play(bool on)
     {
@@ -247,8 +254,8 @@ int run(Input &input)
                 return Asked;
         }
         intro.runFrame(core);
-        speaker.play(false);
     }
+    speaker.dropWhatWasMade();
     const bool arrived = intro.arrived(core);
     if (!arrived && !send(Kind::TimedOut))
         return EditorGone;
