@@ -9,8 +9,6 @@ QImage imageOf(const maps::MapPicture &picture)
 MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people)
 {
     MapDrawing drawing;
-    if (const auto events = reader.events(group, number); events.ok())
-        drawing.events = events.value();
     auto drawn = reader.draw(group, number, time, people);
     if (people) {
         const auto sprite = reader.drawPlayer(group, number, time);
@@ -28,6 +26,8 @@ MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::T
         drawing.failure = QString::fromStdString(drawn.error().reason);
         return drawing;
     }
+    if (const auto events = reader.events(group, number); events.ok())
+        drawing.events = events.value();
     drawing.picture = imageOf(drawn.value());
     drawing.margin = drawn.value().margin;
     drawing.brokenConnections = drawn.value().brokenConnections;

@@ -178,8 +178,7 @@ void MapWindow::drawMap()
         m_picker->select(m_map->group, m_map->number);
         m_drawing = ::drawMap(*m_reader, m_map->group, m_map->number, timeOfDay(), m_people->isChecked());
     }
-    m_view->setMap(m_drawing.picture, m_drawing.margin,
-                   m_drawing.picture.isNull() ? std::nullopt : m_drawing.events, m_drawing.player);
+    m_view->setMap(m_drawing.picture, m_drawing.margin, m_drawing.events, m_drawing.player);
 }
 
 void MapWindow::showStart()
