@@ -1,12 +1,14 @@
-// Measures Play: from asking to the first frame through verindel-play, against the same intro run by the bare
+// Measures Play: from asking to the game's word through verindel-play, against the same intro run by the bare
 // emulator core in this process; how many frames the intro took, and how much faster than the console the
-// core ran them; then how the game keeps the console's pace after the editor stalls for 3 s, and what a
-// paused game costs. Usage: bench_play --image FILE PLAY_PROGRAM
+// core ran them; a second start from the state the first one kept; then how the game keeps the console's pace
+// after the editor stalls for 3 s, and what a paused game costs. The start is the image's own, or the one
+// given. Usage: bench_play --image FILE PLAY_PROGRAM [GROUP NUMBER X Y MONEY HOUR]
 #include "GameCore.h"
 #include "MessageReader.h"
 #include "PlayCopy.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 
@@ -14,9 +16,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,7 +64,7 @@ double processorSeconds(qint64 pid)
 
 class Player {
 public:
-    explicit Player(const QString &program) { m_process.start(program, {}); }
+    Player(const QString &program, const QString &statePath) { m_process.start(program, {statePath}); }
     ~Player()
     {
         m_process.kill();
@@ -89,28 +94,46 @@ public:
                 bytes = bytes.subspan(m_reader.take(bytes));
                 if (m_reader.refused())
                     return false;
-                if (const auto message = m_reader.complete(); message && message->kind == play::Kind::Frame)
+                const auto message = m_reader.complete();
+                if (message && message->kind == play::Kind::Frame)
                     ++frames;
+                if (message && (message->kind == play::Kind::Arrived || message->kind == play::Kind::Frozen
+                                || message->kind == play::Kind::Undecided || message->kind == play::Kind::TimedOut))
+                    m_word.emplace(message->kind,
+                                   std::vector<std::uint8_t>(message->bytes.begin(), message->bytes.end()));
             }
         }
         return true;
     }
 
-    // Until the first frame, for at most 10 s.
-    bool firstFrame()
+    // Until the game's word, for at most 20 s.
+    bool word()
     {
         int frames = 0;
         const auto start = Clock::now();
-        while (frames == 0 && secondsSince(start) < 10)
+        while (!m_word && secondsSince(start) < 20)
             if (!countFrames(0.001, frames))
                 return false;
-        return frames > 0;
+        return m_word.has_value();
+    }
+
+    // What the word said.
+    void print() const
+    {
+        if (m_word->first != play::Kind::Arrived) {
+            std::printf("the game's word: %c\n", static_cast<char>(m_word->first));
+            return;
+        }
+        const auto word = play::wordOf(m_word->second);
+        std::printf("the game's word: map %d/%d, X %d, Y %d, %u money, %zu blocks, %zu people\n", word->group,
+                    word->number, word->x, word->y, word->money, word->blocks.size(), word->people.size());
     }
 
     double processorSeconds() const { return ::processorSeconds(m_process.processId()); }
 
 private:
     QProcess m_process;
+    std::optional<std::pair<play::Kind, std::vector<std::uint8_t>>> m_word;
     play::MessageReader m_reader{play::kFromPlayer};
 };
 
@@ -118,13 +141,19 @@ private:
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4 || std::strcmp(argv[1], "--image") != 0) {
-        std::fprintf(stderr, "usage: bench_play --image FILE PLAY_PROGRAM\n");
+    if ((argc != 4 && argc != 10) || std::strcmp(argv[1], "--image") != 0) {
+        std::fprintf(stderr, "usage: bench_play --image FILE PLAY_PROGRAM [GROUP NUMBER X Y MONEY HOUR]\n");
         return 2;
     }
     std::ifstream file(argv[2], std::ios::binary);
     const std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)), {});
-    const auto copy = rom::playCopy(image, {});
+    rom::PlayStart given;
+    if (argc == 10) {
+        const auto number = [&](int at) { return std::atoi(argv[at]); };
+        given = {std::uint8_t(number(4)), std::uint8_t(number(5)),  std::uint8_t(number(6)),
+                 std::uint8_t(number(7)), std::uint16_t(number(8)), number(9)};
+    }
+    const auto copy = rom::playCopy(image, given);
     if (!copy.ok()) {
         std::fprintf(stderr, "%s\n", copy.error().c_str());
         return 1;
@@ -133,15 +162,40 @@ int main(int argc, char *argv[])
     const std::uint32_t frames = bareIntro(copy.value());
     const double bare = secondsSince(start);
 
+    const rom::GameAddresses &place = copy.value().addresses;
+    const rom::GameMemory memory = copy.value().memory.value_or(rom::GameMemory{});
+    const play::Addresses at = {place.group,          place.number,         place.x,
+                                place.y,              place.money,          memory.mapStatus,
+                                memory.mapEventStatus, memory.scriptRunning, memory.scriptMode,
+                                memory.scriptFlags,   memory.stateFlags,    memory.stepFlags,
+                                memory.blocks,        memory.widthBlocks,   memory.heightBlocks,
+                                memory.objectStructs, memory.mapObjects,    memory.hiddenMasks};
+    const auto startBytes = play::startBytes({copy.value().bytes, at, copy.value().amount, play::Mode::Play});
+    const QString program = QString::fromLocal8Bit(argv[3]);
+    const QString statePath = QStringLiteral("/tmp/bench_play-%1.state").arg(::getpid());
+    QFile::remove(statePath);
     start = Clock::now();
-    Player player(QString::fromLocal8Bit(argv[3]));
-    const rom::GameAddresses &at = copy.value().addresses;
-    player.send(play::Kind::Start, play::startBytes(copy.value().bytes, {at.group, at.number, at.x, at.y, at.money}));
-    if (!player.firstFrame()) {
-        std::fprintf(stderr, "verindel-play handed over no frame\n");
+    double played = 0, again = 0;
+    {
+        Player first(program, statePath);
+        first.send(play::Kind::Start, startBytes);
+        if (!first.word()) {
+            std::fprintf(stderr, "verindel-play gave no word\n");
+            return 1;
+        }
+        played = secondsSince(start);
+        first.print();
+    }
+    start = Clock::now();
+    Player player(program, statePath);
+    player.send(play::Kind::Start, startBytes);
+    if (!player.word()) {
+        std::fprintf(stderr, "verindel-play gave no word from the kept state\n");
         return 1;
     }
-    const double played = secondsSince(start);
+    again = secondsSince(start);
+    player.print();
+    QFile::remove(statePath);
 
     // The editor stalls: nothing is read for 3 s, and the player's writes wait.
     QThread::sleep(3);
@@ -161,7 +215,8 @@ int main(int argc, char *argv[])
     std::printf("baseline: the intro run by the bare core in this process (%.3f s)\n", bare);
     std::printf("%-46s %6u\n", "frames the intro took", frames);
     std::printf("%-46s %6.1f× the console\n", "emulated speed", frames / play::kFramesPerSecond / bare);
-    std::printf("%-46s %6.3f  (%.3f s)\n", "asking to the first frame, through Play", played / bare, played);
+    std::printf("%-46s %6.3f  (%.3f s)\n", "asking to the game's word, through Play", played / bare, played);
+    std::printf("%-46s %6.3f  (%.3f s)\n", "the same from the kept state", again / bare, again);
     std::printf("%-46s %6d  (the console: %.0f)\n", "frames in the 1.5 s after a 3 s stall", afterStall,
                 1.5 * play::kFramesPerSecond);
     std::printf("%-46s %6.2f of a core\n", "the player's processor, those 1.5 s", stallShare);

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QFileSystemModel>
 #include <QImage>
 #include <QMessageBox>
@@ -67,6 +69,14 @@ QString SystemDesktop::playProgram()
 {
     const QFileInfo program(QCoreApplication::applicationDirPath() + QStringLiteral("/verindel-play"));
     return program.isExecutable() ? program.filePath() : QString();
+}
+
+// The user's cache: states are made again where they are lost.
+QString SystemDesktop::stateFolder()
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/states");
+    return QDir().mkpath(folder) ? folder : QString();
 }
 
 void SystemDesktop::endProgram()

@@ -21,6 +21,8 @@ public:
     virtual bool openTextFile(const QString &path) = 0;
     // The program that plays a game (verindel-play), or an empty path where it is not installed.
     virtual QString playProgram() = 0;
+    // A folder where games keep states from before the spawn for the next game, or an empty path for none.
+    virtual QString stateFolder() = 0;
     virtual void endProgram() = 0;
 };
 
@@ -31,6 +33,7 @@ public:
     void showMessage(QWidget *parent, Icon icon, const QString &text) override;
     bool openTextFile(const QString &path) override;
     QString playProgram() override;
+    QString stateFolder() override;
     void endProgram() override;
 };
 

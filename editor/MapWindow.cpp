@@ -72,11 +72,18 @@ void MapWindow::makeControls()
     m_play = new QPushButton(QStringLiteral("Play"), this);
     named(m_play, "play");
     m_play->setEnabled(false);
+    m_check = new QPushButton(QStringLiteral("Check in the Game"), this);
+    named(m_check, "checkInGame");
+    m_check->setEnabled(false);
     m_view = new MapView(this);
     m_status = new QLabel(this);
     named(m_status, "mapStatus");
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_gameWord = new QLabel(this);
+    named(m_gameWord, "mapGameWord");
+    m_gameWord->setWordWrap(true);
+    m_gameWord->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void MapWindow::layOut()
@@ -97,6 +104,7 @@ void MapWindow::layOut()
     hour->addWidget(m_legend);
     hour->addStretch(1);
     hour->addWidget(m_saveFirstScreen);
+    hour->addWidget(m_check);
     hour->addWidget(m_play);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_unreadable);
@@ -105,6 +113,7 @@ void MapWindow::layOut()
     layout->addLayout(hour);
     layout->addWidget(m_view, 1);
     layout->addWidget(fixedLines(m_status, 4));
+    layout->addWidget(fixedLines(m_gameWord, 2));
 }
 
 void MapWindow::connectControls()
@@ -114,6 +123,7 @@ void MapWindow::connectControls()
     connect(m_save, &QPushButton::clicked, this, &MapWindow::savePicture);
     connect(m_saveFirstScreen, &QPushButton::clicked, this, &MapWindow::saveFirstScreen);
     connect(m_play, &QPushButton::clicked, this, &MapWindow::playRequested);
+    connect(m_check, &QPushButton::clicked, this, &MapWindow::checkRequested);
     // The owner judges the start at the new hour and shows it here again.
     connect(m_time, &QComboBox::currentIndexChanged, this, [this] {
         drawMap();
@@ -263,8 +273,15 @@ void MapWindow::open(const QRect &keepClear)
 
 void MapWindow::setPlayable(bool playable, const QString &why)
 {
-    m_play->setEnabled(playable);
-    m_play->setToolTip(why);
+    for (QPushButton *button : {m_play, m_check}) {
+        button->setEnabled(playable);
+        button->setToolTip(why);
+    }
+}
+
+void MapWindow::showGameWord(const QString &word)
+{
+    m_gameWord->setText(word);
 }
 
 // Once, beside the owner: as large as the map wants where the screen allows, at least the game's screen.

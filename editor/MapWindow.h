@@ -36,14 +36,17 @@ public:
     maps::TimeOfDay timeOfDay() const;
     // Shows the window; the first time beside its owner, never over it and never over keepClear.
     void open(const QRect &keepClear);
-    // Whether Play can start, and why not.
+    // Whether Play and Check in the Game can start, and why not.
     void setPlayable(bool playable, const QString &why);
+    // What the game said of the start in the boxes, or how far it has come; empty for nothing.
+    void showGameWord(const QString &word);
 
 signals:
     void stepChosen(int x, int y);
     void mapChosen(int group, int number);
     void timeOfDayChanged();
     void playRequested();
+    void checkRequested();
 
 private:
     void makeControls();
@@ -81,6 +84,8 @@ private:
     QComboBox *m_time;
     QPushButton *m_saveFirstScreen;
     QPushButton *m_play;
+    QPushButton *m_check;
     MapView *m_view;
     QLabel *m_status;
+    QLabel *m_gameWord;
 };

@@ -16,7 +16,8 @@ PlaySession::~PlaySession()
     stop();
 }
 
-void PlaySession::start(const QString &program, const rom::PlayCopy &copy)
+void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play::Mode mode,
+                        const QString &statePath)
 {
     stop();
     m_reader.clear();
@@ -29,9 +30,16 @@ void PlaySession::start(const QString &program, const rom::PlayCopy &copy)
             end(Ending::CouldNotStart, m_process->errorString());
     });
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(program, {});
-    const rom::GameAddresses &at = copy.addresses;
-    send(play::Kind::Start, play::startBytes(copy.bytes, {at.group, at.number, at.x, at.y, at.money}));
+    m_process->start(program, statePath.isEmpty() ? QStringList() : QStringList{statePath});
+    const rom::GameAddresses &place = copy.addresses;
+    const rom::GameMemory memory = copy.memory.value_or(rom::GameMemory{});
+    const play::Addresses at = {place.group,         place.number,         place.x,
+                                place.y,             place.money,          memory.mapStatus,
+                                memory.mapEventStatus, memory.scriptRunning, memory.scriptMode,
+                                memory.scriptFlags,  memory.stateFlags,    memory.stepFlags,
+                                memory.blocks,       memory.widthBlocks,   memory.heightBlocks,
+                                memory.objectStructs, memory.mapObjects,   memory.hiddenMasks};
+    send(play::Kind::Start, play::startBytes({copy.bytes, at, copy.amount, mode}));
 }
 
 void PlaySession::stop()
@@ -106,7 +114,19 @@ void PlaySession::handle(const play::Message &message)
         emit progressed(static_cast<int>(play::fourBytes(bytes.data())));
         break;
     case play::Kind::Arrived:
-        emit arrived({bytes[0], bytes[1], bytes[2], bytes[3], bytes[4] << 16 | bytes[5] << 8 | bytes[6]});
+        m_shown = true;
+        if (const auto word = play::wordOf(bytes))
+            emit arrived(*word);
+        else
+            end(Ending::NotUnderstood, {});
+        break;
+    case play::Kind::Frozen:
+        m_shown = true;
+        emit frozen();
+        break;
+    case play::Kind::Undecided:
+        m_shown = true;
+        emit undecided();
         break;
     case play::Kind::TimedOut:
         emit timedOut();

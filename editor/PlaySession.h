@@ -8,12 +8,6 @@
 #include <QProcess>
 #include <QString>
 
-// Where the game put the player, and his money, as the game's memory holds them.
-struct Arrival {
-    int group = 0, number = 0, x = 0, y = 0;
-    int money = 0;
-};
-
 // One game run by the play program: it owns the program's lifetime, writes what the editor asks for and
 // frames what the program says, refusing what it does not understand. No widgets: a window, or none, listens
 // to its signals.
@@ -31,8 +25,11 @@ public:
     explicit PlaySession(QObject *parent = nullptr);
     ~PlaySession() override;
 
-    // A new game of these bytes by that program; the one running ends first.
-    void start(const QString &program, const rom::PlayCopy &copy);
+    // A new game of these bytes by that program, shown or only asked for its word; the one running ends
+    // first. A state from shortly before the spawn is kept in statePath, where one is given, and taken from
+    // there by the next game of the same image and hour.
+    void start(const QString &program, const rom::PlayCopy &copy, play::Mode mode = play::Mode::Play,
+               const QString &statePath = {});
     // Ends the game and its program without a word: asked for, not a fault.
     void stop();
     bool running() const { return m_process != nullptr; }
@@ -45,7 +42,12 @@ signals:
     void progressed(int frames);
     // One screen, kScreenWidth × kScreenHeight, red, green, blue and an unused byte a pixel.
     void framed(const QByteArray &screen);
-    void arrived(const Arrival &arrival);
+    // The game has given the player control: where it put him, his money, and the map as it holds it.
+    void arrived(const play::Word &word);
+    // A scene holds the player and nothing moves: the game never gives him control.
+    void frozen();
+    // The game has not given him control after kMostSceneFrames.
+    void undecided();
     void timedOut();
     void silent();
     // The game ended without being asked; the session has stopped.
@@ -60,5 +62,5 @@ private:
 
     QProcess *m_process = nullptr;
     play::MessageReader m_reader{play::kFromPlayer};
-    bool m_shown = false; // a frame has come: the game was running
+    bool m_shown = false; // a frame or the game's word has come: the game was running
 };

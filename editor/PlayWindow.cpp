@@ -128,19 +128,22 @@ void PlayWindow::connectSession()
 {
     connect(m_session, &PlaySession::progressed, m_progress, &QProgressBar::setValue);
     connect(m_session, &PlaySession::framed, this, &PlayWindow::showFrame);
-    connect(m_session, &PlaySession::arrived, this, [this](const Arrival &arrival) {
-        m_status->setText(fields::arrivalSentence(arrival, m_prediction));
+    connect(m_session, &PlaySession::arrived, this, [this](const play::Word &word) {
+        m_status->setText(fields::arrivalSentence(fields::judgeWord(word, m_start.maps.get(), m_start.time),
+                                                  m_start.prediction));
     });
+    connect(m_session, &PlaySession::frozen, this, [this] { m_status->setText(fields::frozenSentence()); });
+    connect(m_session, &PlaySession::undecided, this, [this] { m_status->setText(fields::undecidedSentence()); });
     connect(m_session, &PlaySession::timedOut, this,
             [this] { m_status->setText(fields::timedOutSentence()); });
     connect(m_session, &PlaySession::silent, this, &PlayWindow::hearNoSound);
     connect(m_session, &PlaySession::ended, this, &PlayWindow::ended);
 }
 
-void PlayWindow::play(const rom::PlayCopy &copy, const fields::Prediction &prediction)
+void PlayWindow::play(const fields::GameStart &start)
 {
     m_session->stop();
-    m_prediction = prediction;
+    m_start = start;
     m_keys = 0;
     m_screen->clear();
     {
@@ -150,12 +153,12 @@ void PlayWindow::play(const rom::PlayCopy &copy, const fields::Prediction &predi
     m_pausedByUser = false;
     m_progress->setValue(0);
     m_pages->setCurrentIndex(0);
-    m_status->clear();
+    m_status->setText(start.copy.memory ? QString() : fields::wordMissingSentence());
     m_soundStatus->clear();
     m_sound->setEnabled(true);
     m_sound->setToolTip({});
     m_saveScreen->setEnabled(false);
-    m_session->start(m_desktop.playProgram(), copy);
+    m_session->start(m_desktop.playProgram(), start.copy, play::Mode::Play, start.statePath);
     m_session->setSound(m_sound->isChecked());
     if (m_hidden)
         m_session->setPaused(true);

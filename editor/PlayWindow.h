@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PlaySession.h"
-#include "StartSentences.h"
+#include "GameWord.h"
 
 #include <QWidget>
 
@@ -23,8 +23,8 @@ class PlayWindow : public QWidget {
 public:
     PlayWindow(QWidget *owner, Desktop &desktop);
 
-    // A new game from these bytes; the one running ends first.
-    void play(const rom::PlayCopy &copy, const fields::Prediction &prediction);
+    // A new game; the one running ends first.
+    void play(const fields::GameStart &start);
     // Ends the game and its program.
     void stop();
     // Shows the window; the first time beside its owner, never over keepClear.
@@ -53,7 +53,7 @@ private:
 
     Desktop &m_desktop;
     PlaySession *m_session;
-    fields::Prediction m_prediction;
+    fields::GameStart m_start;
     std::uint8_t m_keys = 0;
     bool m_placed = false;
     bool m_pausedByUser = false;

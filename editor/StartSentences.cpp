@@ -1,5 +1,6 @@
 #include "StartSentences.h"
 
+#include "GameWord.h"
 #include "MapCatalogue.h"
 #include "MapNote.h"
 
@@ -62,13 +63,7 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start)
         sentences << QStringLiteral("No story flags are set: people the story hides may be here.");
     if (frame.sceneOnArrival)
         sentences << kSceneOnArrival;
-    QStringList reached;
-    for (const auto *ways : {&walk.warps, &walk.edges}) {
-        for (const maps::WayOut &way : *ways) {
-            if (const QString name = catalogueName(way.group, way.number); !reached.contains(name))
-                reached << name;
-        }
-    }
+    const QStringList reached = reachedNames(walk);
     sentences << (reached.isEmpty()
                       ? QStringLiteral("The player cannot leave from here on foot.")
                       : QStringLiteral("On foot the player reaches: %1.").arg(reached.join(", ")));
@@ -142,28 +137,6 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
     if (start)
         text += QStringLiteral(". ") + startSentences(*start).join(QLatin1Char(' '));
     return text;
-}
-
-QString arrivalSentence(const Arrival &arrival, const Prediction &prediction)
-{
-    const bool sameMap =
-        prediction.known && arrival.group == prediction.group && arrival.number == prediction.number;
-    const QString map =
-        sameMap ? prediction.name : QStringLiteral("map %1/%2").arg(arrival.group).arg(arrival.number);
-    QString said = QStringLiteral("The game put the player on %1, X %2, Y %3, with %4 money")
-                       .arg(map)
-                       .arg(arrival.x)
-                       .arg(arrival.y)
-                       .arg(arrival.money);
-    if (sameMap && arrival.x == prediction.x && arrival.y == prediction.y)
-        return said + QStringLiteral(", as predicted.");
-    if (!prediction.known)
-        return said + QLatin1Char('.');
-    return said
-           + QStringLiteral("; Verindel predicted %1X %2, Y %3.")
-                 .arg(sameMap ? QString() : prediction.name + QStringLiteral(", "))
-                 .arg(prediction.x)
-                 .arg(prediction.y);
 }
 
 QString endingSentence(PlaySession::Ending ending, const QString &reason)

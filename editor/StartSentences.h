@@ -39,15 +39,16 @@ struct MapFacts {
 // then what the game does there.
 QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start);
 
-// Where Verindel predicts the game puts the player: the step where the first frame leaves him.
+// Where Verindel predicts the game puts the player: the step where the first frame leaves him, with the
+// money he was given, and the maps he reaches from there.
 struct Prediction {
     int group = 0, number = 0, x = 0, y = 0;
     QString name; // the map's, as the main window's note gives it
     bool known = false;
+    int money = 0;
+    QStringList reaches;
 };
 
-// Where the game put the player, beside where Verindel predicted.
-QString arrivalSentence(const Arrival &arrival, const Prediction &prediction);
 // Why a game ended that was not asked to.
 QString endingSentence(PlaySession::Ending ending, const QString &reason);
 QString timedOutSentence();

@@ -5,9 +5,11 @@
 #include "MapNote.h"
 #include "MapWindow.h"
 #include "PlayWindow.h"
+#include "PlaySession.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -169,7 +171,8 @@ bool typesCharacter(const QKeyEvent &event)
 } // namespace
 
 frmMain::frmMain(Desktop &desktop)
-    : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop)
+    : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
+      m_check(new PlaySession(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
@@ -180,6 +183,7 @@ frmMain::frmMain(Desktop &desktop)
     createMenus();
     createControls();
     bindFieldRules();
+    connectCheck();
 
     setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -212,6 +216,8 @@ void frmMain::createMenus()
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuMap = addItem(mnuView, "mnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
     mnuPlay = addItem(mnuView, "mnuPlay", QStringLiteral("Play"), QKeySequence(Qt::Key_F5), false);
+    mnuCheck = addItem(mnuView, "mnuCheck", QStringLiteral("Check in the Game"), QKeySequence(Qt::CTRL | Qt::Key_G),
+                       false);
 
     mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -228,6 +234,7 @@ void frmMain::createMenus()
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
     connect(mnuMap, &QAction::triggered, this, &frmMain::showMapWindow);
     connect(mnuPlay, &QAction::triggered, this, &frmMain::play);
+    connect(mnuCheck, &QAction::triggered, this, &frmMain::checkInGame);
     connect(mnuCredits, &QAction::triggered, this, [this] { m_aboutCommands.showCredits(); });
     connect(mnuBugs, &QAction::triggered, this, [this] { m_aboutCommands.showBugs(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { m_aboutCommands.showHelp(); });
@@ -443,7 +450,9 @@ void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
     // The location that follows shows them.
     if (m_mapWindow)
         m_mapWindow->setMaps(m_maps, m_mapsFailure);
-    // Another image: the game of the one before ends.
+    // Another image: the game of the one before ends, and its word goes.
+    m_check->stop();
+    m_gameWord.clear();
     if (m_playWindow) {
         m_playWindow->stop();
         m_playWindow->close();
@@ -456,43 +465,124 @@ void frmMain::showPlayable()
     const fields::FieldTexts texts = fieldTexts();
     const bool installed = !m_desktop.playProgram().isEmpty();
     const bool start = !m_fileCommands.loadedImage().all().empty() && fields::valuesOf(texts).holdLocation();
-    mnuPlay->setEnabled(installed && start);
-    mnuPlay->setToolTip(installed
-                            ? QString()
-                            : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
-                                             "and build Verindel again."));
+    const QString why = installed ? QString()
+                                  : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
+                                                   "and build Verindel again.");
+    for (QAction *item : {mnuPlay, mnuCheck}) {
+        item->setEnabled(installed && start);
+        item->setToolTip(why);
+    }
     if (m_mapWindow)
         m_mapWindow->setPlayable(mnuPlay->isEnabled(), mnuPlay->toolTip());
 }
 
 // The values in the boxes, saved or not, at the Map window's hour; a box left empty plays the image's own.
-void frmMain::play()
+// None, and the user told why, where the image cannot be played.
+std::optional<fields::GameStart> frmMain::gameStart()
 {
-    if (!mnuPlay->isEnabled())
-        return;
     const fields::FieldTexts texts = fieldTexts();
     const fields::BoxValues values = fields::valuesOf(texts);
     const maps::TimeOfDay time = m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
-    const rom::PlayStart start{values.bank, values.number, values.x, values.y, values.money, maps::hourOf(time)};
-    const auto copy = rom::playCopy(m_fileCommands.loadedImage().all(), start);
+    const int hour = maps::hourOf(time);
+    const std::span<const std::uint8_t> image = m_fileCommands.loadedImage().all();
+    auto copy = rom::playCopy(image, {values.bank, values.number, values.x, values.y, values.money, hour});
     if (!copy.ok()) {
         m_desktop.showMessage(
             this, Desktop::Icon::Critical,
             QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
-        return;
+        return std::nullopt;
     }
-    fields::Prediction prediction;
+    fields::GameStart start{std::move(copy.value()), {}, m_maps, time, {}};
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
         const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
-        prediction = {map->group, map->number, standing.x, standing.y, map->name, true};
+        start.prediction = {map->group, map->number,          standing.x,
+                            standing.y, map->name,            true,
+                            start.copy.amount, fields::reachedNames(judged->value().walk)};
     }
+    // A state serves every game of the same image and hour.
+    if (const QString folder = m_desktop.stateFolder(); !folder.isEmpty()) {
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(image.data()),
+                                                         static_cast<qsizetype>(image.size()));
+        start.statePath = QStringLiteral("%1/%2-%3.state")
+                              .arg(folder,
+                                   QString::fromLatin1(
+                                       QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+                              .arg(hour);
+    }
+    return start;
+}
+
+void frmMain::play()
+{
+    if (!mnuPlay->isEnabled())
+        return;
+    const auto start = gameStart();
+    if (!start)
+        return;
     if (!m_playWindow) {
         m_playWindow = new PlayWindow(this, m_desktop);
         connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
     }
-    m_playWindow->play(copy.value(), prediction);
+    m_playWindow->play(*start);
     m_playWindow->open(locationBoxesFrame());
+}
+
+// The same game as Play, unseen and unheard, for its word alone.
+void frmMain::checkInGame()
+{
+    if (!mnuCheck->isEnabled())
+        return;
+    auto start = gameStart();
+    if (!start)
+        return;
+    m_gameWordKey = gameKey();
+    if (!start->copy.memory) {
+        m_check->stop();
+        showGameWord(fields::wordMissingSentence());
+        return;
+    }
+    m_check->start(m_desktop.playProgram(), start->copy, play::Mode::Check, start->statePath);
+    // The bytes are with the game; only what judges its word is kept.
+    start->copy.bytes.clear();
+    m_checkStart = std::move(*start);
+    showGameWord(fields::checkingSentence(0));
+}
+
+void frmMain::connectCheck()
+{
+    // Its word said, the game has nothing more to give.
+    const auto say = [this](const QString &word) {
+        m_check->stop();
+        showGameWord(word);
+    };
+    connect(m_check, &PlaySession::progressed, this,
+            [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
+    connect(m_check, &PlaySession::arrived, this, [this, say](const play::Word &word) {
+        say(fields::checkSentence(fields::judgeWord(word, m_checkStart.maps.get(), m_checkStart.time),
+                                  m_checkStart.prediction));
+    });
+    connect(m_check, &PlaySession::frozen, this, [say] { say(fields::frozenSentence()); });
+    connect(m_check, &PlaySession::undecided, this, [say] { say(fields::undecidedSentence()); });
+    connect(m_check, &PlaySession::timedOut, this, [say] { say(fields::notReachedSentence()); });
+    connect(m_check, &PlaySession::ended, this, [this](PlaySession::Ending ending, const QString &reason) {
+        showGameWord(fields::endingSentence(ending, reason));
+    });
+}
+
+// What the game's word was asked for: the boxes' values and the hour.
+QString frmMain::gameKey() const
+{
+    const fields::FieldTexts texts = fieldTexts();
+    return QStringList{texts.bank, texts.number, texts.x, texts.y, texts.money,
+                       QString::number(static_cast<int>(m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day))}
+        .join(QLatin1Char('\n'));
+}
+
+void frmMain::showGameWord(const QString &word)
+{
+    m_gameWord = word;
+    showMapNote();
 }
 
 // The main window down to its location boxes: what a window beside it must leave in sight.
@@ -512,9 +602,20 @@ void frmMain::showMapNote()
     const fields::FieldTexts texts = fieldTexts();
     const auto start =
         fields::startOf(texts, m_maps.get(), m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day);
-    lblMapName->setText(fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start));
-    if (m_mapWindow)
+    // The game's word stands only for what it was asked for.
+    if (!m_gameWord.isEmpty() && gameKey() != m_gameWordKey) {
+        m_check->stop();
+        m_gameWord.clear();
+    }
+    QString note = fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start);
+    if (!m_gameWord.isEmpty())
+        note += QLatin1Char('\n') + m_gameWord;
+    lblMapName->setText(note);
+    lblMapName->setToolTip(m_gameWord);
+    if (m_mapWindow) {
         m_mapWindow->showLocation(texts, start);
+        m_mapWindow->showGameWord(m_gameWord);
+    }
 }
 
 void frmMain::showMapWindow()
@@ -532,6 +633,7 @@ void frmMain::showMapWindow()
         });
         connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
         connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);
+        connect(m_mapWindow, &MapWindow::checkRequested, this, &frmMain::checkInGame);
     }
     m_mapWindow->open(locationBoxesFrame());
 }

@@ -3,6 +3,7 @@
 #include "AboutCommands.h"
 #include "FieldRules.h"
 #include "FileCommands.h"
+#include "GameWord.h"
 #include "RomView.h"
 
 #include <QMainWindow>
@@ -10,9 +11,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class Desktop;
 class MapWindow;
+class PlaySession;
 class PlayWindow;
 class QAction;
 class QCheckBox;
@@ -58,7 +61,12 @@ private:
     void applyMoneyPreset(const fields::MoneyPreset &preset);
     void showMapNote();
     void showPlayable();
+    std::optional<fields::GameStart> gameStart();
     void play();
+    void checkInGame();
+    void connectCheck();
+    QString gameKey() const;
+    void showGameWord(const QString &word);
     QRect locationBoxesFrame() const;
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
@@ -76,6 +84,12 @@ private:
     QString m_mapsFailure;
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;
+    // Check in the Game: its game, what it is judged against, and its word, which stands while the values
+    // and the hour it was asked for (its key) stay.
+    PlaySession *m_check;
+    fields::GameStart m_checkStart;
+    QString m_gameWord;
+    QString m_gameWordKey;
     bool m_settingLocation = false;
     bool m_iconSet = false;
 
@@ -88,6 +102,7 @@ private:
     QMenu *mnuView;
     QAction *mnuMap;
     QAction *mnuPlay;
+    QAction *mnuCheck;
     QMenu *mnuAbout;
     QAction *mnuCredits;
     QAction *mnuBugs;

@@ -13,6 +13,21 @@ namespace {
 
 int decoded = 0;
 
+MapResult<std::vector<std::uint8_t>> collisionsOf(const ImageMaps &maps, const Tileset &tileset,
+                                                  const BlockBuffer &buffer)
+{
+    const int width = 2 * buffer.width, height = 2 * buffer.height;
+    std::vector<std::uint8_t> collisions(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t block = buffer.cells[static_cast<std::size_t>(y / 2 * buffer.width + x / 2)];
+            VERINDEL_READ(collision, readCollision(maps, tileset, block, x, y));
+            collisions[static_cast<std::size_t>(y * width + x)] = collision;
+        }
+    }
+    return collisions;
+}
+
 } // namespace
 
 int decodedMapCount()
@@ -72,16 +87,23 @@ MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
 
     VERINDEL_READ(buffer, readBlockBuffer(maps, attributes, map.blocks));
     map.buffer = buffer;
-    const int width = 2 * buffer.width, height = 2 * buffer.height;
-    map.collisions.resize(static_cast<std::size_t>(width * height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t block = buffer.cells[static_cast<std::size_t>(y / 2 * buffer.width + x / 2)];
-            VERINDEL_READ(collision, readCollision(maps, tileset, block, x, y));
-            map.collisions[static_cast<std::size_t>(y * width + x)] = collision;
-        }
-    }
+    VERINDEL_READ(collisions, collisionsOf(maps, map.tileset, map.buffer));
+    map.collisions = collisions;
     return map;
+}
+
+MapResult<MapData> withHeldBlocks(const ImageMaps &maps, const MapData &map, std::vector<std::uint8_t> cells)
+{
+    MapData held = map;
+    held.buffer.cells = std::move(cells);
+    const int width = map.attributes.size.widthBlocks;
+    for (std::size_t i = 0; i < held.blocks.size(); ++i) {
+        const int column = static_cast<int>(i) % width, row = static_cast<int>(i) / width;
+        held.blocks[i] = *held.buffer.cell(column, row);
+    }
+    VERINDEL_READ(collisions, collisionsOf(maps, held.tileset, held.buffer));
+    held.collisions = collisions;
+    return held;
 }
 
 } // namespace maps

@@ -37,6 +37,9 @@ struct MapData {
 // In the player's room the new game's list has set its flags before the map loads; elsewhere none is set.
 MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
                                const MapResult<NewGameFlags> &newGame);
+// The map as the game holds it after its scripts ran: these blocks with the margin, as many as the map's own,
+// in their place.
+MapResult<MapData> withHeldBlocks(const ImageMaps &maps, const MapData &map, std::vector<std::uint8_t> cells);
 // How many maps this program has decoded so far, for those who check that a map is decoded once.
 int decodedMapCount();
 

@@ -108,6 +108,36 @@ MapReader::Result<StartView> MapReader::start(int group, int number, Step start,
     return StartView{frame, walk};
 }
 
+MapReader::Result<std::vector<std::uint8_t>> MapReader::heldCells(int group, int number) const
+{
+    VERINDEL_READ(map, this->map(group, number));
+    return map->buffer.cells;
+}
+
+MapReader::Result<Walk> MapReader::walkAsHeld(int group, int number, TimeOfDay time, const HeldMap &held) const
+{
+    VERINDEL_READ(map, this->map(group, number));
+    VERINDEL_READ(setUp, readFirstFrame(maps(), *map, held.standing, time, m_newGame));
+    FirstFrame frame = setUp;
+    frame.standing = held.standing;
+    std::vector<Figure> people;
+    for (const HeldPerson &person : held.people) {
+        if (person.object >= frame.events.objects.size())
+            continue;
+        Figure figure{person.object, person.step, 0, Facing::Down, 0, false};
+        const auto shown = std::ranges::find(frame.people, person.object, &Figure::object);
+        if (shown != frame.people.end())
+            figure.facing = shown->facing;
+        figure.facing = person.facing.value_or(figure.facing);
+        people.push_back(figure);
+    }
+    frame.people = std::move(people);
+    if (held.cells.size() != map->buffer.cells.size())
+        return readWalk(maps(), *map, frame);
+    VERINDEL_READ(heldMap, withHeldBlocks(maps(), *map, held.cells));
+    return readWalk(maps(), heldMap, frame);
+}
+
 MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay time, bool people) const
 {
     VERINDEL_READ(map, this->map(group, number));

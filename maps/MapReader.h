@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ namespace maps {
 struct StartView {
     FirstFrame frame;
     Walk walk;
+};
+
+// The map as the game holds it once a scene on arrival is over: where the player stands, the blocks with their
+// margin (none: the map's own), and who stands where, each by his place in the map's objects.
+struct HeldPerson {
+    std::size_t object;
+    Step step;
+    std::optional<Facing> facing; // none: as the map sets him up
+};
+struct HeldMap {
+    Step standing;
+    std::vector<std::uint8_t> cells;
+    std::vector<HeldPerson> people;
 };
 
 class MapReader {
@@ -52,6 +66,11 @@ public:
     [[nodiscard]] Result<Entrance> entrance(int group, int number, Step step) const;
     [[nodiscard]] Result<FirstFrame> firstFrame(int group, int number, Step start, TimeOfDay time) const;
     [[nodiscard]] Result<StartView> start(int group, int number, Step start, TimeOfDay time) const;
+    // The map's blocks with their margin, as a new game loads them.
+    [[nodiscard]] Result<std::vector<std::uint8_t>> heldCells(int group, int number) const;
+    // Where the player can walk from where the game holds him, by the same rules as from a start; standing
+    // must be a step of the map.
+    [[nodiscard]] Result<Walk> walkAsHeld(int group, int number, TimeOfDay time, const HeldMap &held) const;
     // The map with its margin; with people, every object the game puts on it, the player left out.
     [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time, bool people = false) const;
     [[nodiscard]] Result<SpritePicture> drawPlayer(int group, int number, TimeOfDay time) const;

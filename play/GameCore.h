@@ -57,6 +57,10 @@ inline std::variant<Core, CoreFault> startCore(std::span<const std::uint8_t> ima
     mCoreInitConfig(made, nullptr);
     Core core(made);
     core->setVideoBuffer(core.get(), reinterpret_cast<color_t *>(screen), kScreenWidth);
+    // The cartridge's clock follows the game's own frames, never the computer's: a state kept for later
+    // still holds the hour the intro was given.
+    core->rtc.override = RTC_FAKE_EPOCH;
+    core->rtc.value = 0;
     // The core keeps the file it is given, taken or not, and closes it when it is released.
     VFile *bytes = VFileFromConstMemory(image.data(), image.size());
     if (!bytes || !core->loadROM(core.get(), bytes))
@@ -69,7 +73,8 @@ inline std::variant<Core, CoreFault> startCore(std::span<const std::uint8_t> ima
 // the player on the map (the map group turns non-zero) or kMostIntroFrames have gone by.
 class Intro {
 public:
-    explicit Intro(std::uint16_t groupAddress) : m_group(groupAddress) {}
+    // From reset, or from a state kept at that frame of the intro.
+    explicit Intro(std::uint16_t groupAddress, std::uint32_t fromFrame = 0) : m_group(groupAddress), m_frame(fromFrame) {}
 
     bool over(mCore *core) const { return m_frame >= kMostIntroFrames || arrived(core); }
     bool arrived(mCore *core) const { return core->busRead8(core, m_group) != 0; }
@@ -86,7 +91,7 @@ public:
 
 private:
     std::uint16_t m_group;
-    std::uint32_t m_frame = 0;
+    std::uint32_t m_frame;
 };
 
 } // namespace play

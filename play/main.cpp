@@ -1,10 +1,13 @@
 // verindel-play: runs a game with the emulator core, apart from the editor so that neither the core's
 // libraries nor a fault in the game can touch it. It reads the bytes to play from its standard input,
-// presses through the intro as fast as it can, says where the game put the player, then runs the game at the
-// console's speed with the keys the editor sends, handing over each frame and playing its sound.
+// presses through the intro and any scene on arrival as fast as it can, says where the game put the player once
+// he has control, then runs the game at the console's speed with the keys the editor sends, handing over each
+// frame and playing its sound.
 #include "GameCore.h"
+#include "KeptState.h"
 #include "MessageReader.h"
 #include "PlayProtocol.h"
+#include "SceneWatch.h"
 
 #include <pulse/simple.h>
 
@@ -19,6 +22,8 @@
 #include <csignal>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -124,6 +129,8 @@ public:
         core->setAudioBufferSize(core, 2048);
         blip_set_rates(m_left, core->frequency(core), kSampleRate);
         blip_set_rates(m_right, core->frequency(core), kSampleRate);
+        blip_clear(m_left);
+        blip_clear(m_right);
         std::thread([connection = m_connection] {
             const pa_sample_spec format{PA_SAMPLE_S16LE, kSampleRate, 2};
             // About three frames buffered: enough to ride out the pacing, little enough to stay with the
@@ -149,13 +156,6 @@ public:
     Speaker &operator=(const Speaker &) = delete;
 
     State state() const { return static_cast<State>(m_connection->state.load()); }
-
-    // The intro's sound, made where nobody hears it.
-    void dropWhatWasMade()
-    {
-        blip_clear(m_left);
-        blip_clear(m_right);
-    }
 
     // What the last frame made; dropped while quiet or not connected.
     void play(bool on)
@@ -200,18 +200,79 @@ private:
     Clock::time_point m_next = Clock::now();
 };
 
-// The player's place and money in the game's memory.
-std::array<std::uint8_t, 7> arrival(mCore *core, const std::array<std::uint32_t, 5> &at)
+std::uint8_t byteAt(mCore *core, std::uint32_t address)
 {
-    std::array<std::uint8_t, 7> bytes{};
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[i] = static_cast<std::uint8_t>(core->busRead8(core, at[i]));
-    for (std::uint32_t i = 0; i < 3; ++i)
-        bytes[4 + i] = static_cast<std::uint8_t>(core->busRead8(core, at[4] + i));
+    return static_cast<std::uint8_t>(core->busRead8(core, address));
+}
+
+// The game's own structures, as many as it keeps.
+constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 40, kMapObjectBytes = 16;
+
+// What says whether the player has control, after a frame.
+play::SceneBytes sceneBytes(mCore *core, const play::Addresses &at)
+{
+    using namespace play;
+    SceneBytes bytes{byteAt(core, at[MapStatus]),   byteAt(core, at[MapEventStatus]), byteAt(core, at[ScriptRunning]),
+                     byteAt(core, at[ScriptMode]),  byteAt(core, at[ScriptFlags]),    byteAt(core, at[StateFlags]),
+                     byteAt(core, at[StepFlags]),   {}};
+    // The script's bank and address follow its flags.
+    for (std::uint32_t i = 5; i < 8; ++i)
+        bytes.motion.push_back(byteAt(core, at[ScriptFlags] + i));
+    // Each object's step, and its place on the screen.
+    for (std::uint32_t object = 0; object < kObjectStructs; ++object) {
+        const std::uint32_t base = at[ObjectStructs] + object * kObjectStructBytes;
+        for (const std::uint32_t i : {10u, 11u, 0x17u, 0x18u, 0x19u, 0x1Au})
+            bytes.motion.push_back(byteAt(core, base + i));
+    }
     return bytes;
 }
 
-int run(Input &input)
+// Where the game put the player, his money, the map's blocks as it holds them and the people it shows.
+play::Word wordOf(mCore *core, const play::Addresses &at)
+{
+    using namespace play;
+    Word word{byteAt(core, at[Group]), byteAt(core, at[Number]), byteAt(core, at[X]), byteAt(core, at[Y]),
+              static_cast<std::uint32_t>(byteAt(core, at[Money]) << 16 | byteAt(core, at[Money] + 1) << 8
+                                         | byteAt(core, at[Money] + 2)),
+              0, 0, {}, {}};
+    word.widthBlocks = byteAt(core, at[WidthBlocks]);
+    word.heightBlocks = byteAt(core, at[HeightBlocks]);
+    const std::uint32_t blockCount = heldBlockCount(word.widthBlocks, word.heightBlocks);
+    if (blockCount > kMostHeldBlocks)
+        word.widthBlocks = word.heightBlocks = 0;
+    else
+        for (std::uint32_t i = 0; i < blockCount; ++i)
+            word.blocks.push_back(byteAt(core, at[Blocks] + i));
+    // The game keeps a step as X + 4 and Y + 4.
+    constexpr std::uint8_t kStepBias = 4;
+    for (std::uint8_t object = 1; object <= kMostPeople; ++object) {
+        const std::uint32_t mapObject = at[MapObjects] + object * kMapObjectBytes;
+        if (byteAt(core, mapObject + 1) == 0 || byteAt(core, at[HiddenMasks] + object) == 0xFF)
+            continue; // no one, or hidden
+        const std::uint8_t made = byteAt(core, mapObject);
+        const std::uint32_t objectStruct = at[ObjectStructs] + made * kObjectStructBytes;
+        if (made < kObjectStructs && byteAt(core, objectStruct) != 0) {
+            if (byteAt(core, objectStruct + 4) & 0x01)
+                continue; // invisible
+            word.people.push_back({object, static_cast<std::uint8_t>(byteAt(core, objectStruct + 10) - kStepBias),
+                                   static_cast<std::uint8_t>(byteAt(core, objectStruct + 11) - kStepBias),
+                                   byteAt(core, objectStruct + 8)});
+        } else {
+            // Too far from the player to have been made: where the map puts him.
+            word.people.push_back({object, static_cast<std::uint8_t>(byteAt(core, mapObject + 3) - kStepBias),
+                                   static_cast<std::uint8_t>(byteAt(core, mapObject + 2) - kStepBias),
+                                   kFacingUnknown});
+        }
+    }
+    return word;
+}
+
+bool knowsScenes(const play::Addresses &at)
+{
+    return std::ranges::find(at.begin() + play::MapStatus, at.end(), 0) == at.end();
+}
+
+int run(Input &input, const std::string &statePath)
 {
     while (input.start.empty()) {
         if (input.pump(true))
@@ -221,49 +282,101 @@ int run(Input &input)
         sendText(Kind::CannotStart, "the start message is wrong");
         return BadStart;
     }
-    const std::span<const std::uint8_t> image(input.start.data(), input.start.size() - play::kAddressBytes);
-    std::array<std::uint32_t, 5> at{}; // group, number, X, Y, money
-    for (std::size_t i = 0; i < at.size(); ++i)
-        at[i] = input.start[image.size() + 2 * i] | input.start[image.size() + 2 * i + 1] << 8;
+    const auto start = play::startOf(input.start);
+    if (!start) {
+        sendText(Kind::CannotStart, "the start message is wrong");
+        return BadStart;
+    }
+    const play::Addresses &at = start->at;
 
     std::vector<std::uint32_t> screen(play::kScreenWidth * play::kScreenHeight);
-    auto started = play::startCore(image, screen.data());
+    auto started = play::startCore(start->image, screen.data());
     if (const auto *fault = std::get_if<play::CoreFault>(&started)) {
         sendText(Kind::CannotStart, play::reasonOf(*fault));
         return *fault == play::CoreFault::CannotStart ? NoCore : ImageRefused;
     }
     mCore *core = std::get<play::Core>(started).get();
-    Speaker speaker(core);
+    // Heard only once shown; made where nobody hears it, the sound up to then is dropped.
+    std::optional<Speaker> speaker;
     bool toldSilent = false;
     const auto sayIfSilent = [&] {
-        if (toldSilent || speaker.state() != Speaker::Missing)
+        if (toldSilent || !speaker || speaker->state() != Speaker::Missing)
             return true;
         toldSilent = true;
         return send(Kind::Silent);
     };
+    std::uint32_t frames = 0;
+    const auto sayProgress = [&] {
+        if (frames++ % 100 != 0)
+            return true;
+        std::vector<std::uint8_t> count;
+        play::appendFourBytes(count, frames - 1);
+        return send(Kind::Progress, count) && sayIfSilent();
+    };
 
-    // As fast as the core goes, saying how far it has come.
-    play::Intro intro(static_cast<std::uint16_t>(at[0]));
-    while (!intro.over(core)) {
-        if (intro.frame() % 100 == 0) {
-            std::vector<std::uint8_t> count;
-            play::appendFourBytes(count, intro.frame());
-            if (!send(Kind::Progress, count) || !sayIfSilent())
-                return EditorGone;
-            if (!input.pump(false))
-                return Asked;
-        }
-        intro.runFrame(core);
+    // As fast as the core goes, saying how far it has come; from a state kept before the spawn where there is
+    // one, with this game's money put where the game has already read it.
+    play::KeptState kept(core, statePath);
+    const auto keptFrame = kept.load(at[play::Group]);
+    if (keptFrame) {
+        const std::uint8_t money[] = {0, static_cast<std::uint8_t>(start->money >> 8),
+                                      static_cast<std::uint8_t>(start->money)};
+        for (std::uint32_t i = 0; i < 3; ++i)
+            core->busWrite8(core, at[play::Money] + i, money[i]);
     }
-    speaker.dropWhatWasMade();
-    const bool arrived = intro.arrived(core);
-    if (!arrived && !send(Kind::TimedOut))
+    play::Intro intro(at[play::Group], keptFrame.value_or(0));
+    frames = intro.frame();
+    while (!intro.over(core)) {
+        if (!sayProgress())
+            return EditorGone;
+        if (!input.pump(false))
+            return Asked;
+        intro.runFrame(core);
+        kept.frameDone(intro.frame());
+    }
+    if (!intro.arrived(core) && !send(Kind::TimedOut))
         return EditorGone;
+    if (intro.arrived(core)) {
+        kept.keep();
+        // On, as fast, until the game gives the player control; pressing A where text waits for it.
+        if (knowsScenes(at)) {
+            play::SceneWatch watch;
+            play::SceneStep step = play::SceneStep::Wait;
+            for (std::uint32_t sceneFrame = 0;; ++sceneFrame) {
+                if (sceneFrame == play::kMostSceneFrames) {
+                    if (!send(Kind::Undecided))
+                        return EditorGone;
+                    break;
+                }
+                if (!sayProgress())
+                    return EditorGone;
+                if (!input.pump(false))
+                    return Asked;
+                core->setKeys(core, step == play::SceneStep::Press ? play::A : 0);
+                core->runFrame(core);
+                core->setKeys(core, 0);
+                step = watch.afterFrame(sceneBytes(core, at));
+                if (step == play::SceneStep::Control) {
+                    if (!send(Kind::Arrived, play::wordBytes(wordOf(core, at))))
+                        return EditorGone;
+                    break;
+                }
+                if (step == play::SceneStep::Frozen) {
+                    if (!send(Kind::Frozen))
+                        return EditorGone;
+                    break;
+                }
+            }
+        }
+    }
+    // Asked only for the word: nothing more to do until the editor ends it.
+    if (start->mode == play::Mode::Check) {
+        while (input.pump(true)) {
+        }
+        return Asked;
+    }
 
-    // The place is said once the player has stood still for half a second.
-    std::array<std::uint8_t, 7> last{};
-    int still = 0;
-    bool told = !arrived;
+    speaker.emplace(core);
     Pace pace;
     for (;;) {
         // Paused, or hidden, it waits on what the editor says next and nothing else.
@@ -279,17 +392,7 @@ int run(Input &input)
             return EditorGone;
         core->setKeys(core, input.keys);
         core->runFrame(core);
-        speaker.play(input.sound);
-        if (!told) {
-            const auto now = arrival(core, at);
-            still = std::equal(now.begin(), now.begin() + 4, last.begin()) ? still + 1 : 0;
-            last = now;
-            if (still >= play::kFramesPerSecond / 2) {
-                told = true;
-                if (!send(Kind::Arrived, now))
-                    return EditorGone;
-            }
-        }
+        speaker->play(input.sound);
         if (!send(Kind::Frame, {reinterpret_cast<const std::uint8_t *>(screen.data()), play::kFrameBytes}))
             return EditorGone;
         pace.waitForNextFrame();
@@ -298,7 +401,8 @@ int run(Input &input)
 
 } // namespace
 
-int main()
+// The one argument, where there is one: the file a state from before the spawn is kept in.
+int main(int argc, char **argv)
 {
     // The messages get a descriptor of their own; the standard output, where libraries print, goes to the
     // standard error.
@@ -308,5 +412,5 @@ int main()
     // An editor that has gone is seen as a failed write, not as a signal that ends the program unreleased.
     std::signal(SIGPIPE, SIG_IGN);
     Input input;
-    return run(input);
+    return run(input, argc > 1 ? argv[1] : "");
 }

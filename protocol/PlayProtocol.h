@@ -1,7 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <initializer_list>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,20 +17,49 @@ inline constexpr std::uint32_t kFrameBytes = kScreenWidth * kScreenHeight * 4; /
 inline constexpr double kFramesPerSecond = 59.7275;
 // A game that has not put the player on the map by then is shown as it runs.
 inline constexpr std::uint32_t kMostIntroFrames = 8000;
-// The largest cartridge the console knows, and the five addresses after it.
+// The largest cartridge the console knows.
 inline constexpr std::uint32_t kMostImageBytes = 8 * 1024 * 1024;
-inline constexpr std::uint32_t kAddressBytes = 10;
 inline constexpr std::uint32_t kMostReasonBytes = 200;
+
+// Where the game keeps what the play program reads, as the image's code names them; 0 where the image's code
+// was not found, which leaves the game's word unsaid.
+enum Address : std::size_t {
+    Group, Number, X, Y, Money, // the place and the money
+    MapStatus, MapEventStatus, ScriptRunning, ScriptMode, ScriptFlags, StateFlags, StepFlags, // control
+    Blocks, WidthBlocks, HeightBlocks, ObjectStructs, MapObjects, HiddenMasks, // the map as the game holds it
+    kAddressCount
+};
+using Addresses = std::array<std::uint16_t, kAddressCount>;
+
+// How a game is run: shown and heard, or only asked for its word, as fast as the core goes.
+enum class Mode : std::uint8_t { Play = 0, Check = 1 };
+
+// After the image, the start message carries the addresses, the money a new game starts with (2 bytes each,
+// low byte first) and the mode.
+inline constexpr std::uint32_t kStartTrailerBytes = 2 * kAddressCount + 2 + 1;
+
+// The game's word carries the blocks of the map as the game holds them (with their 3-block border), at most
+// as many as its buffer holds, and the people it shows: 4 bytes each.
+inline constexpr std::uint32_t kBorderBlocks = 3;
+inline constexpr std::uint32_t kMostHeldBlocks = 1300;
+inline constexpr std::uint32_t kMostPeople = 15;
+inline constexpr std::uint32_t kPlaceBytes = 7, kPersonBytes = 4;
+inline constexpr std::uint32_t kLeastWordBytes = kPlaceBytes + 2;
+inline constexpr std::uint32_t kMostWordBytes = kLeastWordBytes + kMostHeldBlocks + kMostPeople * kPersonBytes;
+// A scene that has not given the player control by then, frozen or not, is left to run as it will.
+inline constexpr std::uint32_t kMostSceneFrames = 3600;
 
 enum class Kind : std::uint8_t {
     // To the play program.
-    Start = 'S', // the image's bytes, then the addresses of group, number, X, Y and money: 2 bytes each
+    Start = 'S', // the image's bytes, then kStartTrailerBytes
     Keys = 'K',  // 1 byte: the pad and the buttons held, as the console numbers them
     Pause = 'P', // 1 byte: 1 pauses, 0 goes on
     Sound = 'A', // 1 byte: 1 plays the game's sound, 0 keeps it quiet
     // From it.
     Progress = 'p',  // 4 bytes: the intro's frames so far
-    Arrived = 'a',   // group, number, X, Y, then the money's 3 bytes, high first
+    Arrived = 'a',   // the player has control: the game's word, below
+    Frozen = 'z',    // no bytes: a scene holds the player, and nothing moves
+    Undecided = 'u', // no bytes: no control after kMostSceneFrames, and no freeze either
     TimedOut = 't',  // no bytes: the intro did not reach the start in time
     Silent = 'n',    // no bytes: there is no audio device; the game plays silently
     Frame = 'f',     // kFrameBytes
@@ -43,13 +73,15 @@ struct Allowed {
 };
 
 inline constexpr Allowed kToPlayer[] = {
-    {Kind::Start, kAddressBytes + 1, kMostImageBytes + kAddressBytes},
+    {Kind::Start, kStartTrailerBytes + 1, kMostImageBytes + kStartTrailerBytes},
     {Kind::Keys, 1, 1},
     {Kind::Pause, 1, 1},
     {Kind::Sound, 1, 1},
 };
 inline constexpr Allowed kFromPlayer[] = {
-    {Kind::Progress, 4, 4}, {Kind::Arrived, 7, 7},     {Kind::TimedOut, 0, 0},
+    {Kind::Progress, 4, 4},  {Kind::Arrived, kLeastWordBytes, kMostWordBytes},
+    {Kind::Frozen, 0, 0},    {Kind::Undecided, 0, 0},
+    {Kind::TimedOut, 0, 0},
     {Kind::Silent, 0, 0},   {Kind::Frame, kFrameBytes, kFrameBytes}, {Kind::CannotStart, 1, kMostReasonBytes},
 };
 
@@ -76,15 +108,104 @@ inline std::vector<std::uint8_t> message(Kind kind, std::span<const std::uint8_t
     return whole;
 }
 
-// The start's bytes: the image, then the addresses of group, number, X, Y and money, low byte first.
-inline std::vector<std::uint8_t> startBytes(std::span<const std::uint8_t> image,
-                                            std::initializer_list<std::uint16_t> addresses)
+inline void appendTwoBytes(std::vector<std::uint8_t> &to, std::uint16_t number)
 {
-    std::vector<std::uint8_t> bytes(image.begin(), image.end());
-    for (const std::uint16_t address : addresses)
-        bytes.insert(bytes.end(),
-                     {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8)});
+    to.insert(to.end(), {static_cast<std::uint8_t>(number), static_cast<std::uint8_t>(number >> 8)});
+}
+
+struct Start {
+    std::span<const std::uint8_t> image;
+    Addresses at{};
+    std::uint16_t money = 0;
+    Mode mode = Mode::Play;
+};
+
+inline std::vector<std::uint8_t> startBytes(const Start &start)
+{
+    std::vector<std::uint8_t> bytes(start.image.begin(), start.image.end());
+    for (const std::uint16_t address : start.at)
+        appendTwoBytes(bytes, address);
+    appendTwoBytes(bytes, start.money);
+    bytes.push_back(static_cast<std::uint8_t>(start.mode));
     return bytes;
+}
+
+// The start in a start message's bytes, which the reader has checked are long enough; none for an unknown
+// mode.
+inline std::optional<Start> startOf(std::span<const std::uint8_t> bytes)
+{
+    Start start;
+    start.image = bytes.first(bytes.size() - kStartTrailerBytes);
+    const std::uint8_t *trailer = bytes.data() + start.image.size();
+    for (std::size_t i = 0; i < kAddressCount; ++i)
+        start.at[i] = static_cast<std::uint16_t>(trailer[2 * i] | trailer[2 * i + 1] << 8);
+    trailer += 2 * kAddressCount;
+    start.money = static_cast<std::uint16_t>(trailer[0] | trailer[1] << 8);
+    if (trailer[2] > static_cast<std::uint8_t>(Mode::Check))
+        return std::nullopt;
+    start.mode = static_cast<Mode>(trailer[2]);
+    return start;
+}
+
+// Someone the game shows on the map: his map object (1 and up; 0 is the player), his step, and the way he
+// faces as the game numbers it, or kFacingUnknown for one whose struct the game has not made yet.
+struct Person {
+    std::uint8_t object = 0, x = 0, y = 0, facing = 0;
+};
+inline constexpr std::uint8_t kFacingUnknown = 0xFF;
+
+// Where the game put the player and what the map is like there, once he has control.
+struct Word {
+    std::uint8_t group = 0, number = 0, x = 0, y = 0;
+    std::uint32_t money = 0;
+    std::uint8_t widthBlocks = 0, heightBlocks = 0; // none: the blocks could not be read
+    std::vector<std::uint8_t> blocks;                // with the border, row by row
+    std::vector<Person> people;
+};
+
+inline std::uint32_t heldBlockCount(std::uint32_t widthBlocks, std::uint32_t heightBlocks)
+{
+    return widthBlocks == 0 || heightBlocks == 0
+               ? 0
+               : (widthBlocks + 2 * kBorderBlocks) * (heightBlocks + 2 * kBorderBlocks);
+}
+
+// Group, number, X, Y, the money's 3 bytes high first, the width and height in blocks, the blocks, then
+// the people.
+inline std::vector<std::uint8_t> wordBytes(const Word &word)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kLeastWordBytes + word.blocks.size() + kPersonBytes * word.people.size());
+    for (const std::uint8_t byte : {word.group, word.number, word.x, word.y,
+                                    static_cast<std::uint8_t>(word.money >> 16),
+                                    static_cast<std::uint8_t>(word.money >> 8), static_cast<std::uint8_t>(word.money),
+                                    word.widthBlocks, word.heightBlocks})
+        bytes.push_back(byte);
+    bytes.insert(bytes.end(), word.blocks.begin(), word.blocks.end());
+    for (const Person &person : word.people) {
+        for (const std::uint8_t byte : {person.object, person.x, person.y, person.facing})
+            bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+// None where the blocks' count does not follow from the size or a person is cut short.
+inline std::optional<Word> wordOf(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < kLeastWordBytes)
+        return std::nullopt;
+    Word word{bytes[0], bytes[1], bytes[2], bytes[3],
+              static_cast<std::uint32_t>(bytes[4] << 16 | bytes[5] << 8 | bytes[6]), bytes[7], bytes[8], {}, {}};
+    const std::uint32_t blockCount = heldBlockCount(word.widthBlocks, word.heightBlocks);
+    const std::size_t rest = bytes.size() - kLeastWordBytes;
+    if (blockCount > kMostHeldBlocks || rest < blockCount || (rest - blockCount) % kPersonBytes != 0
+        || (rest - blockCount) / kPersonBytes > kMostPeople)
+        return std::nullopt;
+    const auto blocks = bytes.subspan(kLeastWordBytes, blockCount);
+    word.blocks.assign(blocks.begin(), blocks.end());
+    for (std::size_t at = kLeastWordBytes + blockCount; at < bytes.size(); at += kPersonBytes)
+        word.people.push_back({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
+    return word;
 }
 
 // The console's buttons, by their bit.

@@ -32,6 +32,8 @@ image::Result<PlayCopy, std::string> playCopy(std::span<const std::uint8_t> imag
     for (const StartDataWrite &write : startDataWrites(places, copy.location, copy.amount))
         std::ranges::copy(write.bytes, copy.bytes.begin() + static_cast<std::ptrdiff_t>(write.offset));
     copy.bytes[clocks.front() + layout::kOfferedHourInCode] = static_cast<std::uint8_t>(start.hour);
+    copy.hour = start.hour;
+    copy.memory = findGameMemory(image);
 
     const auto stored = [&](std::uint64_t at) { return image::wordAt(image.data() + at); };
     const auto &stores = layout::kPlaceStoreAddresses;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GameMemory.h"
 #include "RomPatcher.h"
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct PlayCopy {
     StartLocation location; // as played
     std::uint16_t amount = 0;
     GameAddresses addresses;
+    std::optional<GameMemory> memory; // none: the game's word cannot be read
+    int hour = 10;
 };
 
 // A copy of an image to play, with the start data as a save writes it and the intro's hour; no file is

@@ -89,4 +89,49 @@ inline constexpr std::uint64_t kOfferedHourInCode = 11;
 inline constexpr std::uint64_t kMoneyHighInCode = 4;
 inline constexpr std::uint64_t kMoneyLowInCode = 9;
 
+// Code that names where the game keeps its state in work memory; the operands (low byte first) at the offsets
+// given after each pattern are the addresses. Each occurs once in every release.
+// Sets, tests and clears a script flag; the script's position follows the flags: bank at +5, address at +6.
+inline constexpr std::array<int, 18> kScriptFlagsCode = {0x21, kAny, kAny, 0xCB, 0xD6, 0xC9, 0x21, kAny, kAny,
+                                                         0xCB, 0x56, 0xC9, 0x21, kAny, kAny, 0xCB, 0x96, 0xC9};
+inline constexpr std::uint64_t kScriptFlagsInCode = 1;
+// Runs the script mode's handler until the script ends.
+inline constexpr std::array<int, 16> kScriptModeCode = {0xCD, kAny, kAny, 0xFA, kAny, kAny, 0x21, kAny,
+                                                        kAny, 0xEF, 0xCD, kAny, kAny, 0x20, 0xF4, 0xC9};
+inline constexpr std::uint64_t kScriptModeInCode = 4;
+// Clears the running script, then sets the map status.
+inline constexpr std::array<int, 24> kMapStatusCode = {0xAF, 0xEA, kAny, kAny, 0x21, kAny, kAny, 0x01,
+                                                       kAny, 0x00, 0xCD, kAny, kAny, 0x3E, kAny, 0x21,
+                                                       kAny, kAny, 0xCF, 0xCD, kAny, kAny, 0xAF, 0xEA};
+inline constexpr std::uint64_t kScriptRunningInCode = 2, kMapStatusInCode = 5;
+// Reads the player's step flags, then sets the map event status.
+inline constexpr std::array<int, 30> kStepFlagsCode = {0xFA, kAny, kAny, 0xCB, 0x6F, 0x28, 0x0B, 0xCB, 0x77, 0x28,
+                                                       0x0D, 0xCB, 0x67, 0x20, 0x09, 0xCD, kAny, kAny, 0x3E, 0x00,
+                                                       0xEA, kAny, kAny, 0xC9, 0x3E, 0x01, 0xEA, kAny, kAny, 0xC9};
+inline constexpr std::uint64_t kStepFlagsInCode = 1, kMapEventStatusInCode = 21;
+// Waits for a scripted movement to end (the state flags), then sets the script mode.
+inline constexpr std::array<int, 24> kStateFlagsCode = {0xCD, kAny, kAny, 0x21, kAny, kAny, 0xCB, 0x7E,
+                                                        0xC0, 0x3E, kAny, 0x21, kAny, kAny, 0xCF, 0x3E,
+                                                        0x01, 0xEA, kAny, kAny, 0xCD, kAny, kAny, 0xC9};
+inline constexpr std::uint64_t kStateFlagsInCode = 4;
+// Copies the map's blocks into the buffer with its 3-block border, reading the width and height.
+inline constexpr std::array<int, 40> kBlocksCode = {
+    0xF0, kAny, 0xF5, 0x21, kAny, kAny, 0xFA, kAny, kAny, 0xE0, kAny, 0xC6, 0x06, 0xE0,
+    kAny, 0x4F, 0x06, 0x00, 0x09, 0x09, 0x09, 0x0E, 0x03, 0x09, 0xFA, kAny, kAny, 0xD7,
+    0xFA, kAny, kAny, 0x5F, 0xFA, kAny, kAny, 0x57, 0xFA, kAny, kAny, 0x47};
+inline constexpr std::uint64_t kBlocksInCode = 4, kWidthInCode = 7, kHeightInCode = 37;
+// Finds an object's struct, 40 bytes each.
+inline constexpr std::array<int, 12> kObjectStructsCode = {0x01, 0x28, 0x00, 0x21, kAny, kAny,
+                                                           0xCD, kAny, kAny, 0x44, 0x4D, 0xC9};
+inline constexpr std::uint64_t kObjectStructsInCode = 4;
+// Finds a map object, 16 bytes each.
+inline constexpr std::array<int, 12> kMapObjectsCode = {0x21, kAny, kAny, 0x01, 0x10, 0x00,
+                                                        0xCD, kAny, kAny, 0x44, 0x4D, 0xC9};
+inline constexpr std::uint64_t kMapObjectsInCode = 1;
+// Reads and sets an object's hidden mask.
+inline constexpr std::array<int, 23> kHiddenMasksCode = {0xF0, kAny, 0x5F, 0x16, 0x00, 0x21, kAny, kAny,
+                                                         0x19, 0x7E, 0xC9, 0xF0, kAny, 0x5F, 0x16, 0x00,
+                                                         0x21, kAny, kAny, 0x19, 0x36, 0xFF, 0xC9};
+inline constexpr std::uint64_t kHiddenMasksInCode = 6;
+
 } // namespace rom::layout

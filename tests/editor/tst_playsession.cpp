@@ -13,7 +13,15 @@ using standin::hexOf;
 using standin::hexOfHead;
 
 const QByteArray kProgress = hexOf(play::Kind::Progress, {100, 1, 0, 0}); // 356, low byte first
-const QByteArray kArrived = hexOf(play::Kind::Arrived, {24, 7, 3, 4, 0, 0x0B, 0xB8});
+// Player's room, X 3, Y 4, 3000 money; a map of 1 × 1 blocks (49 with the border) and one person.
+std::vector<std::uint8_t> wordOfRoom(std::uint8_t heldBlocks = 49, std::size_t personBytes = play::kPersonBytes)
+{
+    std::vector<std::uint8_t> bytes = {24, 7, 3, 4, 0, 0x0B, 0xB8, 1, 1};
+    bytes.resize(bytes.size() + heldBlocks, 0x01);
+    bytes.resize(bytes.size() + personBytes, 0x02);
+    return bytes;
+}
+const QByteArray kArrived = hexOf(play::Kind::Arrived, wordOfRoom());
 const QByteArray kReason = "the emulator core does not accept the image";
 const QByteArray kCannotStart =
     hexOf(play::Kind::CannotStart, std::vector<std::uint8_t>(kReason.begin(), kReason.end()));
@@ -31,9 +39,13 @@ public:
         QObject::connect(&session, &PlaySession::framed, [this](const QByteArray &screen) {
             heard << QStringLiteral("frame of %1 bytes").arg(screen.size());
         });
-        QObject::connect(&session, &PlaySession::arrived, [this](const Arrival &at) {
-            heard << QStringLiteral("arrived %1/%2 %3,%4 %5").arg(at.group).arg(at.number).arg(at.x).arg(at.y).arg(at.money);
+        QObject::connect(&session, &PlaySession::arrived, [this](const play::Word &at) {
+            heard << QStringLiteral("arrived %1/%2 %3,%4 %5, %6 blocks, %7 people")
+                         .arg(at.group).arg(at.number).arg(at.x).arg(at.y).arg(at.money)
+                         .arg(at.blocks.size()).arg(at.people.size());
         });
+        QObject::connect(&session, &PlaySession::frozen, [this] { heard << QStringLiteral("frozen"); });
+        QObject::connect(&session, &PlaySession::undecided, [this] { heard << QStringLiteral("undecided"); });
         QObject::connect(&session, &PlaySession::timedOut, [this] { heard << QStringLiteral("timed out"); });
         QObject::connect(&session, &PlaySession::silent, [this] { heard << QStringLiteral("silent"); });
         QObject::connect(&session, &PlaySession::ended, [this](PlaySession::Ending ending, const QString &reason) {
@@ -78,7 +90,7 @@ private slots:
         QTest::addColumn<QStringList>("heard");
         QTest::addColumn<bool>("running"); // the session still runs the program after it
 
-        const QString arrived = QStringLiteral("arrived 24/7 3,4 3000");
+        const QString arrived = QStringLiteral("arrived 24/7 3,4 3000, 49 blocks, 1 people");
         const QString notUnderstood = QStringLiteral("ended NotUnderstood: ");
         QTest::newRow("one message, handled before the next comes") << "w:" + kArrived + " listen"
                                                                      << QStringList{arrived} << true;
@@ -96,8 +108,17 @@ private slots:
                                            << QStringList{notUnderstood} << false;
         QTest::newRow("a progress count too long") << "w:" + hexOfHead('p', 5, 5) + " listen"
                                                    << QStringList{notUnderstood} << false;
-        QTest::newRow("an arrival too short") << "w:" + hexOfHead('a', 6, 6) + " listen"
+        QTest::newRow("an arrival too short") << "w:" + hexOfHead('a', play::kLeastWordBytes - 1, play::kLeastWordBytes - 1) + " listen"
                                               << QStringList{notUnderstood} << false;
+        QTest::newRow("a scene that holds him, then one that never ends")
+            << "w:" + hexOf(play::Kind::Frozen) + hexOf(play::Kind::Undecided) + " listen"
+            << QStringList{QStringLiteral("frozen"), QStringLiteral("undecided")} << true;
+        QTest::newRow("a word whose blocks do not fit its map") << "w:" + hexOf(play::Kind::Arrived, wordOfRoom(48)) + " listen"
+                                                                << QStringList{notUnderstood} << false;
+        QTest::newRow("a word with a person cut short") << "w:" + hexOf(play::Kind::Arrived, wordOfRoom(49, 3)) + " listen"
+                                                        << QStringList{notUnderstood} << false;
+        QTest::newRow("ends after its word") << "w:" + kArrived + " exit:0"
+                                             << QStringList{arrived, QStringLiteral("ended StoppedUnexpectedly: ")} << false;
         QTest::newRow("a reason too long") << "w:" + hexOfHead('x', play::kMostReasonBytes + 1, play::kMostReasonBytes + 1) + " listen"
                                            << QStringList{notUnderstood} << false;
         QTest::newRow("an unknown kind") << "w:" + hexOfHead('?', 0) + " listen" << QStringList{notUnderstood} << false;
@@ -175,7 +196,7 @@ private slots:
         m_session->stop();
         qunsetenv("VERINDEL_STANDIN_RECORD");
 
-        QCOMPARE(standin::received(record), (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kAddressBytes),
+        QCOMPARE(standin::received(record), (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kStartTrailerBytes),
                                         QStringLiteral("K 17"), QStringLiteral("P 1"), QStringLiteral("A 0")}));
     }
 };

@@ -1,4 +1,5 @@
 #include "MapLayout.h"
+#include "GameWord.h"
 #include "StartSentences.h"
 
 #include <QTest>
@@ -6,10 +7,29 @@
 using maps::Step;
 
 Q_DECLARE_METATYPE(maps::MapResult<maps::StartView>)
-Q_DECLARE_METATYPE(Arrival)
+Q_DECLARE_METATYPE(fields::GameVerdict)
 Q_DECLARE_METATYPE(fields::Prediction)
 
 namespace {
+
+// What the game said, on the map, with a walk that leaves by warps to these maps.
+struct Place {
+    int group, number, x, y, money;
+};
+
+fields::GameVerdict verdictOf(Place place, std::initializer_list<std::pair<int, int>> reaches)
+{
+    play::Word word;
+    word.group = std::uint8_t(place.group);
+    word.number = std::uint8_t(place.number);
+    word.x = std::uint8_t(place.x);
+    word.y = std::uint8_t(place.y);
+    word.money = std::uint32_t(place.money);
+    maps::Walk walk;
+    for (const auto &[group, number] : reaches)
+        walk.warps.push_back({{0, 0}, group, number});
+    return {word, fields::catalogueName(word.group, word.number), true, maps::MapResult<maps::Walk>(walk), false};
+}
 
 // A start at X 6, Y 3 of a map with one person at X 2, Y 2 and an item ball at X 6, Y 3, from which the
 // player reaches nothing.
@@ -92,30 +112,75 @@ private slots:
     // clang-format off
     void sayWhereTheGamePutThePlayer_data()
     {
-        QTest::addColumn<Arrival>("arrival");
+        QTest::addColumn<fields::GameVerdict>("verdict");
         QTest::addColumn<fields::Prediction>("prediction");
         QTest::addColumn<QString>("sentence");
-        const fields::Prediction elmsLab{24, 5, 4, 11, QStringLiteral("Elm's Lab"), true};
+        const fields::Prediction elmsLab{24, 5, 4, 11, QStringLiteral("Elm's Lab"), true, 3000, {QStringLiteral("New Bark Town")}};
 
-        QTest::newRow("as predicted") << Arrival{24, 5, 4, 11, 3000} << elmsLab
-            << "The game put the player on Elm's Lab, X 4, Y 11, with 3000 money, as predicted.";
-        QTest::newRow("another step of the same map") << Arrival{24, 5, 4, 2, 65535} << elmsLab
-            << "The game put the player on Elm's Lab, X 4, Y 2, with 65535 money; Verindel predicted X 4, Y 11.";
-        QTest::newRow("the same step of another map") << Arrival{24, 4, 4, 11, 0} << elmsLab
-            << "The game put the player on map 24/4, X 4, Y 11, with 0 money; Verindel predicted Elm's Lab, X 4, Y 11.";
-        QTest::newRow("the money the game holds, beyond a save's") << Arrival{24, 5, 4, 11, 999999} << elmsLab
-            << "The game put the player on Elm's Lab, X 4, Y 11, with 999999 money, as predicted.";
-        QTest::newRow("no prediction") << Arrival{9, 4, 7, 3, 2000} << fields::Prediction{}
-            << "The game put the player on map 9/4, X 7, Y 3, with 2000 money.";
+        QTest::newRow("as predicted") << verdictOf({24, 5, 4, 11, 3000}, {{24, 4}}) << elmsLab
+            << "The game put the player on Elm's Lab, X 4, Y 11, with 3000 money, as predicted. From there he can "
+               "walk away to New Bark Town.";
+        QTest::newRow("another step of the same map") << verdictOf({24, 5, 4, 2, 65535}, {}) << elmsLab
+            << "The game put the player on Elm's Lab, X 4, Y 2, with 65535 money; Verindel predicted X 4, Y 11. "
+               "From there he cannot leave on foot.";
+        QTest::newRow("the same step of another map") << verdictOf({24, 4, 4, 11, 0}, {{24, 5}, {24, 6}}) << elmsLab
+            << "The game put the player on New Bark Town, X 4, Y 11, with 0 money; Verindel predicted Elm's Lab, "
+               "X 4, Y 11. From there he can walk away to Elm's Lab, Player's House 1F.";
+        QTest::newRow("the money the game holds, beyond a save's") << verdictOf({24, 5, 4, 11, 999999}, {{24, 4}})
+            << elmsLab << "The game put the player on Elm's Lab, X 4, Y 11, with 999999 money, as predicted. From "
+                          "there he can walk away to New Bark Town.";
+        QTest::newRow("no prediction") << verdictOf({9, 4, 7, 3, 2000}, {}) << fields::Prediction{}
+            << "The game put the player on Route 43 Gate, X 7, Y 3, with 2000 money. From there he cannot leave on "
+               "foot.";
+        fields::GameVerdict above = verdictOf({24, 5, 4, 254, 3000}, {});
+        above.onMap = false;
+        above.walk.reset();
+        QTest::newRow("outside the map") << above << elmsLab
+            << "The game put the player on Elm's Lab, with 3000 money, at X 4, Y 254, outside the map: he cannot "
+               "move.";
     }
     // clang-format on
 
     void sayWhereTheGamePutThePlayer()
     {
-        QFETCH(Arrival, arrival);
+        QFETCH(fields::GameVerdict, verdict);
         QFETCH(fields::Prediction, prediction);
         QFETCH(QString, sentence);
-        QCOMPARE(fields::arrivalSentence(arrival, prediction), sentence);
+        QCOMPARE(fields::arrivalSentence(verdict, prediction), sentence);
+    }
+
+    // clang-format off
+    void sayTheGamesWordBesideThePrediction_data()
+    {
+        QTest::addColumn<fields::GameVerdict>("verdict");
+        QTest::addColumn<fields::Prediction>("prediction");
+        QTest::addColumn<QString>("sentence");
+        const fields::Prediction willsRoom{16, 3, 5, 17, QStringLiteral("Will's Room"), true, 3000,
+                                           {QStringLiteral("Route 23")}};
+        fields::GameVerdict walled = verdictOf({16, 3, 5, 13, 3000}, {});
+        walled.blocksChanged = true;
+        QTest::newRow("a scene walls the way back") << walled << willsRoom
+            << "The game: a scene walked him to X 5, Y 13 and changed the map, with 3000 money: he cannot leave on "
+               "foot. Predicted: he stands at X 5, Y 17, he reaches Route 23.";
+        QTest::newRow("agrees") << verdictOf({16, 3, 5, 17, 3000}, {{16, 1}}) << willsRoom << "The game agrees.";
+        QTest::newRow("agrees on the place, not the money") << verdictOf({16, 3, 5, 17, 2000}, {{16, 1}}) << willsRoom
+            << "The game: he stands at X 5, Y 17, with 2000 money: he can walk away to Route 23. Predicted: with 3000 "
+               "money, he reaches Route 23.";
+        fields::GameVerdict above = verdictOf({16, 3, 5, 254, 3000}, {});
+        above.onMap = false;
+        above.walk.reset();
+        QTest::newRow("outside the map") << above << fields::Prediction{}
+            << "The game: he stands on Will's Room, X 5, Y 254, with 3000 money, at X 5, Y 254, outside the map: he "
+               "cannot move.";
+    }
+    // clang-format on
+
+    void sayTheGamesWordBesideThePrediction()
+    {
+        QFETCH(fields::GameVerdict, verdict);
+        QFETCH(fields::Prediction, prediction);
+        QFETCH(QString, sentence);
+        QCOMPARE(fields::checkSentence(verdict, prediction), sentence);
     }
 
     // clang-format off

@@ -25,6 +25,7 @@ public:
 #else
     QString playProgramPath;
 #endif
+    QString stateFolderPath; // none: no state is kept
     int endRequests = 0;
 
     QString openFileName(QWidget *, const QString &title, const QString &filter) override
@@ -53,6 +54,11 @@ public:
     QString playProgram() override
     {
         return playProgramPath;
+    }
+
+    QString stateFolder() override
+    {
+        return stateFolderPath;
     }
 
     void endProgram() override

@@ -1,0 +1,170 @@
+#include "GameWord.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace fields {
+
+namespace {
+
+// The game numbers the way one faces 0 down, 4 up, 8 left, C right.
+maps::Facing facingOf(std::uint8_t facing)
+{
+    return static_cast<maps::Facing>(facing >> 2 & 3);
+}
+
+QString walkPhrase(const std::optional<maps::MapResult<maps::Walk>> &walk)
+{
+    if (!walk)
+        return QStringLiteral("where he can walk cannot be read");
+    if (!walk->ok())
+        return QStringLiteral("where he can walk cannot be read: %1")
+            .arg(QString::fromStdString(walk->error().reason));
+    const QStringList reached = reachedNames(walk->value());
+    return reached.isEmpty() ? QStringLiteral("he cannot leave on foot")
+                             : QStringLiteral("he can walk away to %1").arg(reached.join(QStringLiteral(", ")));
+}
+
+bool samePlace(const play::Word &word, const Prediction &prediction)
+{
+    return prediction.known && word.group == prediction.group && word.number == prediction.number
+           && word.x == prediction.x && word.y == prediction.y;
+}
+
+bool sameMap(const play::Word &word, const Prediction &prediction)
+{
+    return prediction.known && word.group == prediction.group && word.number == prediction.number;
+}
+
+QString outside(const play::Word &word)
+{
+    return QStringLiteral("at %1, outside the map: he cannot move").arg(stepName({word.x, word.y}));
+}
+
+} // namespace
+
+QStringList reachedNames(const maps::Walk &walk)
+{
+    QStringList reached;
+    for (const auto *ways : {&walk.warps, &walk.edges}) {
+        for (const maps::WayOut &way : *ways) {
+            if (const QString name = catalogueName(way.group, way.number); !reached.contains(name))
+                reached << name;
+        }
+    }
+    return reached;
+}
+
+GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, maps::TimeOfDay time)
+{
+    GameVerdict verdict{word, catalogueName(word.group, word.number), false, std::nullopt, false};
+    if (!image)
+        return verdict;
+    const auto size = image->size(word.group, word.number);
+    verdict.onMap = size.ok() && size.value().contains(word.x, word.y);
+    if (!verdict.onMap)
+        return verdict;
+    maps::HeldMap held{{word.x, word.y}, word.blocks, {}};
+    for (const play::Person &person : word.people) {
+        // The game counts the player as map object 0.
+        std::optional<maps::Facing> facing;
+        if (person.facing != play::kFacingUnknown)
+            facing = facingOf(person.facing);
+        held.people.push_back({static_cast<std::size_t>(person.object - 1), {person.x, person.y}, facing});
+    }
+    verdict.walk = image->walkAsHeld(word.group, word.number, time, held);
+    // The cells the map's own drawing would hold, to tell a change the scene made.
+    if (const auto own = image->heldCells(word.group, word.number); own.ok() && own.value().size() == word.blocks.size())
+        verdict.blocksChanged = own.value() != word.blocks;
+    return verdict;
+}
+
+QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction)
+{
+    const play::Word &word = verdict.word;
+    const QString map = sameMap(word, prediction) ? prediction.name : verdict.mapName;
+    QString said = QStringLiteral("The game put the player on %1, with %2 money, ").arg(map).arg(word.money);
+    if (!verdict.onMap)
+        return said + outside(word) + QLatin1Char('.');
+    said = QStringLiteral("The game put the player on %1, %2, with %3 money")
+               .arg(map, stepName({word.x, word.y}))
+               .arg(word.money);
+    if (samePlace(word, prediction))
+        said += QStringLiteral(", as predicted.");
+    else if (!prediction.known)
+        said += QLatin1Char('.');
+    else
+        said += QStringLiteral("; Verindel predicted %1%2.")
+                    .arg(sameMap(word, prediction) ? QString() : prediction.name + QStringLiteral(", "),
+                         stepName({prediction.x, prediction.y}));
+    return said + QStringLiteral(" From there ") + walkPhrase(verdict.walk) + QLatin1Char('.');
+}
+
+QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
+{
+    const play::Word &word = verdict.word;
+    QStringList gameReaches, predictedReaches = prediction.reaches;
+    const bool walked = verdict.walk && verdict.walk->ok();
+    if (walked)
+        gameReaches = reachedNames(verdict.walk->value());
+    std::ranges::sort(gameReaches);
+    std::ranges::sort(predictedReaches);
+    if (samePlace(word, prediction) && verdict.onMap && walked && static_cast<int>(word.money) == prediction.money
+        && gameReaches == predictedReaches)
+        return QStringLiteral("The game agrees.");
+
+    QString game;
+    if (samePlace(word, prediction))
+        game = QStringLiteral("he stands at %1").arg(stepName({word.x, word.y}));
+    else if (sameMap(word, prediction))
+        game = QStringLiteral("a scene walked him to %1").arg(stepName({word.x, word.y}));
+    else
+        game = QStringLiteral("he stands on %1, %2").arg(verdict.mapName, stepName({word.x, word.y}));
+    if (verdict.blocksChanged)
+        game += QStringLiteral(" and changed the map");
+    game += QStringLiteral(", with %1 money").arg(word.money);
+    game += verdict.onMap ? QStringLiteral(": ") + walkPhrase(verdict.walk) : QStringLiteral(", ") + outside(word);
+    QString said = QStringLiteral("The game: %1.").arg(game);
+    if (!prediction.known)
+        return said;
+    QString predicted = samePlace(word, prediction)
+                            ? QString()
+                            : QStringLiteral("he stands at %1, ").arg(stepName({prediction.x, prediction.y}));
+    if (static_cast<int>(word.money) != prediction.money)
+        predicted += QStringLiteral("with %1 money, ").arg(prediction.money);
+    predicted += prediction.reaches.isEmpty()
+                     ? QStringLiteral("he cannot leave on foot")
+                     : QStringLiteral("he reaches %1").arg(prediction.reaches.join(QStringLiteral(", ")));
+    return said + QStringLiteral(" Predicted: %1.").arg(predicted);
+}
+
+QString checkingSentence(int frames)
+{
+    return QStringLiteral("Checking in the game… frame %1").arg(QLocale(QLocale::English).toString(frames));
+}
+
+QString notReachedSentence()
+{
+    return QStringLiteral("The game did not reach the start within %1 frames.")
+        .arg(QLocale(QLocale::English).toString(play::kMostIntroFrames));
+}
+
+QString frozenSentence()
+{
+    return QStringLiteral("A scene holds the player here: the game never gives him control.");
+}
+
+QString undecidedSentence()
+{
+    return QStringLiteral("The game has not given the player control within %1 frames.")
+        .arg(QLocale(QLocale::English).toString(play::kMostSceneFrames));
+}
+
+QString wordMissingSentence()
+{
+    return QStringLiteral(
+        "This image keeps the game's state where Verindel cannot find it: the game's word is missing.");
+}
+
+} // namespace fields

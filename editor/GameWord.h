@@ -1,0 +1,54 @@
+#pragma once
+
+#include "MapReader.h"
+#include "PlayCopy.h"
+#include "PlayProtocol.h"
+#include "StartSentences.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// What the game says once a scene on arrival is over, judged as the Map window judges a start: where it
+// put the player, and where he can walk from there over the map as the game holds it. Plain text, no
+// widgets.
+namespace fields {
+
+// A game to start, and what its word is judged against: the prediction, the image's maps, the hour.
+struct GameStart {
+    rom::PlayCopy copy;
+    Prediction prediction;
+    std::shared_ptr<const maps::MapReader> maps;
+    maps::TimeOfDay time = maps::TimeOfDay::Day;
+    QString statePath; // where a state from before the spawn is kept
+};
+
+struct GameVerdict {
+    play::Word word;
+    QString mapName;
+    bool onMap = false;
+    // Where he can walk; none where the map cannot be read.
+    std::optional<maps::MapResult<maps::Walk>> walk;
+    bool blocksChanged = false; // the game holds other blocks than the map's own
+};
+
+// The walk from where the game put the player, over its blocks and people.
+GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, maps::TimeOfDay time);
+
+// The names of the maps a walk reaches, each once, in the order it reaches them.
+QStringList reachedNames(const maps::Walk &walk);
+
+// The Play window's line: where the game put the player, beside where Verindel predicted, and the walk away.
+QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction);
+// The game's word beside the prediction, for the windows that show the start: the game's first.
+QString checkSentence(const GameVerdict &verdict, const Prediction &prediction);
+
+QString checkingSentence(int frames);
+QString notReachedSentence();
+QString frozenSentence();
+QString undecidedSentence();
+QString wordMissingSentence();
+
+} // namespace fields
