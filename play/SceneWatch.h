@@ -34,13 +34,13 @@ public:
                              && (bytes.stateFlags & 0x80) == 0 && bytes.stepFlags == 0;
         m_motionless = bytes.scriptMode == kWaitingForMovement && bytes.motion == m_lastMotion ? m_motionless + 1 : 0;
         m_lastMotion = bytes.motion;
-        ++m_frame;
+        const int frame = m_frame++;
         if (control)
             return SceneStep::Control;
         if (m_motionless >= kFrozenFrames)
             return SceneStep::Frozen;
         // Text waits for a button; a button while the player has control would talk to whoever he faces.
-        if ((bytes.scriptRunning != 0 || bytes.scriptMode != 0) && m_frame % 8 < 4)
+        if ((bytes.scriptRunning != 0 || bytes.scriptMode != 0) && frame % 8 < 4)
             return SceneStep::Press;
         return SceneStep::Wait;
     }

@@ -306,9 +306,11 @@ int run(Input &input, const std::string &statePath)
         return send(Kind::Silent);
     };
     std::uint32_t frames = 0;
+    bool toldProgress = false;
     const auto sayProgress = [&] {
-        if (frames++ % 100 != 0)
+        if (frames++ % 100 != 0 && toldProgress)
             return true;
+        toldProgress = true;
         std::vector<std::uint8_t> count;
         play::appendFourBytes(count, frames - 1);
         return send(Kind::Progress, count) && sayIfSilent();

@@ -185,7 +185,7 @@ private slots:
 
     void aGameThatNeverReachesTheStartIsShownAsItRuns()
     {
-        openCartridge(synthetic::game::cartridge(false));
+        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::NoSpawn));
         item("mnuPlay")->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(
             status(),

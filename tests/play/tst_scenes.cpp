@@ -1,0 +1,151 @@
+#include "PlayCopy.h"
+#include "PlaySession.h"
+#include "SyntheticGame.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using synthetic::game::Scene;
+
+Q_DECLARE_METATYPE(Scene)
+
+namespace {
+
+constexpr int kGameTime = 20000; // ms
+
+// What a session heard of a game, in words.
+struct Heard {
+    explicit Heard(PlaySession &session)
+    {
+        QObject::connect(&session, &PlaySession::progressed, [this](int frames) {
+            if (firstProgress < 0)
+                firstProgress = frames;
+        });
+        QObject::connect(&session, &PlaySession::arrived, [this](const play::Word &said) {
+            word = said;
+            words << QStringLiteral("control at %1, %2 with %3").arg(said.x).arg(said.y).arg(said.money);
+        });
+        QObject::connect(&session, &PlaySession::frozen, [this] { words << QStringLiteral("frozen"); });
+        QObject::connect(&session, &PlaySession::undecided, [this] { words << QStringLiteral("undecided"); });
+        QObject::connect(&session, &PlaySession::timedOut, [this] { words << QStringLiteral("timed out"); });
+        QObject::connect(&session, &PlaySession::ended, [this] { words << QStringLiteral("ended"); });
+    }
+
+    QStringList words;
+    play::Word word;
+    int firstProgress = -1;
+};
+
+rom::PlayCopy copyOf(Scene scene)
+{
+    auto copy = rom::playCopy(synthetic::game::cartridge(scene), {1, 1, 2, 2, std::nullopt, 10});
+    return copy.ok() ? copy.value() : rom::PlayCopy{};
+}
+
+} // namespace
+
+// The play program and the real emulator core on cartridges whose scenes behave as the game's do: the game's
+// word comes once the player has control, whatever came before.
+class TestScenes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsWhereTheGameKeepsItsState()
+    {
+        const rom::PlayCopy copy = copyOf(Scene::None);
+        QVERIFY(copy.memory);
+        QCOMPARE((std::vector<int>{copy.memory->mapStatus, copy.memory->scriptRunning, copy.memory->scriptMode,
+                                   copy.memory->blocks, copy.memory->widthBlocks, copy.memory->hiddenMasks}),
+                 (std::vector<int>{0xD159, 0xD15F, 0xD15E, 0xC700, 0xD088, 0xD545}));
+        synthetic::game::Bytes twice = synthetic::game::cartridge();
+        std::copy_n(twice.begin() + synthetic::game::kGameMemoryCode, 0x40, twice.begin() + 0x3400);
+        QVERIFY(!rom::findGameMemory(twice));
+    }
+
+    // clang-format off
+    void theWordComesWhenThePlayerHasControl_data()
+    {
+        QTest::addColumn<Scene>("scene");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("at once") << Scene::None << QStringList{QStringLiteral("control at 2, 2 with 3000")};
+        QTest::newRow("after a scene that waits 30 frames, then moves him and takes money")
+            << Scene::Moves << QStringList{QStringLiteral("control at 2, 3 with %1").arg(synthetic::game::kMoneyAfterScene)};
+        QTest::newRow("outside the map") << Scene::Outside << QStringList{QStringLiteral("control at 2, 254 with 3000")};
+        QTest::newRow("after text that waits for A") << Scene::Button << QStringList{QStringLiteral("control at 2, 2 with 3000")};
+        QTest::newRow("never: a scene that cannot end") << Scene::Endless << QStringList{QStringLiteral("frozen")};
+        QTest::newRow("never on the map") << Scene::NoSpawn << QStringList{QStringLiteral("timed out")};
+    }
+    // clang-format on
+
+    void theWordComesWhenThePlayerHasControl()
+    {
+        QFETCH(Scene, scene);
+        QFETCH(QStringList, words);
+        PlaySession session;
+        Heard heard(session);
+
+        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(scene), play::Mode::Check);
+
+        QTRY_COMPARE_WITH_TIMEOUT(heard.words, words, kGameTime);
+        QVERIFY(session.running()); // asked only for the word, the game waits to be ended
+    }
+
+    void theWordCarriesTheBlocksTheSceneChanged()
+    {
+        PlaySession session;
+        Heard heard(session);
+        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check);
+        QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
+
+        QCOMPARE(int(heard.word.widthBlocks), synthetic::maps::kWidth1);
+        QCOMPARE(int(heard.word.heightBlocks), synthetic::maps::kHeight1);
+        QCOMPARE(heard.word.blocks.size(), std::size_t((4 + 6) * (3 + 6)));
+        QCOMPARE(heard.word.blocks[synthetic::game::kChangedCell - 0xC700], synthetic::game::kChangedBlock);
+        QVERIFY(heard.word.people.empty());
+    }
+
+    // A second game of the same image and hour starts from the state the first kept, past most of the intro,
+    // and the game says the same.
+    void aSecondStartFromTheKeptStateEndsTheSame()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("game.state"));
+        QStringList words;
+        QList<int> firstProgress;
+        for (int start = 0; start < 2; ++start) {
+            PlaySession session;
+            Heard heard(session);
+            session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check, state);
+            QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
+            words << heard.words;
+            firstProgress << heard.firstProgress;
+            QVERIFY(QFile::exists(state));
+        }
+        QCOMPARE(words.first(), words.last());
+        QCOMPARE(firstProgress.first(), 0);
+        QVERIFY2(firstProgress.last() > 0, qPrintable(QString::number(firstProgress.last())));
+    }
+
+    // Another amount from the same state: the game holds the new one, as it would have read it.
+    void theKeptStateTakesTheNewMoney()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("game.state"));
+        QStringList words;
+        for (const std::uint16_t money : {std::uint16_t(3000), std::uint16_t(1234)}) {
+            auto copy = rom::playCopy(synthetic::game::cartridge(), {1, 1, 5, 1, money, 10});
+            QVERIFY(copy.ok());
+            PlaySession session;
+            Heard heard(session);
+            session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copy.value(), play::Mode::Check, state);
+            QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
+            words << heard.words;
+        }
+        QCOMPARE(words, (QStringList{QStringLiteral("control at 5, 1 with 3000"),
+                                     QStringLiteral("control at 5, 1 with 1234")}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScenes)
+#include "tst_scenes.moc"
