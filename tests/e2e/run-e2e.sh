@@ -174,6 +174,8 @@ Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/n
 xvfb_pid=$!
 wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
+# The kept game states go to a cache of this run alone.
+export XDG_CACHE_HOME="$work/cache"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 # A window mapped while the window manager still starts up is never managed.
@@ -320,7 +322,7 @@ xdotool key F5
 wait_for 10 window_named "Play" || fail "no Play window"
 expect_caption "$(window_named "Play")" "Play"
 # The money box keeps what was typed into it before.
-wait_for 30 hears "label|The game put the player on Olivine Pokecenter 1F, X 2, Y 2, with 12345 money, as predicted.|" ||
+wait_for 30 hears "label|The game put the player on Olivine Pokecenter 1F, X 2, Y 2, with 12345 money, as predicted. From there he can walk away to Olivine Gym.|" ||
     fail "the Play window does not say where the game put the player; it says: $(heard | grep '^label|The game' | tr '\n' ';')"
 import -window "$(window_named "Play")" "$shots/e2e-play.png"
 cmp -s "$game" "$game.before" || fail "playing the cartridge changed it"

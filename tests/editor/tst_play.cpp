@@ -135,7 +135,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             status(),
             QStringLiteral(
-                "The game put the player on Olivine Pokecenter 1F, X 3, Y 2, with 1234 money, as predicted."),
+                "The game put the player on Olivine Pokecenter 1F, X 3, Y 2, with 1234 money, as predicted. From there "
+                "he can walk away to Olivine Gym."),
             kGameTime);
         QVERIFY(!playWindow()->frameGeometry().intersects(m_window->frameGeometry()));
         QCOMPARE(synthetic::readFile(m_path), m_before);
@@ -148,13 +149,13 @@ private slots:
         control<QLineEdit>("Text1")->clear();
         item("mnuPlay")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(
-            status().endsWith(QStringLiteral("X 2, Y 2, with 3000 money, as predicted.")), kGameTime);
+            status().contains(QStringLiteral("X 2, Y 2, with 3000 money, as predicted.")), kGameTime);
 
         typeInto("yPos", QStringLiteral("4"));
         QTest::mouseClick(control<QPushButton>("playRestart", playWindow()), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(
-            status().endsWith(QStringLiteral("X 2, Y 4, with 3000 money, as predicted.")), kGameTime);
+            status().contains(QStringLiteral("X 2, Y 4, with 3000 money, as predicted.")), kGameTime);
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 
@@ -163,7 +164,7 @@ private slots:
     {
         openCartridge(synthetic::game::cartridge());
         item("mnuPlay")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith(QStringLiteral("as predicted.")), kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("as predicted.")), kGameTime);
         const QString path = m_dir.filePath(QStringLiteral("screen.png"));
         m_desktop->fileNamesToChoose << path;
 
@@ -218,7 +219,7 @@ private slots:
     {
         openCartridge(synthetic::game::cartridge());
         item("mnuPlay")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith(QStringLiteral("as predicted.")), kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("as predicted.")), kGameTime);
         auto *process = playWindow()->findChild<QProcess *>();
         QVERIFY(process);
         std::optional<std::pair<int, QProcess::ExitStatus>> ending;
@@ -241,7 +242,7 @@ private slots:
         qputenv("PULSE_SERVER", "unix:" + m_dir.filePath(QStringLiteral("sound")).toLocal8Bit());
         openCartridge(synthetic::game::cartridge());
         item("mnuPlay")->trigger();
-        const bool arrived = QTest::qWaitFor([&] { return status().endsWith(QStringLiteral("as predicted.")); }, kGameTime);
+        const bool arrived = QTest::qWaitFor([&] { return status().contains(QStringLiteral("as predicted.")); }, kGameTime);
         qunsetenv("PULSE_SERVER");
         QVERIFY2(arrived, qPrintable(status()));
     }
@@ -249,15 +250,14 @@ private slots:
     // Text that comes never takes room from the game.
     void theGameKeepsItsScaleWhenTheGameSpeaks()
     {
-        openCartridge(synthetic::game::cartridge());
-        item("mnuPlay")->trigger();
+        playStandIn("frame sleep:500 w:" + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8, 0, 0}) + " listen");
         QTRY_VERIFY_WITH_TIMEOUT(gameShown(), kGameTime);
         QVERIFY(status().isEmpty());
         const auto *screen = playWindow()->findChild<GameScreen *>();
         const QSize size = screen->size();
         const int scale = screen->scale();
 
-        QTRY_VERIFY_WITH_TIMEOUT(status().endsWith(QStringLiteral("as predicted.")), kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("as predicted.")), kGameTime);
         QCOMPARE(screen->size(), size);
         QCOMPARE(screen->scale(), scale);
         QVERIFY(scale >= 2);
@@ -292,9 +292,9 @@ private slots:
     // Said on a line of its own, the Sound box put out of reach with the reason; the game's word comes beside it.
     void withoutSoundTheBoxSaysWhy()
     {
-        playStandIn("w:" + hexOf(play::Kind::Silent) + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8})
+        playStandIn("w:" + hexOf(play::Kind::Silent) + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8, 0, 0})
                     + " frame listen");
-        QTRY_VERIFY(status().endsWith(QStringLiteral("as predicted.")));
+        QTRY_VERIFY(status().contains(QStringLiteral("as predicted.")));
         const QString noSound = QStringLiteral("No audio device: the game plays silently.");
         QCOMPARE(control<QLabel>("playSoundStatus", playWindow())->text(), noSound);
         auto *sound = control<QCheckBox>("playSound", playWindow());
@@ -340,6 +340,41 @@ private slots:
         QVERIFY(pause->isChecked());
         QTRY_VERIFY(sentToTheGame(play::Kind::Pause).size() > 3);
         QVERIFY(!sentToTheGame(play::Kind::Pause).mid(2).contains(QStringLiteral("P 0")));
+    }
+
+    // The Map window's button and the main window's Ctrl+G ask the game; its word stands in both windows until
+    // the values or the hour change.
+    void checkInTheGameBringsTheGamesWord()
+    {
+        openCartridge(synthetic::game::cartridge());
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
+        auto *mapWindow = m_window->findChild<MapWindow *>();
+        QVERIFY(mapWindow);
+        const auto *mapWord = control<QLabel>("mapGameWord", mapWindow);
+        const auto *note = control<QLabel>("lblMapName");
+
+        QTest::mouseClick(control<QPushButton>("checkInGame", mapWindow), Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(mapWord->text(), QStringLiteral("The game agrees."), kGameTime);
+        QVERIFY(note->text().endsWith(QStringLiteral("\nThe game agrees.")));
+        QVERIFY(!playWindow());
+        typeInto("xPos", QStringLiteral("3"));
+        QCOMPARE(mapWord->text(), QString());
+        QVERIFY(!note->text().contains(QStringLiteral("The game")));
+        QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    void checkInTheGameSaysWhereASceneTookThePlayer()
+    {
+        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::Moves));
+
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
+
+        const auto *note = control<QLabel>("lblMapName");
+        QTRY_VERIFY2_WITH_TIMEOUT(note->text().contains(QStringLiteral("The game: a scene walked him to X 2, Y 3 and "
+                                                                       "changed the map, with 952 money")),
+                                  qPrintable(note->text()), kGameTime);
+        QVERIFY(note->text().contains(QStringLiteral("Predicted: he stands at X 2, Y 2, with 3000 money")));
     }
 };
 

@@ -353,6 +353,27 @@ private slots:
         QCOMPARE(found, waysOut);
         QCOMPARE(walk.passesCoordEvent, coordEvent);
     }
+
+    // From where a scene left the player, over the blocks it changed and past the people where they stand.
+    void walksTheMapAsTheGameHoldsIt()
+    {
+        const auto walledIn = MapReader::fromImage(image::ImageBytes(walkImage(kWalledIn)));
+        QVERIFY(walledIn.ok());
+        const auto own = walledIn.value().heldCells(1, 1);
+        QVERIFY(own.ok());
+        maps::HeldMap held{{1, 4}, own.value(), {}};
+        QVERIFY(walledIn.value().walkAsHeld(1, 1, TimeOfDay::Day, held).value().warps.empty());
+        // The block at X 0-1, Y 2-3: 3 margin rows and columns before it, 3 + 3 + 3 blocks a row.
+        held.cells[(1 + 3) * 9 + (0 + 3)] = kFloorBlock;
+        QCOMPARE(walledIn.value().walkAsHeld(1, 1, TimeOfDay::Day, held).value().warps.size(), std::size_t(1));
+
+        const auto corridor = MapReader::fromImage(image::ImageBytes(walkImage(kCorridor)));
+        QVERIFY(corridor.ok());
+        maps::HeldMap moved{{2, 3}, {}, {{0, {4, 3}, std::nullopt}}}; // the person stepped aside
+        QCOMPARE(corridor.value().walkAsHeld(1, 1, TimeOfDay::Day, moved).value().warps.size(), std::size_t(1));
+        moved.people.front().step = {1, 2};
+        QVERIFY(corridor.value().walkAsHeld(1, 1, TimeOfDay::Day, moved).value().warps.empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWalk)

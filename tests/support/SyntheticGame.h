@@ -11,7 +11,7 @@
 // A cartridge the emulator core runs: the image with maps and people, a US layout of the start data, the code
 // that names where the game keeps its state, and a few hand-assembled instructions that clear the work memory,
 // wait for three presses of A, as the intro does, run the money code and the spawn loader, set the map
-// running (status D159 = 2, its size at D088/D087) with a scene if asked, and idle. The player's place lands
+// running (status D159 = 2) with a scene if asked, and idle. The player's place lands
 // at DA00 (group), DA01 (number), DA03 (X), DA02 (Y), the money at D573..D575, the map's blocks from C700.
 namespace synthetic::game {
 
@@ -26,7 +26,8 @@ inline constexpr std::uint16_t kOwnMoney = 3000;
 // What the game does once it has put the player on the map.
 enum class Scene {
     None,    // the player has control at once
-    Moves,   // a scene stands still for 30 frames, then moves him a step down, changes a block and the money
+    Moves,   // a scene stands still for 30 frames, then moves him a step down, changes a block (the map's size at
+             // D088/D087) and the money
     Endless, // a scene waits for a movement that never comes
     Outside, // the player lands at Y 254, above the map
     Button,  // text waits for A
@@ -110,9 +111,11 @@ inline Bytes cartridge(Scene scene = Scene::None)
         add({0xCD, std::uint8_t(loader), std::uint8_t(loader >> 8)});
     if (scene == Scene::Outside)
         add({0x3E, 0xFE, 0xEA, 0x02, 0xDA});   // Y = 254
-    add({0x3E, 0x04, 0xEA, 0x88, 0xD0,         // width 4 blocks
-         0x3E, 0x03, 0xEA, 0x87, 0xD0,         // height 3
-         0x3E, 0x02, 0xEA, 0x59, 0xD1});       // map status 2
+    // The map's size only where a scene changes its blocks: without it the blocks are the map's own.
+    if (scene == Scene::Moves)
+        add({0x3E, 0x04, 0xEA, 0x88, 0xD0,     // width 4 blocks
+             0x3E, 0x03, 0xEA, 0x87, 0xD0});   // height 3
+    add({0x3E, 0x02, 0xEA, 0x59, 0xD1});       // map status 2
     switch (scene) {
     case Scene::Moves:
         add({0x0E, 0x1E,                       // 30 frames:
