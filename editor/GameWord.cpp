@@ -114,29 +114,32 @@ QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
         && gameReaches == predictedReaches)
         return QStringLiteral("The game agrees.");
 
+    const QString place = stepName({word.x, word.y});
     QString game;
-    if (samePlace(word, prediction))
-        game = QStringLiteral("he stands at %1").arg(stepName({word.x, word.y}));
+    if (!verdict.onMap)
+        game = (samePlace(word, prediction) ? QStringLiteral("he stands at %1") : QStringLiteral("a scene left him at %1"))
+                   .arg(place)
+               + QStringLiteral(", outside the map");
+    else if (samePlace(word, prediction))
+        game = QStringLiteral("he stands at %1").arg(place);
     else if (sameMap(word, prediction))
-        game = QStringLiteral("a scene walked him to %1").arg(stepName({word.x, word.y}));
+        game = QStringLiteral("a scene walked him to %1").arg(place);
     else
-        game = QStringLiteral("he stands on %1, %2").arg(verdict.mapName, stepName({word.x, word.y}));
+        game = QStringLiteral("he stands on %1, %2").arg(verdict.mapName, place);
     if (verdict.blocksChanged)
         game += QStringLiteral(" and changed the map");
-    game += QStringLiteral(", with %1 money").arg(word.money);
-    game += verdict.onMap ? QStringLiteral(": ") + walkPhrase(verdict.walk) : QStringLiteral(", ") + outside(word);
+    game += QStringLiteral(", with %1 money: ").arg(word.money)
+            + (verdict.onMap ? walkPhrase(verdict.walk) : QStringLiteral("he cannot move"));
     QString said = QStringLiteral("The game: %1.").arg(game);
     if (!prediction.known)
         return said;
-    QString predicted = samePlace(word, prediction)
-                            ? QString()
-                            : QStringLiteral("he stands at %1, ").arg(stepName({prediction.x, prediction.y}));
-    if (static_cast<int>(word.money) != prediction.money)
-        predicted += QStringLiteral("with %1 money, ").arg(prediction.money);
-    predicted += prediction.reaches.isEmpty()
-                     ? QStringLiteral("he cannot leave on foot")
-                     : QStringLiteral("he reaches %1").arg(prediction.reaches.join(QStringLiteral(", ")));
-    return said + QStringLiteral(" Predicted: %1.").arg(predicted);
+    return said
+           + QStringLiteral(" Predicted: he stands at %1 with %2 money and %3.")
+                 .arg(stepName({prediction.x, prediction.y}))
+                 .arg(prediction.money)
+                 .arg(prediction.reaches.isEmpty()
+                          ? QStringLiteral("cannot leave on foot")
+                          : QStringLiteral("reaches %1").arg(prediction.reaches.join(QStringLiteral(", "))));
 }
 
 QString checkingSentence(int frames)

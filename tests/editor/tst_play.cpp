@@ -374,7 +374,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(note->text().contains(QStringLiteral("The game: a scene walked him to X 2, Y 3 and "
                                                                        "changed the map, with 952 money")),
                                   qPrintable(note->text()), kGameTime);
-        QVERIFY(note->text().contains(QStringLiteral("Predicted: he stands at X 2, Y 2, with 3000 money")));
+        QVERIFY(note->text().contains(QStringLiteral("Predicted: he stands at X 2, Y 2 with 3000 money")));
     }
 };
 

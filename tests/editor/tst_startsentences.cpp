@@ -161,17 +161,19 @@ private slots:
         walled.blocksChanged = true;
         QTest::newRow("a scene walls the way back") << walled << willsRoom
             << "The game: a scene walked him to X 5, Y 13 and changed the map, with 3000 money: he cannot leave on "
-               "foot. Predicted: he stands at X 5, Y 17, he reaches Route 23.";
+               "foot. Predicted: he stands at X 5, Y 17 with 3000 money and reaches Route 23.";
         QTest::newRow("agrees") << verdictOf({16, 3, 5, 17, 3000}, {{16, 1}}) << willsRoom << "The game agrees.";
         QTest::newRow("agrees on the place, not the money") << verdictOf({16, 3, 5, 17, 2000}, {{16, 1}}) << willsRoom
-            << "The game: he stands at X 5, Y 17, with 2000 money: he can walk away to Route 23. Predicted: with 3000 "
-               "money, he reaches Route 23.";
+            << "The game: he stands at X 5, Y 17, with 2000 money: he can walk away to Route 23. Predicted: he "
+               "stands at X 5, Y 17 with 3000 money and reaches Route 23.";
         fields::GameVerdict above = verdictOf({16, 3, 5, 254, 3000}, {});
         above.onMap = false;
         above.walk.reset();
-        QTest::newRow("outside the map") << above << fields::Prediction{}
-            << "The game: he stands on Will's Room, X 5, Y 254, with 3000 money, at X 5, Y 254, outside the map: he "
-               "cannot move.";
+        QTest::newRow("outside the map") << above << willsRoom
+            << "The game: a scene left him at X 5, Y 254, outside the map, with 3000 money: he cannot move. "
+               "Predicted: he stands at X 5, Y 17 with 3000 money and reaches Route 23.";
+        QTest::newRow("no prediction") << verdictOf({16, 3, 5, 13, 3000}, {}) << fields::Prediction{}
+            << "The game: he stands on Will's Room, X 5, Y 13, with 3000 money: he cannot leave on foot.";
     }
     // clang-format on
 

@@ -1,6 +1,6 @@
 // The editor's reader of the play program's messages: any stream, cut anywhere, is framed into messages the
-// format allows or refused, and never held beyond one message. The input's first byte says where to cut the
-// rest. Built with libFuzzer (tools/fuzz.sh); an abort is a finding.
+// format allows or refused, and never held beyond one message; a game's word is read whole or refused, and
+// reads back to the same bytes. The input's first byte says where to cut the rest. Built with libFuzzer (tools/fuzz.sh); an abort is a finding.
 #include "FuzzInput.h"
 #include "MessageReader.h"
 
@@ -29,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 fuzzing::require(allowed != std::end(play::kFromPlayer), "a kind not allowed");
                 fuzzing::require(message->bytes.size() >= allowed->least && message->bytes.size() <= allowed->most,
                                  "a length not allowed");
+                if (message->kind == play::Kind::Arrived) {
+                    if (const auto word = play::wordOf(message->bytes))
+                        fuzzing::require(std::ranges::equal(play::wordBytes(*word), message->bytes),
+                                         "a word that does not read back");
+                }
             }
         }
         if (reader.refused())
