@@ -164,7 +164,7 @@ private slots:
     {
         openCartridge(synthetic::game::cartridge());
         item("mnuPlay")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("as predicted.")), kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(gameShown(), kGameTime);
         const QString path = m_dir.filePath(QStringLiteral("screen.png"));
         m_desktop->fileNamesToChoose << path;
 
