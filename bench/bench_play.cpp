@@ -1,6 +1,6 @@
 // Measures Play: from asking to the game's word through verindel-play, against the same intro run by the bare
 // emulator core in this process; how many frames the intro took, and how much faster than the console the
-// core ran them; a second start from the state the first one kept; then how the game keeps the console's pace
+// core ran them; a second start in the same program from the state the first one kept; then how the game keeps the console's pace
 // after the editor stalls for 3 s, and what a paused game costs. The start is the image's own, or the one
 // given. Usage: bench_play --image FILE PLAY_PROGRAM [GROUP NUMBER X Y MONEY HOUR]
 #include "GameCore.h"
@@ -95,15 +95,27 @@ public:
                 if (m_reader.refused())
                     return false;
                 const auto message = m_reader.complete();
-                if (message && message->kind == play::Kind::Frame)
+                if (message && message->kind == play::Kind::Begun)
+                    --m_givingWay;
+                if (!message || m_givingWay > 0)
+                    continue;
+                if (message->kind == play::Kind::Frame)
                     ++frames;
-                if (message && (message->kind == play::Kind::Arrived || message->kind == play::Kind::Frozen
-                                || message->kind == play::Kind::Undecided || message->kind == play::Kind::TimedOut))
+                if (message->kind == play::Kind::Arrived || message->kind == play::Kind::Frozen
+                    || message->kind == play::Kind::Undecided || message->kind == play::Kind::TimedOut)
                     m_word.emplace(message->kind,
                                    std::vector<std::uint8_t>(message->bytes.begin(), message->bytes.end()));
             }
         }
         return true;
+    }
+
+    // A new game in place of the one running.
+    void startAgain(std::span<const std::uint8_t> start)
+    {
+        ++m_givingWay;
+        m_word.reset();
+        send(play::Kind::Start, start);
     }
 
     // Until the game's word, for at most 20 s.
@@ -134,6 +146,7 @@ public:
 private:
     QProcess m_process;
     std::optional<std::pair<play::Kind, std::vector<std::uint8_t>>> m_word;
+    int m_givingWay = 0;
     play::MessageReader m_reader{play::kFromPlayer};
 };
 
@@ -175,25 +188,22 @@ int main(int argc, char *argv[])
     const QString statePath = QStringLiteral("/tmp/bench_play-%1.state").arg(::getpid());
     QFile::remove(statePath);
     start = Clock::now();
-    double played = 0, again = 0;
-    {
-        Player first(program, statePath);
-        first.send(play::Kind::Start, startBytes);
-        if (!first.word()) {
-            std::fprintf(stderr, "verindel-play gave no word\n");
-            return 1;
-        }
-        played = secondsSince(start);
-        first.print();
-    }
-    start = Clock::now();
     Player player(program, statePath);
     player.send(play::Kind::Start, startBytes);
+    if (!player.word()) {
+        std::fprintf(stderr, "verindel-play gave no word\n");
+        return 1;
+    }
+    const double played = secondsSince(start);
+    player.print();
+    // Restart, as the Play window asks for it: the same program, from the state it kept.
+    start = Clock::now();
+    player.startAgain(startBytes);
     if (!player.word()) {
         std::fprintf(stderr, "verindel-play gave no word from the kept state\n");
         return 1;
     }
-    again = secondsSince(start);
+    const double again = secondsSince(start);
     player.print();
     QFile::remove(statePath);
 

@@ -19,18 +19,26 @@ PlaySession::~PlaySession()
 void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play::Mode mode,
                         const QString &statePath)
 {
-    stop();
-    m_reader.clear();
+    // The program running takes the new game in place of its own, saving the time it takes to start one.
+    if (m_process && program == m_program && statePath == m_statePath) {
+        ++m_givingWay;
+    } else {
+        stop();
+        m_reader.clear();
+        m_givingWay = 0;
+        m_program = program;
+        m_statePath = statePath;
+        m_process = new QProcess(this);
+        connect(m_process, &QProcess::readyReadStandardOutput, this, &PlaySession::readMessages);
+        connect(m_process, &QProcess::finished, this, &PlaySession::processEnded);
+        connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                end(Ending::CouldNotStart, m_process->errorString());
+        });
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process->start(program, statePath.isEmpty() ? QStringList() : QStringList{statePath});
+    }
     m_shown = false;
-    m_process = new QProcess(this);
-    connect(m_process, &QProcess::readyReadStandardOutput, this, &PlaySession::readMessages);
-    connect(m_process, &QProcess::finished, this, &PlaySession::processEnded);
-    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            end(Ending::CouldNotStart, m_process->errorString());
-    });
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(program, statePath.isEmpty() ? QStringList() : QStringList{statePath});
     const rom::GameAddresses &place = copy.addresses;
     const rom::GameMemory memory = copy.memory.value_or(rom::GameMemory{});
     const play::Addresses at = {place.group,         place.number,         place.x,
@@ -109,6 +117,16 @@ void PlaySession::readMessages()
 void PlaySession::handle(const play::Message &message)
 {
     const auto &bytes = message.bytes;
+    // What the games that gave way still said is theirs, not the new game's.
+    if (message.kind == play::Kind::Begun) {
+        if (m_givingWay == 0)
+            end(Ending::NotUnderstood, {});
+        else
+            --m_givingWay;
+        return;
+    }
+    if (m_givingWay > 0 && message.kind != play::Kind::CannotStart)
+        return;
     switch (message.kind) {
     case play::Kind::Progress:
         emit progressed(static_cast<int>(play::fourBytes(bytes.data())));

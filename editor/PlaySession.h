@@ -25,8 +25,8 @@ public:
     explicit PlaySession(QObject *parent = nullptr);
     ~PlaySession() override;
 
-    // A new game of these bytes by that program, shown or only asked for its word; the one running ends
-    // first. A state from shortly before the spawn is kept in statePath, where one is given, and taken from
+    // A new game of these bytes by that program, shown or only asked for its word, in place of the one
+    // running. A state from shortly before the spawn is kept in statePath, where one is given, and taken from
     // there by the next game of the same image and hour.
     void start(const QString &program, const rom::PlayCopy &copy, play::Mode mode = play::Mode::Play,
                const QString &statePath = {});
@@ -62,5 +62,7 @@ private:
 
     QProcess *m_process = nullptr;
     play::MessageReader m_reader{play::kFromPlayer};
-    bool m_shown = false; // a frame or the game's word has come: the game was running
+    QString m_program, m_statePath; // of the program running
+    int m_givingWay = 0;            // games it was asked to replace that have not yet given way
+    bool m_shown = false;           // a frame or the game's word has come: the game was running
 };

@@ -142,7 +142,6 @@ void PlayWindow::connectSession()
 
 void PlayWindow::play(const fields::GameStart &start)
 {
-    m_session->stop();
     m_start = start;
     m_keys = 0;
     m_screen->clear();

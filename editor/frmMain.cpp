@@ -551,20 +551,16 @@ void frmMain::checkInGame()
 
 void frmMain::connectCheck()
 {
-    // Its word said, the game has nothing more to give.
-    const auto say = [this](const QString &word) {
-        m_check->stop();
-        showGameWord(word);
-    };
+    // Its word said, the game waits for the next check, which it takes in its place.
     connect(m_check, &PlaySession::progressed, this,
             [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
-    connect(m_check, &PlaySession::arrived, this, [this, say](const play::Word &word) {
-        say(fields::checkSentence(fields::judgeWord(word, m_checkStart.maps.get(), m_checkStart.time),
+    connect(m_check, &PlaySession::arrived, this, [this](const play::Word &word) {
+        showGameWord(fields::checkSentence(fields::judgeWord(word, m_checkStart.maps.get(), m_checkStart.time),
                                   m_checkStart.prediction));
     });
-    connect(m_check, &PlaySession::frozen, this, [say] { say(fields::frozenSentence()); });
-    connect(m_check, &PlaySession::undecided, this, [say] { say(fields::undecidedSentence()); });
-    connect(m_check, &PlaySession::timedOut, this, [say] { say(fields::notReachedSentence()); });
+    connect(m_check, &PlaySession::frozen, this, [this] { showGameWord(fields::frozenSentence()); });
+    connect(m_check, &PlaySession::undecided, this, [this] { showGameWord(fields::undecidedSentence()); });
+    connect(m_check, &PlaySession::timedOut, this, [this] { showGameWord(fields::notReachedSentence()); });
     connect(m_check, &PlaySession::ended, this, [this](PlaySession::Ending ending, const QString &reason) {
         showGameWord(fields::endingSentence(ending, reason));
     });

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +34,8 @@ namespace {
 using play::Kind;
 
 enum ExitCode { Asked = 0, EditorGone = 1, BadStart = 2, NoCore = 3, ImageRefused = 4 };
+// Within a game: what the editor said lets it go on, or a new game takes its place.
+enum Next { GoOn = -1, NextGame = -2 };
 
 // The descriptor the messages go out on, made from the standard output before anything else can print there.
 int channel = -1;
@@ -60,42 +63,61 @@ class Input {
 public:
     std::uint8_t keys = 0;
     bool paused = false, sound = true;
-    std::vector<std::uint8_t> start; // the start message's bytes
-    bool misunderstood = false;      // a message refused, or another before the start
+    bool misunderstood = false; // a message refused, or another before the first start
 
-    // Handles what has come in, waiting for it when asked to; false once the editor has closed its end or
-    // said something not understood.
+    // Handles all that has come in, waiting for something when asked to; false once the editor has closed its
+    // end or said something not understood. A message under way is waited for to its end, so that a new
+    // start's image is read at once, not a pipe's worth a frame.
     bool pump(bool wait)
     {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        const int ready = ::poll(&input, 1, wait ? -1 : 0);
-        if (ready < 0)
-            return errno == EINTR;
-        if (ready == 0)
-            return true;
-        const ssize_t got = ::read(STDIN_FILENO, m_chunk.data(), m_chunk.size());
-        if (got <= 0)
-            return false;
-        std::span<const std::uint8_t> bytes(m_chunk.data(), static_cast<std::size_t>(got));
-        while (!bytes.empty() && !misunderstood) {
-            bytes = bytes.subspan(m_reader.take(bytes));
-            misunderstood = m_reader.refused();
-            if (const auto message = m_reader.complete())
-                handle(*message);
+        for (int timeout = wait ? -1 : 0;; timeout = underWay() ? -1 : 0) {
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&input, 1, timeout);
+            if (ready < 0)
+                return errno == EINTR;
+            if (ready == 0)
+                return true;
+            const ssize_t got = ::read(STDIN_FILENO, m_chunk.data(), m_chunk.size());
+            if (got <= 0)
+                return false;
+            std::span<const std::uint8_t> bytes(m_chunk.data(), static_cast<std::size_t>(got));
+            while (!bytes.empty() && !misunderstood) {
+                bytes = bytes.subspan(m_reader.take(bytes));
+                misunderstood = m_reader.refused();
+                if (const auto message = m_reader.complete())
+                    handle(*message);
+            }
+            if (misunderstood)
+                return false;
         }
-        return !misunderstood;
+    }
+
+    // A start has come that no game has taken yet: the game running gives way to it.
+    bool startWaiting() const { return !m_start.empty(); }
+    // Whether a game has been played before this one.
+    bool playedBefore() const { return m_playedBefore; }
+    std::vector<std::uint8_t> takeStart()
+    {
+        m_playedBefore = m_taken;
+        m_taken = true;
+        return std::exchange(m_start, {});
     }
 
 private:
+    bool underWay() const { return m_reader.held() > 0 && !m_reader.complete(); }
+
     void handle(const play::Message &message)
     {
-        if (start.empty() != (message.kind == Kind::Start)) {
+        if (message.kind != Kind::Start && !m_taken && m_start.empty()) {
             misunderstood = true;
             return;
         }
         switch (message.kind) {
         case Kind::Start:
-            start.assign(message.bytes.begin(), message.bytes.end());
+            // A new game: nothing held or paused from the one before.
+            m_start.assign(message.bytes.begin(), message.bytes.end());
+            keys = 0;
+            paused = false;
             break;
         case Kind::Keys:
             keys = message.bytes[0];
@@ -111,6 +133,8 @@ private:
         }
     }
 
+    std::vector<std::uint8_t> m_start;
+    bool m_taken = false, m_playedBefore = false;
     play::MessageReader m_reader{play::kToPlayer};
     std::array<std::uint8_t, 64 * 1024> m_chunk{};
 };
@@ -272,9 +296,10 @@ bool knowsScenes(const play::Addresses &at)
     return std::ranges::find(at.begin() + play::MapStatus, at.end(), 0) == at.end();
 }
 
-int run(Input &input, const std::string &statePath)
+// One game, from its start message to the editor's end or the next start.
+int playGame(Input &input, const std::string &statePath)
 {
-    while (input.start.empty()) {
+    while (!input.startWaiting()) {
         if (input.pump(true))
             continue;
         if (!input.misunderstood)
@@ -282,7 +307,17 @@ int run(Input &input, const std::string &statePath)
         sendText(Kind::CannotStart, "the start message is wrong");
         return BadStart;
     }
-    const auto start = play::startOf(input.start);
+    // The bytes stay with this game: the core reads the image where it lies.
+    const std::vector<std::uint8_t> startMessage = input.takeStart();
+    if (input.playedBefore() && !send(Kind::Begun))
+        return EditorGone;
+    // What the editor said: go on, end, or a new game.
+    const auto listen = [&input](bool wait) {
+        if (!input.pump(wait))
+            return static_cast<int>(Asked);
+        return static_cast<int>(input.startWaiting() ? NextGame : GoOn);
+    };
+    const auto start = play::startOf(startMessage);
     if (!start) {
         sendText(Kind::CannotStart, "the start message is wrong");
         return BadStart;
@@ -331,8 +366,8 @@ int run(Input &input, const std::string &statePath)
     while (!intro.over(core)) {
         if (!sayProgress())
             return EditorGone;
-        if (!input.pump(false))
-            return Asked;
+        if (const int next = listen(false); next != GoOn)
+            return next;
         intro.runFrame(core);
         kept.frameDone(intro.frame());
     }
@@ -352,8 +387,8 @@ int run(Input &input, const std::string &statePath)
                 }
                 if (!sayProgress())
                     return EditorGone;
-                if (!input.pump(false))
-                    return Asked;
+                if (const int next = listen(false); next != GoOn)
+                    return next;
                 core->setKeys(core, step == play::SceneStep::Press ? play::A : 0);
                 core->runFrame(core);
                 core->setKeys(core, 0);
@@ -373,9 +408,10 @@ int run(Input &input, const std::string &statePath)
     }
     // Asked only for the word: nothing more to do until the editor ends it.
     if (start->mode == play::Mode::Check) {
-        while (input.pump(true)) {
+        for (;;) {
+            if (const int next = listen(true); next != GoOn)
+                return next;
         }
-        return Asked;
     }
 
     speaker.emplace(core);
@@ -383,13 +419,13 @@ int run(Input &input, const std::string &statePath)
     for (;;) {
         // Paused, or hidden, it waits on what the editor says next and nothing else.
         if (input.paused) {
-            if (!input.pump(true))
-                return Asked;
+            if (const int next = listen(true); next != GoOn)
+                return next;
             pace.restart();
             continue;
         }
-        if (!input.pump(false))
-            return Asked;
+        if (const int next = listen(false); next != GoOn)
+            return next;
         if (!sayIfSilent())
             return EditorGone;
         core->setKeys(core, input.keys);
@@ -398,6 +434,14 @@ int run(Input &input, const std::string &statePath)
         if (!send(Kind::Frame, {reinterpret_cast<const std::uint8_t *>(screen.data()), play::kFrameBytes}))
             return EditorGone;
         pace.waitForNextFrame();
+    }
+}
+
+int run(Input &input, const std::string &statePath)
+{
+    for (;;) {
+        if (const int code = playGame(input, statePath); code != NextGame)
+            return code;
     }
 }
 

@@ -51,11 +51,12 @@ inline constexpr std::uint32_t kMostSceneFrames = 3600;
 
 enum class Kind : std::uint8_t {
     // To the play program.
-    Start = 'S', // the image's bytes, then kStartTrailerBytes
+    Start = 'S', // the image's bytes, then kStartTrailerBytes; another one starts a new game in its place
     Keys = 'K',  // 1 byte: the pad and the buttons held, as the console numbers them
     Pause = 'P', // 1 byte: 1 pauses, 0 goes on
     Sound = 'A', // 1 byte: 1 plays the game's sound, 0 keeps it quiet
     // From it.
+    Begun = 'b',     // no bytes: the game before gave way to a new start; what follows is the new game's
     Progress = 'p',  // 4 bytes: the intro's frames so far
     Arrived = 'a',   // the player has control: the game's word, below
     Frozen = 'z',    // no bytes: a scene holds the player, and nothing moves
@@ -79,7 +80,7 @@ inline constexpr Allowed kToPlayer[] = {
     {Kind::Sound, 1, 1},
 };
 inline constexpr Allowed kFromPlayer[] = {
-    {Kind::Progress, 4, 4},  {Kind::Arrived, kLeastWordBytes, kMostWordBytes},
+    {Kind::Begun, 0, 0},     {Kind::Progress, 4, 4},  {Kind::Arrived, kLeastWordBytes, kMostWordBytes},
     {Kind::Frozen, 0, 0},    {Kind::Undecided, 0, 0},
     {Kind::TimedOut, 0, 0},
     {Kind::Silent, 0, 0},   {Kind::Frame, kFrameBytes, kFrameBytes}, {Kind::CannotStart, 1, kMostReasonBytes},

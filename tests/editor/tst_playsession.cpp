@@ -119,6 +119,8 @@ private slots:
                                                         << QStringList{notUnderstood} << false;
         QTest::newRow("ends after its word") << "w:" + kArrived + " exit:0"
                                              << QStringList{arrived, QStringLiteral("ended StoppedUnexpectedly: ")} << false;
+        QTest::newRow("giving way when no other game was asked for") << "w:" + hexOf(play::Kind::Begun) + " listen"
+                                                                      << QStringList{notUnderstood} << false;
         QTest::newRow("a reason too long") << "w:" + hexOfHead('x', play::kMostReasonBytes + 1, play::kMostReasonBytes + 1) + " listen"
                                            << QStringList{notUnderstood} << false;
         QTest::newRow("an unknown kind") << "w:" + hexOfHead('?', 0) + " listen" << QStringList{notUnderstood} << false;
@@ -198,6 +200,27 @@ private slots:
 
         QCOMPARE(standin::received(record), (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kStartTrailerBytes),
                                         QStringLiteral("K 17"), QStringLiteral("P 1"), QStringLiteral("A 0")}));
+    }
+
+    // Another start goes to the program running; what its game before still says is dropped until it gives
+    // way.
+    void aNewStartTakesThePlaceOfTheGameRunning()
+    {
+        QTemporaryDir dir;
+        const QString record = dir.filePath(QStringLiteral("received"));
+        qputenv("VERINDEL_STANDIN_RECORD", record.toLocal8Bit());
+        Listener listener(*m_session);
+        startStandIn("sleep:300 w:" + kProgress + hexOf(play::Kind::Begun) + kArrived + " listen");
+        const QProcess *program = m_session->findChild<QProcess *>();
+
+        m_session->start(QStringLiteral(VERINDEL_STANDIN_PLAYER), smallCopy());
+
+        QTRY_COMPARE(listener.heard, QStringList{QStringLiteral("arrived 24/7 3,4 3000, 49 blocks, 1 people")});
+        QCOMPARE(m_session->findChild<QProcess *>(), program);
+        m_session->stop();
+        qunsetenv("VERINDEL_STANDIN_RECORD");
+        const QString start = QStringLiteral("S %1").arg(0x8000 + play::kStartTrailerBytes);
+        QCOMPARE(standin::received(record), (QStringList{start, start}));
     }
 };
 

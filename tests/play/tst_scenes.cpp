@@ -105,18 +105,29 @@ private slots:
         QVERIFY(heard.word.people.empty());
     }
 
-    // A second game of the same image and hour starts from the state the first kept, past most of the intro,
-    // and the game says the same.
+    // A second game of the same image and hour, by the same program as Restart asks for it, or by another,
+    // starts from the state the first kept, past most of the intro, and the game says the same.
+    void aSecondStartFromTheKeptStateEndsTheSame_data()
+    {
+        QTest::addColumn<bool>("sameProgram");
+        QTest::newRow("the same program") << true;
+        QTest::newRow("another program") << false;
+    }
+
     void aSecondStartFromTheKeptStateEndsTheSame()
     {
+        QFETCH(bool, sameProgram);
         QTemporaryDir dir;
         const QString state = dir.filePath(QStringLiteral("game.state"));
         QStringList words;
         QList<int> firstProgress;
-        for (int start = 0; start < 2; ++start) {
-            PlaySession session;
-            Heard heard(session);
-            session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check, state);
+        PlaySession first, other;
+        Heard heardFirst(first), heardOther(other);
+        for (PlaySession *session : {&first, sameProgram ? &first : &other}) {
+            Heard &heard = session == &first ? heardFirst : heardOther;
+            heard.words.clear();
+            heard.firstProgress = -1;
+            session->start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check, state);
             QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
             words << heard.words;
             firstProgress << heard.firstProgress;
