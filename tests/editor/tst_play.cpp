@@ -376,6 +376,23 @@ private slots:
                                   qPrintable(note->text()), kGameTime);
         QVERIFY(note->text().contains(QStringLiteral("Predicted: he stands at X 2, Y 2 with 3000 money")));
     }
+
+    // An image whose code does not say where the game keeps its state still plays; its word is said missing.
+    void withoutTheGamesStateThereIsNoWord()
+    {
+        synthetic::game::Bytes image = synthetic::game::cartridge();
+        image[synthetic::game::kGameMemoryCode] ^= 0xFF;
+        openCartridge(image);
+        const QString missing =
+            QStringLiteral("This image keeps the game's state where Verindel cannot find it: the game's word is missing.");
+
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(control<QLabel>("lblMapName")->text().endsWith(missing));
+        item("mnuPlay")->trigger();
+
+        QTRY_VERIFY_WITH_TIMEOUT(gameShown(), kGameTime);
+        QCOMPARE(status(), missing);
+    }
 };
 
 QTEST_MAIN(TestPlay)
