@@ -1,8 +1,8 @@
 // Measures Play: from asking to the game's word through verindel-play, against the same intro run by the bare
 // emulator core in this process; how many frames the intro took, and how much faster than the console the
-// core ran them; a second start in the same program from the state the first one kept; then how the game keeps the console's pace
-// after the editor stalls for 3 s, and what a paused game costs. The start is the image's own, or the one
-// given. Usage: bench_play --image FILE PLAY_PROGRAM [GROUP NUMBER X Y MONEY HOUR]
+// core ran them; a second start in the same program from the state the first one kept; then how the game
+// keeps the console's pace after the editor stalls for 3 s, and what a paused game costs. The start is the
+// image's own, or the one given. Usage: bench_play --image FILE PLAY_PROGRAM [GROUP NUMBER X Y MONEY HOUR]
 #include "GameCore.h"
 #include "MessageReader.h"
 #include "PlayCopy.h"
@@ -177,12 +177,24 @@ int main(int argc, char *argv[])
 
     const rom::GameAddresses &place = copy.value().addresses;
     const rom::GameMemory memory = copy.value().memory.value_or(rom::GameMemory{});
-    const play::Addresses at = {place.group,          place.number,         place.x,
-                                place.y,              place.money,          memory.mapStatus,
-                                memory.mapEventStatus, memory.scriptRunning, memory.scriptMode,
-                                memory.scriptFlags,   memory.stateFlags,    memory.stepFlags,
-                                memory.blocks,        memory.widthBlocks,   memory.heightBlocks,
-                                memory.objectStructs, memory.mapObjects,    memory.hiddenMasks};
+    const play::Addresses at = {place.group,
+                                place.number,
+                                place.x,
+                                place.y,
+                                place.money,
+                                memory.mapStatus,
+                                memory.mapEventStatus,
+                                memory.scriptRunning,
+                                memory.scriptMode,
+                                memory.scriptFlags,
+                                memory.stateFlags,
+                                memory.stepFlags,
+                                memory.blocks,
+                                memory.widthBlocks,
+                                memory.heightBlocks,
+                                memory.objectStructs,
+                                memory.mapObjects,
+                                memory.hiddenMasks};
     const auto startBytes = play::startBytes({copy.value().bytes, at, copy.value().amount, play::Mode::Play});
     const QString program = QString::fromLocal8Bit(argv[3]);
     const QString statePath = QStringLiteral("/tmp/bench_play-%1.state").arg(::getpid());

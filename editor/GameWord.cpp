@@ -22,8 +22,9 @@ QString walkPhrase(const std::optional<maps::MapResult<maps::Walk>> &walk)
         return QStringLiteral("where he can walk cannot be read: %1")
             .arg(QString::fromStdString(walk->error().reason));
     const QStringList reached = reachedNames(walk->value());
-    return reached.isEmpty() ? QStringLiteral("he cannot leave on foot")
-                             : QStringLiteral("he can walk away to %1").arg(reached.join(QStringLiteral(", ")));
+    return reached.isEmpty()
+               ? QStringLiteral("he cannot leave on foot")
+               : QStringLiteral("he can walk away to %1").arg(reached.join(QStringLiteral(", ")));
 }
 
 bool samePlace(const play::Word &word, const Prediction &prediction)
@@ -75,7 +76,8 @@ GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, maps
     }
     verdict.walk = image->walkAsHeld(word.group, word.number, time, held);
     // The cells the map's own drawing would hold, to tell a change the scene made.
-    if (const auto own = image->heldCells(word.group, word.number); own.ok() && own.value().size() == word.blocks.size())
+    if (const auto own = image->heldCells(word.group, word.number);
+        own.ok() && own.value().size() == word.blocks.size())
         verdict.blocksChanged = own.value() != word.blocks;
     return verdict;
 }
@@ -110,14 +112,15 @@ QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
         gameReaches = reachedNames(verdict.walk->value());
     std::ranges::sort(gameReaches);
     std::ranges::sort(predictedReaches);
-    if (samePlace(word, prediction) && verdict.onMap && walked && static_cast<int>(word.money) == prediction.money
-        && gameReaches == predictedReaches)
+    if (samePlace(word, prediction) && verdict.onMap && walked
+        && static_cast<int>(word.money) == prediction.money && gameReaches == predictedReaches)
         return QStringLiteral("The game agrees.");
 
     const QString place = stepName({word.x, word.y});
     QString game;
     if (!verdict.onMap)
-        game = (samePlace(word, prediction) ? QStringLiteral("he stands at %1") : QStringLiteral("a scene left him at %1"))
+        game = (samePlace(word, prediction) ? QStringLiteral("he stands at %1")
+                                            : QStringLiteral("a scene left him at %1"))
                    .arg(place)
                + QStringLiteral(", outside the map");
     else if (samePlace(word, prediction))

@@ -227,9 +227,17 @@ void MapWindow::showStatus()
         m_status->setText(QStringLiteral("No such map"));
         return;
     }
-    fields::MapFacts facts{m_warpUnderMouse, m_map->name, {}, *m_map->size, m_drawing.failure,
-                           m_drawing.peopleFailure, m_drawing.brokenConnections, startStep(), {},
-                           m_reader->japaneseNames() && QFontDatabase::families(QFontDatabase::Japanese).isEmpty()};
+    fields::MapFacts facts{m_warpUnderMouse,
+                           m_map->name,
+                           {},
+                           *m_map->size,
+                           m_drawing.failure,
+                           m_drawing.peopleFailure,
+                           m_drawing.brokenConnections,
+                           startStep(),
+                           {},
+                           m_reader->japaneseNames()
+                               && QFontDatabase::families(QFontDatabase::Japanese).isEmpty()};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
         facts.location = QString::fromStdString(location.value());
     if (facts.start && startOnMap())

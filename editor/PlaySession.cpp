@@ -41,12 +41,24 @@ void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play:
     m_shown = false;
     const rom::GameAddresses &place = copy.addresses;
     const rom::GameMemory memory = copy.memory.value_or(rom::GameMemory{});
-    const play::Addresses at = {place.group,         place.number,         place.x,
-                                place.y,             place.money,          memory.mapStatus,
-                                memory.mapEventStatus, memory.scriptRunning, memory.scriptMode,
-                                memory.scriptFlags,  memory.stateFlags,    memory.stepFlags,
-                                memory.blocks,       memory.widthBlocks,   memory.heightBlocks,
-                                memory.objectStructs, memory.mapObjects,   memory.hiddenMasks};
+    const play::Addresses at = {place.group,
+                                place.number,
+                                place.x,
+                                place.y,
+                                place.money,
+                                memory.mapStatus,
+                                memory.mapEventStatus,
+                                memory.scriptRunning,
+                                memory.scriptMode,
+                                memory.scriptFlags,
+                                memory.stateFlags,
+                                memory.stepFlags,
+                                memory.blocks,
+                                memory.widthBlocks,
+                                memory.heightBlocks,
+                                memory.objectStructs,
+                                memory.mapObjects,
+                                memory.hiddenMasks};
     send(play::Kind::Start, play::startBytes({copy.bytes, at, copy.amount, mode}));
 }
 
@@ -154,11 +166,12 @@ void PlaySession::handle(const play::Message &message)
         break;
     case play::Kind::Frame:
         m_shown = true;
-        emit framed(QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        emit framed(
+            QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())));
         break;
     case play::Kind::CannotStart:
-        end(Ending::CouldNotStart,
-            QString::fromUtf8(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+        end(Ending::CouldNotStart, QString::fromUtf8(reinterpret_cast<const char *>(bytes.data()),
+                                                     static_cast<qsizetype>(bytes.size())));
         break;
     default:
         break;

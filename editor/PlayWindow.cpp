@@ -133,7 +133,8 @@ void PlayWindow::connectSession()
                                                   m_start.prediction));
     });
     connect(m_session, &PlaySession::frozen, this, [this] { m_status->setText(fields::frozenSentence()); });
-    connect(m_session, &PlaySession::undecided, this, [this] { m_status->setText(fields::undecidedSentence()); });
+    connect(m_session, &PlaySession::undecided, this,
+            [this] { m_status->setText(fields::undecidedSentence()); });
     connect(m_session, &PlaySession::timedOut, this,
             [this] { m_status->setText(fields::timedOutSentence()); });
     connect(m_session, &PlaySession::silent, this, &PlayWindow::hearNoSound);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PlaySession.h"
 #include "GameWord.h"
+#include "PlaySession.h"
 
 #include <QWidget>
 

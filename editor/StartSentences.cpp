@@ -117,7 +117,8 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
     if (!facts.peopleFailure.isEmpty())
         parts << QStringLiteral("its people cannot be drawn: %1").arg(facts.peopleFailure);
     for (const maps::Connection &connection : facts.brokenConnections)
-        parts << QStringLiteral("its connection %1 to map %2/%3 cannot be read, so that side shows the border")
+        parts << QStringLiteral(
+                     "its connection %1 to map %2/%3 cannot be read, so that side shows the border")
                      .arg(sideName(connection.direction))
                      .arg(connection.group)
                      .arg(connection.number);

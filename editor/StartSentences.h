@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MapReader.h"
 #include "MapCatalogue.h"
+#include "MapReader.h"
 #include "PlaySession.h"
 
 #include <QString>

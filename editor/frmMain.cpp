@@ -4,8 +4,8 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapWindow.h"
-#include "PlayWindow.h"
 #include "PlaySession.h"
+#include "PlayWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -216,8 +216,8 @@ void frmMain::createMenus()
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuMap = addItem(mnuView, "mnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
     mnuPlay = addItem(mnuView, "mnuPlay", QStringLiteral("Play"), QKeySequence(Qt::Key_F5), false);
-    mnuCheck = addItem(mnuView, "mnuCheck", QStringLiteral("Check in the Game"), QKeySequence(Qt::CTRL | Qt::Key_G),
-                       false);
+    mnuCheck = addItem(mnuView, "mnuCheck", QStringLiteral("Check in the Game"),
+                       QKeySequence(Qt::CTRL | Qt::Key_G), false);
 
     mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -465,9 +465,10 @@ void frmMain::showPlayable()
     const fields::FieldTexts texts = fieldTexts();
     const bool installed = !m_desktop.playProgram().isEmpty();
     const bool start = !m_fileCommands.loadedImage().all().empty() && fields::valuesOf(texts).holdLocation();
-    const QString why = installed ? QString()
-                                  : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
-                                                   "and build Verindel again.");
+    const QString why = installed
+                            ? QString()
+                            : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
+                                             "and build Verindel again.");
     for (QAction *item : {mnuPlay, mnuCheck}) {
         item->setEnabled(installed && start);
         item->setToolTip(why);
@@ -496,19 +497,19 @@ std::optional<fields::GameStart> frmMain::gameStart()
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
         const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
-        start.prediction = {map->group, map->number,          standing.x,
-                            standing.y, map->name,            true,
-                            start.copy.amount, fields::reachedNames(judged->value().walk)};
+        start.prediction = {
+            map->group, map->number, standing.x,        standing.y,
+            map->name,  true,        start.copy.amount, fields::reachedNames(judged->value().walk)};
     }
     // A state serves every game of the same image and hour.
     if (const QString folder = m_desktop.stateFolder(); !folder.isEmpty()) {
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(image.data()),
                                                          static_cast<qsizetype>(image.size()));
-        start.statePath = QStringLiteral("%1/%2-%3.state")
-                              .arg(folder,
-                                   QString::fromLatin1(
-                                       QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
-                              .arg(hour);
+        start.statePath =
+            QStringLiteral("%1/%2-%3.state")
+                .arg(folder,
+                     QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
+                .arg(hour);
     }
     return start;
 }
@@ -555,8 +556,8 @@ void frmMain::connectCheck()
     connect(m_check, &PlaySession::progressed, this,
             [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
     connect(m_check, &PlaySession::arrived, this, [this](const play::Word &word) {
-        showGameWord(fields::checkSentence(fields::judgeWord(word, m_checkStart.maps.get(), m_checkStart.time),
-                                  m_checkStart.prediction));
+        showGameWord(fields::checkSentence(
+            fields::judgeWord(word, m_checkStart.maps.get(), m_checkStart.time), m_checkStart.prediction));
     });
     connect(m_check, &PlaySession::frozen, this, [this] { showGameWord(fields::frozenSentence()); });
     connect(m_check, &PlaySession::undecided, this, [this] { showGameWord(fields::undecidedSentence()); });
@@ -570,8 +571,13 @@ void frmMain::connectCheck()
 QString frmMain::gameKey() const
 {
     const fields::FieldTexts texts = fieldTexts();
-    return QStringList{texts.bank, texts.number, texts.x, texts.y, texts.money,
-                       QString::number(static_cast<int>(m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day))}
+    return QStringList{
+        texts.bank,
+        texts.number,
+        texts.x,
+        texts.y,
+        texts.money,
+        QString::number(static_cast<int>(m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day))}
         .join(QLatin1Char('\n'));
 }
 

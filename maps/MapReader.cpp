@@ -114,7 +114,8 @@ MapReader::Result<std::vector<std::uint8_t>> MapReader::heldCells(int group, int
     return map->buffer.cells;
 }
 
-MapReader::Result<Walk> MapReader::walkAsHeld(int group, int number, TimeOfDay time, const HeldMap &held) const
+MapReader::Result<Walk> MapReader::walkAsHeld(int group, int number, TimeOfDay time,
+                                              const HeldMap &held) const
 {
     VERINDEL_READ(map, this->map(group, number));
     VERINDEL_READ(setUp, readFirstFrame(maps(), *map, held.standing, time, m_newGame));

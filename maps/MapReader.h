@@ -30,8 +30,8 @@ struct StartView {
     Walk walk;
 };
 
-// The map as the game holds it once a scene on arrival is over: where the player stands, the blocks with their
-// margin (none: the map's own), and who stands where, each by his place in the map's objects.
+// The map as the game holds it once a scene on arrival is over: where the player stands, the blocks with
+// their margin (none: the map's own), and who stands where, each by his place in the map's objects.
 struct HeldPerson {
     std::size_t object;
     Step step;

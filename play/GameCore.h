@@ -74,7 +74,10 @@ inline std::variant<Core, CoreFault> startCore(std::span<const std::uint8_t> ima
 class Intro {
 public:
     // From reset, or from a state kept at that frame of the intro.
-    explicit Intro(std::uint16_t groupAddress, std::uint32_t fromFrame = 0) : m_group(groupAddress), m_frame(fromFrame) {}
+    explicit Intro(std::uint16_t groupAddress, std::uint32_t fromFrame = 0)
+        : m_group(groupAddress), m_frame(fromFrame)
+    {
+    }
 
     bool over(mCore *core) const { return m_frame >= kMostIntroFrames || arrived(core); }
     bool arrived(mCore *core) const { return core->busRead8(core, m_group) != 0; }

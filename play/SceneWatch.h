@@ -30,9 +30,11 @@ public:
     SceneStep afterFrame(const SceneBytes &bytes)
     {
         const bool control = bytes.mapStatus == kMapRunning && bytes.mapEventStatus == 0
-                             && bytes.scriptRunning == 0 && bytes.scriptMode == 0 && (bytes.scriptFlags & 0x04) == 0
-                             && (bytes.stateFlags & 0x80) == 0 && bytes.stepFlags == 0;
-        m_motionless = bytes.scriptMode == kWaitingForMovement && bytes.motion == m_lastMotion ? m_motionless + 1 : 0;
+                             && bytes.scriptRunning == 0 && bytes.scriptMode == 0
+                             && (bytes.scriptFlags & 0x04) == 0 && (bytes.stateFlags & 0x80) == 0
+                             && bytes.stepFlags == 0;
+        m_motionless =
+            bytes.scriptMode == kWaitingForMovement && bytes.motion == m_lastMotion ? m_motionless + 1 : 0;
         m_lastMotion = bytes.motion;
         const int frame = m_frame++;
         if (control)

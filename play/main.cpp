@@ -1,8 +1,8 @@
 // verindel-play: runs a game with the emulator core, apart from the editor so that neither the core's
 // libraries nor a fault in the game can touch it. It reads the bytes to play from its standard input,
-// presses through the intro and any scene on arrival as fast as it can, says where the game put the player once
-// he has control, then runs the game at the console's speed with the keys the editor sends, handing over each
-// frame and playing its sound.
+// presses through the intro and any scene on arrival as fast as it can, says where the game put the player
+// once he has control, then runs the game at the console's speed with the keys the editor sends, handing over
+// each frame and playing its sound.
 #include "GameCore.h"
 #include "KeptState.h"
 #include "MessageReader.h"
@@ -229,24 +229,40 @@ std::uint8_t byteAt(mCore *core, std::uint32_t address)
     return static_cast<std::uint8_t>(core->busRead8(core, address));
 }
 
-// The game's own structures, as many as it keeps.
+// How the game keeps its people: an object struct for each one near the player (struct 0 is the player), and
+// a map object for each one the map has (map object 0 is the player), with a mask that hides it.
 constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 40, kMapObjectBytes = 16;
+namespace objectStruct {
+constexpr std::uint32_t kSprite = 0, kFlags = 4, kFacing = 8, kStepX = 10, kStepY = 11, kScreenPlace = 0x17,
+                        kScreenPlaceBytes = 4;
+constexpr std::uint8_t kInvisible = 0x01; // of the flags
+} // namespace objectStruct
+namespace mapObject {
+constexpr std::uint32_t kStruct = 0, kSprite = 1, kStepY = 2, kStepX = 3;
+} // namespace mapObject
+constexpr std::uint8_t kHidden = 0xFF;
+// The game keeps a step as X + 4 and Y + 4.
+constexpr std::uint8_t kStepBias = 4;
+// The running script's bank and address follow its flags.
+constexpr std::uint32_t kScriptPositionAfterFlags = 5, kScriptPositionBytes = 3;
 
 // What says whether the player has control, after a frame.
 play::SceneBytes sceneBytes(mCore *core, const play::Addresses &at)
 {
     using namespace play;
-    SceneBytes bytes{byteAt(core, at[MapStatus]),   byteAt(core, at[MapEventStatus]), byteAt(core, at[ScriptRunning]),
-                     byteAt(core, at[ScriptMode]),  byteAt(core, at[ScriptFlags]),    byteAt(core, at[StateFlags]),
-                     byteAt(core, at[StepFlags]),   {}};
-    // The script's bank and address follow its flags.
-    for (std::uint32_t i = 5; i < 8; ++i)
-        bytes.motion.push_back(byteAt(core, at[ScriptFlags] + i));
+    SceneBytes bytes{byteAt(core, at[MapStatus]),     byteAt(core, at[MapEventStatus]),
+                     byteAt(core, at[ScriptRunning]), byteAt(core, at[ScriptMode]),
+                     byteAt(core, at[ScriptFlags]),   byteAt(core, at[StateFlags]),
+                     byteAt(core, at[StepFlags]),     {}};
+    for (std::uint32_t i = 0; i < kScriptPositionBytes; ++i)
+        bytes.motion.push_back(byteAt(core, at[ScriptFlags] + kScriptPositionAfterFlags + i));
     // Each object's step, and its place on the screen.
     for (std::uint32_t object = 0; object < kObjectStructs; ++object) {
         const std::uint32_t base = at[ObjectStructs] + object * kObjectStructBytes;
-        for (const std::uint32_t i : {10u, 11u, 0x17u, 0x18u, 0x19u, 0x1Au})
-            bytes.motion.push_back(byteAt(core, base + i));
+        bytes.motion.push_back(byteAt(core, base + objectStruct::kStepX));
+        bytes.motion.push_back(byteAt(core, base + objectStruct::kStepY));
+        for (std::uint32_t i = 0; i < objectStruct::kScreenPlaceBytes; ++i)
+            bytes.motion.push_back(byteAt(core, base + objectStruct::kScreenPlace + i));
     }
     return bytes;
 }
@@ -255,10 +271,16 @@ play::SceneBytes sceneBytes(mCore *core, const play::Addresses &at)
 play::Word wordOf(mCore *core, const play::Addresses &at)
 {
     using namespace play;
-    Word word{byteAt(core, at[Group]), byteAt(core, at[Number]), byteAt(core, at[X]), byteAt(core, at[Y]),
+    Word word{byteAt(core, at[Group]),
+              byteAt(core, at[Number]),
+              byteAt(core, at[X]),
+              byteAt(core, at[Y]),
               static_cast<std::uint32_t>(byteAt(core, at[Money]) << 16 | byteAt(core, at[Money] + 1) << 8
                                          | byteAt(core, at[Money] + 2)),
-              0, 0, {}, {}};
+              0,
+              0,
+              {},
+              {}};
     word.widthBlocks = byteAt(core, at[WidthBlocks]);
     word.heightBlocks = byteAt(core, at[HeightBlocks]);
     const std::uint32_t blockCount = heldBlockCount(word.widthBlocks, word.heightBlocks);
@@ -267,25 +289,25 @@ play::Word wordOf(mCore *core, const play::Addresses &at)
     else
         for (std::uint32_t i = 0; i < blockCount; ++i)
             word.blocks.push_back(byteAt(core, at[Blocks] + i));
-    // The game keeps a step as X + 4 and Y + 4.
-    constexpr std::uint8_t kStepBias = 4;
+    const auto step = [&](std::uint32_t at) {
+        return static_cast<std::uint8_t>(byteAt(core, at) - kStepBias);
+    };
     for (std::uint8_t object = 1; object <= kMostPeople; ++object) {
-        const std::uint32_t mapObject = at[MapObjects] + object * kMapObjectBytes;
-        if (byteAt(core, mapObject + 1) == 0 || byteAt(core, at[HiddenMasks] + object) == 0xFF)
-            continue; // no one, or hidden
-        const std::uint8_t made = byteAt(core, mapObject);
-        const std::uint32_t objectStruct = at[ObjectStructs] + made * kObjectStructBytes;
-        if (made < kObjectStructs && byteAt(core, objectStruct) != 0) {
-            if (byteAt(core, objectStruct + 4) & 0x01)
-                continue; // invisible
-            word.people.push_back({object, static_cast<std::uint8_t>(byteAt(core, objectStruct + 10) - kStepBias),
-                                   static_cast<std::uint8_t>(byteAt(core, objectStruct + 11) - kStepBias),
-                                   byteAt(core, objectStruct + 8)});
+        const std::uint32_t onMap = at[MapObjects] + object * kMapObjectBytes;
+        if (byteAt(core, onMap + mapObject::kSprite) == 0
+            || byteAt(core, at[HiddenMasks] + object) == kHidden)
+            continue;
+        const std::uint8_t made = byteAt(core, onMap + mapObject::kStruct);
+        const std::uint32_t near = at[ObjectStructs] + made * kObjectStructBytes;
+        if (made < kObjectStructs && byteAt(core, near + objectStruct::kSprite) != 0) {
+            if ((byteAt(core, near + objectStruct::kFlags) & objectStruct::kInvisible) == 0)
+                word.people.push_back({object, step(near + objectStruct::kStepX),
+                                       step(near + objectStruct::kStepY),
+                                       byteAt(core, near + objectStruct::kFacing)});
         } else {
             // Too far from the player to have been made: where the map puts him.
-            word.people.push_back({object, static_cast<std::uint8_t>(byteAt(core, mapObject + 3) - kStepBias),
-                                   static_cast<std::uint8_t>(byteAt(core, mapObject + 2) - kStepBias),
-                                   kFacingUnknown});
+            word.people.push_back(
+                {object, step(onMap + mapObject::kStepX), step(onMap + mapObject::kStepY), kFacingUnknown});
         }
     }
     return word;

@@ -24,9 +24,24 @@ inline constexpr std::uint32_t kMostReasonBytes = 200;
 // Where the game keeps what the play program reads, as the image's code names them; 0 where the image's code
 // was not found, which leaves the game's word unsaid.
 enum Address : std::size_t {
-    Group, Number, X, Y, Money, // the place and the money
-    MapStatus, MapEventStatus, ScriptRunning, ScriptMode, ScriptFlags, StateFlags, StepFlags, // control
-    Blocks, WidthBlocks, HeightBlocks, ObjectStructs, MapObjects, HiddenMasks, // the map as the game holds it
+    Group,
+    Number,
+    X,
+    Y,
+    Money, // the place and the money
+    MapStatus,
+    MapEventStatus,
+    ScriptRunning,
+    ScriptMode,
+    ScriptFlags,
+    StateFlags,
+    StepFlags, // control
+    Blocks,
+    WidthBlocks,
+    HeightBlocks,
+    ObjectStructs,
+    MapObjects,
+    HiddenMasks, // the map as the game holds it
     kAddressCount
 };
 using Addresses = std::array<std::uint16_t, kAddressCount>;
@@ -45,7 +60,8 @@ inline constexpr std::uint32_t kMostHeldBlocks = 1300;
 inline constexpr std::uint32_t kMostPeople = 15;
 inline constexpr std::uint32_t kPlaceBytes = 7, kPersonBytes = 4;
 inline constexpr std::uint32_t kLeastWordBytes = kPlaceBytes + 2;
-inline constexpr std::uint32_t kMostWordBytes = kLeastWordBytes + kMostHeldBlocks + kMostPeople * kPersonBytes;
+inline constexpr std::uint32_t kMostWordBytes =
+    kLeastWordBytes + kMostHeldBlocks + kMostPeople * kPersonBytes;
 // A scene that has not given the player control by then, frozen or not, is left to run as it will.
 inline constexpr std::uint32_t kMostSceneFrames = 3600;
 
@@ -56,14 +72,14 @@ enum class Kind : std::uint8_t {
     Pause = 'P', // 1 byte: 1 pauses, 0 goes on
     Sound = 'A', // 1 byte: 1 plays the game's sound, 0 keeps it quiet
     // From it.
-    Begun = 'b',     // no bytes: the game before gave way to a new start; what follows is the new game's
-    Progress = 'p',  // 4 bytes: the intro's frames so far
-    Arrived = 'a',   // the player has control: the game's word, below
-    Frozen = 'z',    // no bytes: a scene holds the player, and nothing moves
-    Undecided = 'u', // no bytes: no control after kMostSceneFrames, and no freeze either
-    TimedOut = 't',  // no bytes: the intro did not reach the start in time
-    Silent = 'n',    // no bytes: there is no audio device; the game plays silently
-    Frame = 'f',     // kFrameBytes
+    Begun = 'b',       // no bytes: the game before gave way to a new start; what follows is the new game's
+    Progress = 'p',    // 4 bytes: the intro's frames so far
+    Arrived = 'a',     // the player has control: the game's word, below
+    Frozen = 'z',      // no bytes: a scene holds the player, and nothing moves
+    Undecided = 'u',   // no bytes: no control after kMostSceneFrames, and no freeze either
+    TimedOut = 't',    // no bytes: the intro did not reach the start in time
+    Silent = 'n',      // no bytes: there is no audio device; the game plays silently
+    Frame = 'f',       // kFrameBytes
     CannotStart = 'x', // why, in words (UTF-8); the program ends after it
 };
 
@@ -80,10 +96,15 @@ inline constexpr Allowed kToPlayer[] = {
     {Kind::Sound, 1, 1},
 };
 inline constexpr Allowed kFromPlayer[] = {
-    {Kind::Begun, 0, 0},     {Kind::Progress, 4, 4},  {Kind::Arrived, kLeastWordBytes, kMostWordBytes},
-    {Kind::Frozen, 0, 0},    {Kind::Undecided, 0, 0},
+    {Kind::Begun, 0, 0},
+    {Kind::Progress, 4, 4},
+    {Kind::Arrived, kLeastWordBytes, kMostWordBytes},
+    {Kind::Frozen, 0, 0},
+    {Kind::Undecided, 0, 0},
     {Kind::TimedOut, 0, 0},
-    {Kind::Silent, 0, 0},   {Kind::Frame, kFrameBytes, kFrameBytes}, {Kind::CannotStart, 1, kMostReasonBytes},
+    {Kind::Silent, 0, 0},
+    {Kind::Frame, kFrameBytes, kFrameBytes},
+    {Kind::CannotStart, 1, kMostReasonBytes},
 };
 
 inline constexpr std::size_t kHeadSize = 5;
@@ -160,7 +181,7 @@ struct Word {
     std::uint8_t group = 0, number = 0, x = 0, y = 0;
     std::uint32_t money = 0;
     std::uint8_t widthBlocks = 0, heightBlocks = 0; // none: the blocks could not be read
-    std::vector<std::uint8_t> blocks;                // with the border, row by row
+    std::vector<std::uint8_t> blocks;               // with the border, row by row
     std::vector<Person> people;
 };
 
@@ -177,10 +198,10 @@ inline std::vector<std::uint8_t> wordBytes(const Word &word)
 {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kLeastWordBytes + word.blocks.size() + kPersonBytes * word.people.size());
-    for (const std::uint8_t byte : {word.group, word.number, word.x, word.y,
-                                    static_cast<std::uint8_t>(word.money >> 16),
-                                    static_cast<std::uint8_t>(word.money >> 8), static_cast<std::uint8_t>(word.money),
-                                    word.widthBlocks, word.heightBlocks})
+    for (const std::uint8_t byte :
+         {word.group, word.number, word.x, word.y, static_cast<std::uint8_t>(word.money >> 16),
+          static_cast<std::uint8_t>(word.money >> 8), static_cast<std::uint8_t>(word.money), word.widthBlocks,
+          word.heightBlocks})
         bytes.push_back(byte);
     bytes.insert(bytes.end(), word.blocks.begin(), word.blocks.end());
     for (const Person &person : word.people) {
@@ -195,8 +216,15 @@ inline std::optional<Word> wordOf(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < kLeastWordBytes)
         return std::nullopt;
-    Word word{bytes[0], bytes[1], bytes[2], bytes[3],
-              static_cast<std::uint32_t>(bytes[4] << 16 | bytes[5] << 8 | bytes[6]), bytes[7], bytes[8], {}, {}};
+    Word word{bytes[0],
+              bytes[1],
+              bytes[2],
+              bytes[3],
+              static_cast<std::uint32_t>(bytes[4] << 16 | bytes[5] << 8 | bytes[6]),
+              bytes[7],
+              bytes[8],
+              {},
+              {}};
     const std::uint32_t blockCount = heldBlockCount(word.widthBlocks, word.heightBlocks);
     const std::size_t rest = bytes.size() - kLeastWordBytes;
     if (blockCount > kMostHeldBlocks || rest < blockCount || (rest - blockCount) % kPersonBytes != 0

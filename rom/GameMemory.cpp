@@ -9,8 +9,8 @@ namespace rom {
 std::optional<GameMemory> findGameMemory(std::span<const std::uint8_t> image)
 {
     using namespace layout;
-    const std::array<image::Pattern, 9> code = {kScriptFlagsCode, kScriptModeCode,  kMapStatusCode,
-                                                kStepFlagsCode,   kStateFlagsCode,  kBlocksCode,
+    const std::array<image::Pattern, 9> code = {kScriptFlagsCode,   kScriptModeCode, kMapStatusCode,
+                                                kStepFlagsCode,     kStateFlagsCode, kBlocksCode,
                                                 kObjectStructsCode, kMapObjectsCode, kHiddenMasksCode};
     const auto found = image::findAll(image, code);
     for (const auto &places : found) {

@@ -25,10 +25,10 @@ image::Result<PlayCopy, std::string> playCopy(std::span<const std::uint8_t> imag
     PlayCopy copy;
     copy.bytes.assign(image.begin(), image.end());
     const StartLocation &own = read.location;
-    copy.location = {start.bank.value_or(own.bank), start.number.value_or(own.number), start.x.value_or(own.x),
-                     start.y.value_or(own.y)};
-    copy.amount =
-        start.amount.value_or(static_cast<std::uint16_t>(image[places.moneyHigh] << 8 | image[places.moneyLow]));
+    copy.location = {start.bank.value_or(own.bank), start.number.value_or(own.number),
+                     start.x.value_or(own.x), start.y.value_or(own.y)};
+    copy.amount = start.amount.value_or(
+        static_cast<std::uint16_t>(image[places.moneyHigh] << 8 | image[places.moneyLow]));
     for (const StartDataWrite &write : startDataWrites(places, copy.location, copy.amount))
         std::ranges::copy(write.bytes, copy.bytes.begin() + static_cast<std::ptrdiff_t>(write.offset));
     copy.bytes[clocks.front() + layout::kOfferedHourInCode] = static_cast<std::uint8_t>(start.hour);

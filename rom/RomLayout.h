@@ -92,8 +92,9 @@ inline constexpr std::uint64_t kMoneyLowInCode = 9;
 // Code that names where the game keeps its state in work memory; the operands (low byte first) at the offsets
 // given after each pattern are the addresses. Each occurs once in every release.
 // Sets, tests and clears a script flag; the script's position follows the flags: bank at +5, address at +6.
-inline constexpr std::array<int, 18> kScriptFlagsCode = {0x21, kAny, kAny, 0xCB, 0xD6, 0xC9, 0x21, kAny, kAny,
-                                                         0xCB, 0x56, 0xC9, 0x21, kAny, kAny, 0xCB, 0x96, 0xC9};
+inline constexpr std::array<int, 18> kScriptFlagsCode = {0x21, kAny, kAny, 0xCB, 0xD6, 0xC9,
+                                                         0x21, kAny, kAny, 0xCB, 0x56, 0xC9,
+                                                         0x21, kAny, kAny, 0xCB, 0x96, 0xC9};
 inline constexpr std::uint64_t kScriptFlagsInCode = 1;
 // Runs the script mode's handler until the script ends.
 inline constexpr std::array<int, 16> kScriptModeCode = {0xCD, kAny, kAny, 0xFA, kAny, kAny, 0x21, kAny,
@@ -105,9 +106,9 @@ inline constexpr std::array<int, 24> kMapStatusCode = {0xAF, 0xEA, kAny, kAny, 0
                                                        kAny, kAny, 0xCF, 0xCD, kAny, kAny, 0xAF, 0xEA};
 inline constexpr std::uint64_t kScriptRunningInCode = 2, kMapStatusInCode = 5;
 // Reads the player's step flags, then sets the map event status.
-inline constexpr std::array<int, 30> kStepFlagsCode = {0xFA, kAny, kAny, 0xCB, 0x6F, 0x28, 0x0B, 0xCB, 0x77, 0x28,
-                                                       0x0D, 0xCB, 0x67, 0x20, 0x09, 0xCD, kAny, kAny, 0x3E, 0x00,
-                                                       0xEA, kAny, kAny, 0xC9, 0x3E, 0x01, 0xEA, kAny, kAny, 0xC9};
+inline constexpr std::array<int, 30> kStepFlagsCode = {
+    0xFA, kAny, kAny, 0xCB, 0x6F, 0x28, 0x0B, 0xCB, 0x77, 0x28, 0x0D, 0xCB, 0x67, 0x20, 0x09,
+    0xCD, kAny, kAny, 0x3E, 0x00, 0xEA, kAny, kAny, 0xC9, 0x3E, 0x01, 0xEA, kAny, kAny, 0xC9};
 inline constexpr std::uint64_t kStepFlagsInCode = 1, kMapEventStatusInCode = 21;
 // Waits for a scripted movement to end (the state flags), then sets the script mode.
 inline constexpr std::array<int, 24> kStateFlagsCode = {0xCD, kAny, kAny, 0x21, kAny, kAny, 0xCB, 0x7E,

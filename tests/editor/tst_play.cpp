@@ -132,12 +132,11 @@ private slots:
 
         QVERIFY(playWindow() && playWindow()->isVisible());
         QCOMPARE(playWindow()->windowTitle(), QStringLiteral("Play"));
-        QTRY_COMPARE_WITH_TIMEOUT(
-            status(),
-            QStringLiteral(
-                "The game put the player on Olivine Pokecenter 1F, X 3, Y 2, with 1234 money, as predicted. From there "
-                "he can walk away to Olivine Gym."),
-            kGameTime);
+        QTRY_COMPARE_WITH_TIMEOUT(status(),
+                                  QStringLiteral("The game put the player on Olivine Pokecenter 1F, X 3, Y "
+                                                 "2, with 1234 money, as predicted. From there "
+                                                 "he can walk away to Olivine Gym."),
+                                  kGameTime);
         QVERIFY(!playWindow()->frameGeometry().intersects(m_window->frameGeometry()));
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
@@ -242,7 +241,8 @@ private slots:
         qputenv("PULSE_SERVER", "unix:" + m_dir.filePath(QStringLiteral("sound")).toLocal8Bit());
         openCartridge(synthetic::game::cartridge());
         item("mnuPlay")->trigger();
-        const bool arrived = QTest::qWaitFor([&] { return status().contains(QStringLiteral("as predicted.")); }, kGameTime);
+        const bool arrived =
+            QTest::qWaitFor([&] { return status().contains(QStringLiteral("as predicted.")); }, kGameTime);
         qunsetenv("PULSE_SERVER");
         QVERIFY2(arrived, qPrintable(status()));
     }
@@ -250,7 +250,8 @@ private slots:
     // Text that comes never takes room from the game.
     void theGameKeepsItsScaleWhenTheGameSpeaks()
     {
-        playStandIn("frame sleep:500 w:" + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8, 0, 0}) + " listen");
+        playStandIn("frame sleep:500 w:" + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8, 0, 0})
+                    + " listen");
         QTRY_VERIFY_WITH_TIMEOUT(gameShown(), kGameTime);
         QVERIFY(status().isEmpty());
         const auto *screen = playWindow()->findChild<GameScreen *>();
@@ -289,11 +290,12 @@ private slots:
         QCOMPARE(m_desktop->messages.front().text, said);
     }
 
-    // Said on a line of its own, the Sound box put out of reach with the reason; the game's word comes beside it.
+    // Said on a line of its own, the Sound box put out of reach with the reason; the game's word comes beside
+    // it.
     void withoutSoundTheBoxSaysWhy()
     {
-        playStandIn("w:" + hexOf(play::Kind::Silent) + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8, 0, 0})
-                    + " frame listen");
+        playStandIn("w:" + hexOf(play::Kind::Silent)
+                    + hexOf(play::Kind::Arrived, {1, 1, 2, 2, 0, 0x0B, 0xB8, 0, 0}) + " frame listen");
         QTRY_VERIFY(status().contains(QStringLiteral("as predicted.")));
         const QString noSound = QStringLiteral("No audio device: the game plays silently.");
         QCOMPARE(control<QLabel>("playSoundStatus", playWindow())->text(), noSound);
@@ -314,7 +316,8 @@ private slots:
         QApplication::setActiveWindow(m_window.get());
         QTest::keyRelease(m_window.get(), Qt::Key_Right);
 
-        QTRY_COMPARE(sentToTheGame(play::Kind::Keys), (QStringList{QStringLiteral("K 16"), QStringLiteral("K 0")}));
+        QTRY_COMPARE(sentToTheGame(play::Kind::Keys),
+                     (QStringList{QStringLiteral("K 16"), QStringLiteral("K 0")}));
     }
 
     // Minimised, the game pauses, and the Pause button shows it; shown again, it goes on, unless the user
@@ -330,7 +333,8 @@ private slots:
         QVERIFY(pause->isChecked());
 
         playWindow()->showNormal();
-        QTRY_COMPARE(sentToTheGame(play::Kind::Pause), (QStringList{QStringLiteral("P 1"), QStringLiteral("P 0")}));
+        QTRY_COMPARE(sentToTheGame(play::Kind::Pause),
+                     (QStringList{QStringLiteral("P 1"), QStringLiteral("P 0")}));
         QVERIFY(!pause->isChecked());
 
         QTest::mouseClick(pause, Qt::LeftButton);
@@ -342,8 +346,8 @@ private slots:
         QVERIFY(!sentToTheGame(play::Kind::Pause).mid(2).contains(QStringLiteral("P 0")));
     }
 
-    // The Map window's button and the main window's Ctrl+G ask the game; its word stands in both windows until
-    // the values or the hour change.
+    // The Map window's button and the main window's Ctrl+G ask the game; its word stands in both windows
+    // until the values or the hour change.
     void checkInTheGameBringsTheGamesWord()
     {
         openCartridge(synthetic::game::cartridge());
@@ -371,9 +375,10 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
 
         const auto *note = control<QLabel>("lblMapName");
-        QTRY_VERIFY2_WITH_TIMEOUT(note->text().contains(QStringLiteral("The game: a scene walked him to X 2, Y 3 and "
-                                                                       "changed the map, with 952 money")),
-                                  qPrintable(note->text()), kGameTime);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            note->text().contains(QStringLiteral("The game: a scene walked him to X 2, Y 3 and "
+                                                 "changed the map, with 952 money")),
+            qPrintable(note->text()), kGameTime);
         QVERIFY(note->text().contains(QStringLiteral("Predicted: he stands at X 2, Y 2 with 3000 money")));
     }
 
@@ -383,8 +388,8 @@ private slots:
         synthetic::game::Bytes image = synthetic::game::cartridge();
         image[synthetic::game::kGameMemoryCode] ^= 0xFF;
         openCartridge(image);
-        const QString missing =
-            QStringLiteral("This image keeps the game's state where Verindel cannot find it: the game's word is missing.");
+        const QString missing = QStringLiteral(
+            "This image keeps the game's state where Verindel cannot find it: the game's word is missing.");
 
         QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
         QVERIFY(control<QLabel>("lblMapName")->text().endsWith(missing));

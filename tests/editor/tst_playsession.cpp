@@ -14,7 +14,8 @@ using standin::hexOfHead;
 
 const QByteArray kProgress = hexOf(play::Kind::Progress, {100, 1, 0, 0}); // 356, low byte first
 // Player's room, X 3, Y 4, 3000 money; a map of 1 × 1 blocks (49 with the border) and one person.
-std::vector<std::uint8_t> wordOfRoom(std::uint8_t heldBlocks = 49, std::size_t personBytes = play::kPersonBytes)
+std::vector<std::uint8_t> wordOfRoom(std::uint8_t heldBlocks = 49,
+                                     std::size_t personBytes = play::kPersonBytes)
 {
     std::vector<std::uint8_t> bytes = {24, 7, 3, 4, 0, 0x0B, 0xB8, 1, 1};
     bytes.resize(bytes.size() + heldBlocks, 0x01);
@@ -33,26 +34,32 @@ public:
 
     explicit Listener(PlaySession &session)
     {
-        QObject::connect(&session, &PlaySession::progressed, [this](int frames) {
-            heard << QStringLiteral("progress %1").arg(frames);
-        });
+        QObject::connect(&session, &PlaySession::progressed,
+                         [this](int frames) { heard << QStringLiteral("progress %1").arg(frames); });
         QObject::connect(&session, &PlaySession::framed, [this](const QByteArray &screen) {
             heard << QStringLiteral("frame of %1 bytes").arg(screen.size());
         });
         QObject::connect(&session, &PlaySession::arrived, [this](const play::Word &at) {
             heard << QStringLiteral("arrived %1/%2 %3,%4 %5, %6 blocks, %7 people")
-                         .arg(at.group).arg(at.number).arg(at.x).arg(at.y).arg(at.money)
-                         .arg(at.blocks.size()).arg(at.people.size());
+                         .arg(at.group)
+                         .arg(at.number)
+                         .arg(at.x)
+                         .arg(at.y)
+                         .arg(at.money)
+                         .arg(at.blocks.size())
+                         .arg(at.people.size());
         });
         QObject::connect(&session, &PlaySession::frozen, [this] { heard << QStringLiteral("frozen"); });
         QObject::connect(&session, &PlaySession::undecided, [this] { heard << QStringLiteral("undecided"); });
         QObject::connect(&session, &PlaySession::timedOut, [this] { heard << QStringLiteral("timed out"); });
         QObject::connect(&session, &PlaySession::silent, [this] { heard << QStringLiteral("silent"); });
-        QObject::connect(&session, &PlaySession::ended, [this](PlaySession::Ending ending, const QString &reason) {
-            heard << QStringLiteral("ended %1: %2")
-                         .arg(QString::fromLatin1(QMetaEnum::fromType<PlaySession::Ending>().valueToKey(int(ending))),
-                              reason);
-        });
+        QObject::connect(
+            &session, &PlaySession::ended, [this](PlaySession::Ending ending, const QString &reason) {
+                heard << QStringLiteral("ended %1: %2")
+                             .arg(QString::fromLatin1(
+                                      QMetaEnum::fromType<PlaySession::Ending>().valueToKey(int(ending))),
+                                  reason);
+            });
     }
 };
 
@@ -198,8 +205,9 @@ private slots:
         m_session->stop();
         qunsetenv("VERINDEL_STANDIN_RECORD");
 
-        QCOMPARE(standin::received(record), (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kStartTrailerBytes),
-                                        QStringLiteral("K 17"), QStringLiteral("P 1"), QStringLiteral("A 0")}));
+        QCOMPARE(standin::received(record),
+                 (QStringList{QStringLiteral("S %1").arg(0x8000 + play::kStartTrailerBytes),
+                              QStringLiteral("K 17"), QStringLiteral("P 1"), QStringLiteral("A 0")}));
     }
 
     // Another start goes to the program running; what its game before still says is dropped until it gives
@@ -215,7 +223,8 @@ private slots:
 
         m_session->start(QStringLiteral(VERINDEL_STANDIN_PLAYER), smallCopy());
 
-        QTRY_COMPARE(listener.heard, QStringList{QStringLiteral("arrived 24/7 3,4 3000, 49 blocks, 1 people")});
+        QTRY_COMPARE(listener.heard,
+                     QStringList{QStringLiteral("arrived 24/7 3,4 3000, 49 blocks, 1 people")});
         QCOMPARE(m_session->findChild<QProcess *>(), program);
         m_session->stop();
         qunsetenv("VERINDEL_STANDIN_RECORD");

@@ -1,5 +1,5 @@
-#include "MapLayout.h"
 #include "GameWord.h"
+#include "MapLayout.h"
 #include "StartSentences.h"
 
 #include <QTest>
@@ -28,7 +28,8 @@ fields::GameVerdict verdictOf(Place place, std::initializer_list<std::pair<int, 
     maps::Walk walk;
     for (const auto &[group, number] : reaches)
         walk.warps.push_back({{0, 0}, group, number});
-    return {word, fields::catalogueName(word.group, word.number), true, maps::MapResult<maps::Walk>(walk), false};
+    return {word, fields::catalogueName(word.group, word.number), true, maps::MapResult<maps::Walk>(walk),
+            false};
 }
 
 // A start at X 6, Y 3 of a map with one person at X 2, Y 2 and an item ball at X 6, Y 3, from which the

@@ -16,20 +16,19 @@ namespace {
 
 // Map 1/1 drawn as rows of steps: '.' floor, '#' wall, '=' counter, '~' water, 'D' door, 'S' staircase,
 // 'C' warp carpet facing down, 'v' ledge down, 'E' floor with a coordinate event of scene 0, 'e' one of scene
-// 1, 'F' one of any scene, 'P' a person who stands, 'W' a person who walks, 'T', '^', '<' and '>' trainers facing down, up, left
-// and right who see 2 steps, '0' to '7'
-// the one-sided walls B0 to B7, 'a' and 'b' ladders (staircases) to each other. Doors, staircases and
-// carpets are warps to map 1/2. It keeps its connection east to map 1/2 unless told otherwise.
+// 1, 'F' one of any scene, 'P' a person who stands, 'W' a person who walks, 'T', '^', '<' and '>' trainers
+// facing down, up, left and right who see 2 steps, '0' to '7' the one-sided walls B0 to B7, 'a' and 'b'
+// ladders (staircases) to each other. Doors, staircases and carpets are warps to map 1/2. It keeps its
+// connection east to map 1/2 unless told otherwise.
 Bytes walkImage(const QStringList &rows, bool connectedEast = true)
 {
     using namespace layout;
     const std::map<QChar, std::uint8_t> collisions = {
-        {'.', 0x00},       {'#', 0x07},        {'=', 0x90},       {'~', 0x29}, {'D', kDoor},
-        {'S', kStaircase}, {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00}, {'P', 0x00},
-        {'W', 0x00},       {'0', 0xB0},        {'1', 0xB1},       {'2', 0xB2}, {'3', 0xB3},
-        {'4', 0xB4},       {'5', 0xB5},        {'6', 0xB6},       {'7', 0xB7}, {'e', 0x00},
-        {'F', 0x00},       {'T', 0x00},       {'^', 0x00},        {'<', 0x00},       {'>', 0x00}, {'a', kStaircase},
-        {'b', kStaircase}};
+        {'.', 0x00},        {'#', 0x07},       {'=', 0x90},      {'~', 0x29}, {'D', kDoor}, {'S', kStaircase},
+        {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00},      {'P', 0x00}, {'W', 0x00},  {'0', 0xB0},
+        {'1', 0xB1},        {'2', 0xB2},       {'3', 0xB3},      {'4', 0xB4}, {'5', 0xB5},  {'6', 0xB6},
+        {'7', 0xB7},        {'e', 0x00},       {'F', 0x00},      {'T', 0x00}, {'^', 0x00},  {'<', 0x00},
+        {'>', 0x00},        {'a', kStaircase}, {'b', kStaircase}};
     Bytes image = mapImage();
     const int width = static_cast<int>(rows.front().size()) / 2, height = static_cast<int>(rows.size()) / 2;
     image[kAttributes1.offset() + 1] = static_cast<std::uint8_t>(height);
@@ -63,15 +62,17 @@ Bytes walkImage(const QStringList &rows, bool connectedEast = true)
                 warps.insert(warps.end(),
                              {std::uint8_t(y), std::uint8_t(x), warpNumber(step == 'a' ? 'b' : 'a'), 1, 1});
             if (step == 'E' || step == 'e' || step == 'F')
-                coordEvents.insert(coordEvents.end(), {std::uint8_t(step == 'E' ? 0 : step == 'e' ? 1 : 0xFF), std::uint8_t(y), std::uint8_t(x), 0,
-                                                       0, 0, 0, 0});
+                coordEvents.insert(coordEvents.end(), {std::uint8_t(step == 'E'   ? 0
+                                                                    : step == 'e' ? 1
+                                                                                  : 0xFF),
+                                                       std::uint8_t(y), std::uint8_t(x), 0, 0, 0, 0, 0});
             const int trainer = QStringLiteral("T^<>").indexOf(step); // as the movement types face
             if (step == 'P' || step == 'W' || trainer >= 0)
                 objects.insert(objects.end(),
                                {kStander, std::uint8_t(y + kObjectOffset), std::uint8_t(x + kObjectOffset),
                                 std::uint8_t(step == 'W' ? 0x02 : std::max(trainer, 0)), 0, 0xFF, 0xFF,
-                                std::uint8_t(trainer >= 0 ? ::maps::kTrainer : 0), std::uint8_t(trainer >= 0 ? 2 : 0), 0,
-                                0, 0xFF, 0xFF});
+                                std::uint8_t(trainer >= 0 ? ::maps::kTrainer : 0),
+                                std::uint8_t(trainer >= 0 ? 2 : 0), 0, 0, 0xFF, 0xFF});
         }
     }
     std::size_t at = kEvents1.offset() + kEventsFiller;
@@ -365,12 +366,14 @@ private slots:
         QVERIFY(walledIn.value().walkAsHeld(1, 1, TimeOfDay::Day, held).value().warps.empty());
         // The block at X 0-1, Y 2-3: 3 margin rows and columns before it, 3 + 3 + 3 blocks a row.
         held.cells[(1 + 3) * 9 + (0 + 3)] = kFloorBlock;
-        QCOMPARE(walledIn.value().walkAsHeld(1, 1, TimeOfDay::Day, held).value().warps.size(), std::size_t(1));
+        QCOMPARE(walledIn.value().walkAsHeld(1, 1, TimeOfDay::Day, held).value().warps.size(),
+                 std::size_t(1));
 
         const auto corridor = MapReader::fromImage(image::ImageBytes(walkImage(kCorridor)));
         QVERIFY(corridor.ok());
         maps::HeldMap moved{{2, 3}, {}, {{0, {4, 3}, std::nullopt}}}; // the person stepped aside
-        QCOMPARE(corridor.value().walkAsHeld(1, 1, TimeOfDay::Day, moved).value().warps.size(), std::size_t(1));
+        QCOMPARE(corridor.value().walkAsHeld(1, 1, TimeOfDay::Day, moved).value().warps.size(),
+                 std::size_t(1));
         moved.people.front().step = {1, 2};
         QVERIFY(corridor.value().walkAsHeld(1, 1, TimeOfDay::Day, moved).value().warps.empty());
     }

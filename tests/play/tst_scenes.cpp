@@ -55,9 +55,10 @@ private slots:
     {
         const rom::PlayCopy copy = copyOf(Scene::None);
         QVERIFY(copy.memory);
-        QCOMPARE((std::vector<int>{copy.memory->mapStatus, copy.memory->scriptRunning, copy.memory->scriptMode,
-                                   copy.memory->blocks, copy.memory->widthBlocks, copy.memory->hiddenMasks}),
-                 (std::vector<int>{0xD159, 0xD15F, 0xD15E, 0xC700, 0xD088, 0xD545}));
+        QCOMPARE(
+            (std::vector<int>{copy.memory->mapStatus, copy.memory->scriptRunning, copy.memory->scriptMode,
+                              copy.memory->blocks, copy.memory->widthBlocks, copy.memory->hiddenMasks}),
+            (std::vector<int>{0xD159, 0xD15F, 0xD15E, 0xC700, 0xD088, 0xD545}));
         synthetic::game::Bytes twice = synthetic::game::cartridge();
         std::copy_n(twice.begin() + synthetic::game::kGameMemoryCode, 0x40, twice.begin() + 0x3400);
         QVERIFY(!rom::findGameMemory(twice));
@@ -127,7 +128,8 @@ private slots:
             Heard &heard = session == &first ? heardFirst : heardOther;
             heard.words.clear();
             heard.firstProgress = -1;
-            session->start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check, state);
+            session->start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check,
+                           state);
             QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
             words << heard.words;
             firstProgress << heard.firstProgress;

@@ -1,6 +1,7 @@
 // The editor's reader of the play program's messages: any stream, cut anywhere, is framed into messages the
 // format allows or refused, and never held beyond one message; a game's word is read whole or refused, and
-// reads back to the same bytes. The input's first byte says where to cut the rest. Built with libFuzzer (tools/fuzz.sh); an abort is a finding.
+// reads back to the same bytes. The input's first byte says where to cut the rest. Built with libFuzzer
+// (tools/fuzz.sh); an abort is a finding.
 #include "FuzzInput.h"
 #include "MessageReader.h"
 
@@ -25,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             piece = piece.subspan(taken);
             fuzzing::require(reader.held() <= longest, "more held than one message");
             if (const auto message = reader.complete()) {
-                const auto allowed = std::ranges::find(play::kFromPlayer, message->kind, &play::Allowed::kind);
+                const auto allowed =
+                    std::ranges::find(play::kFromPlayer, message->kind, &play::Allowed::kind);
                 fuzzing::require(allowed != std::end(play::kFromPlayer), "a kind not allowed");
-                fuzzing::require(message->bytes.size() >= allowed->least && message->bytes.size() <= allowed->most,
+                fuzzing::require(message->bytes.size() >= allowed->least
+                                     && message->bytes.size() <= allowed->most,
                                  "a length not allowed");
                 if (message->kind == play::Kind::Arrived) {
                     if (const auto word = play::wordOf(message->bytes))

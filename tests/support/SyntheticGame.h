@@ -9,25 +9,25 @@
 #include <vector>
 
 // A cartridge the emulator core runs: the image with maps and people, a US layout of the start data, the code
-// that names where the game keeps its state, and a few hand-assembled instructions that clear the work memory,
-// wait for three presses of A, as the intro does, run the money code and the spawn loader, set the map
-// running (status D159 = 2) with a scene if asked, and idle. The player's place lands
-// at DA00 (group), DA01 (number), DA03 (X), DA02 (Y), the money at D573..D575, the map's blocks from C700.
+// that names where the game keeps its state, and a few hand-assembled instructions that clear the work
+// memory, wait for three presses of A, as the intro does, run the money code and the spawn loader, set the
+// map running (status D159 = 2) with a scene if asked, and idle. The player's place lands at DA00 (group),
+// DA01 (number), DA03 (X), DA02 (Y), the money at D573..D575, the map's blocks from C700.
 namespace synthetic::game {
 
 using Bytes = std::vector<std::uint8_t>;
 
 inline constexpr std::size_t kCartridgeSize = 0x40000; // 16 banks
 inline constexpr std::size_t kClockCode = 0x3000;      // the intro's offered hour, never run
-inline constexpr std::size_t kGameMemoryCode = 0x3100;  // the code naming the game's state, never run
+inline constexpr std::size_t kGameMemoryCode = 0x3100; // the code naming the game's state, never run
 inline constexpr rom::StartLocation kOwnStart{1, 1, 2, 2};
 inline constexpr std::uint16_t kOwnMoney = 3000;
 
 // What the game does once it has put the player on the map.
 enum class Scene {
-    None,    // the player has control at once
-    Moves,   // a scene stands still for 30 frames, then moves him a step down, changes a block (the map's size at
-             // D088/D087) and the money
+    None,  // the player has control at once
+    Moves, // a scene stands still for 30 frames, then moves him a step down, changes a block (the map's size
+           // at D088/D087) and the money
     Endless, // a scene waits for a movement that never comes
     Outside, // the player lands at Y 254, above the map
     Button,  // text waits for A

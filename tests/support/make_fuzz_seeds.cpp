@@ -155,20 +155,22 @@ int main(int argc, char **argv)
     };
     const std::string reason = "the emulator core cannot start";
     const std::vector<std::pair<std::string, Bytes>> messageSeeds = {
-        {"intro", stream({{play::Kind::Progress, {100, 0, 0, 0}},
-                          {play::Kind::Silent, {}},
-                          {play::Kind::TimedOut, {}}})},
-        {"word", stream({{play::Kind::Arrived, [] {
-                             // A map of 1 × 2 blocks with its border, and one person.
-                             Bytes word = {24, 7, 3, 3, 0, 0x0B, 0xB8, 1, 2};
-                             word.resize(word.size() + 7 * 8, 0x01);
-                             word.insert(word.end(), {1, 4, 5, 0x0C});
-                             return word;
-                         }()},
+        {"intro",
+         stream(
+             {{play::Kind::Progress, {100, 0, 0, 0}}, {play::Kind::Silent, {}}, {play::Kind::TimedOut, {}}})},
+        {"word", stream({{play::Kind::Arrived,
+                          [] {
+                              // A map of 1 × 2 blocks with its border, and one person.
+                              Bytes word = {24, 7, 3, 3, 0, 0x0B, 0xB8, 1, 2};
+                              word.resize(word.size() + 7 * 8, 0x01);
+                              word.insert(word.end(), {1, 4, 5, 0x0C});
+                              return word;
+                          }()},
                          {play::Kind::Frozen, {}},
                          {play::Kind::Undecided, {}}})},
         {"cannot-start", stream({{play::Kind::CannotStart, Bytes(reason.begin(), reason.end())}})},
-        {"frame", [&] {
+        {"frame",
+         [&] {
              Bytes bytes = stream({{play::Kind::Frame, Bytes(play::kFrameBytes, 0x80)}});
              bytes.resize(2048);
              return bytes;
