@@ -6,6 +6,7 @@
 #include "GameCore.h"
 #include "MessageReader.h"
 #include "PlayCopy.h"
+#include "PlaySession.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -175,27 +176,7 @@ int main(int argc, char *argv[])
     const std::uint32_t frames = bareIntro(copy.value());
     const double bare = secondsSince(start);
 
-    const rom::GameAddresses &place = copy.value().addresses;
-    const rom::GameMemory memory = copy.value().memory.value_or(rom::GameMemory{});
-    const play::Addresses at = {place.group,
-                                place.number,
-                                place.x,
-                                place.y,
-                                place.money,
-                                memory.mapStatus,
-                                memory.mapEventStatus,
-                                memory.scriptRunning,
-                                memory.scriptMode,
-                                memory.scriptFlags,
-                                memory.stateFlags,
-                                memory.stepFlags,
-                                memory.blocks,
-                                memory.widthBlocks,
-                                memory.heightBlocks,
-                                memory.objectStructs,
-                                memory.mapObjects,
-                                memory.hiddenMasks};
-    const auto startBytes = play::startBytes({copy.value().bytes, at, copy.value().amount, play::Mode::Play});
+    const auto startBytes = startMessage(copy.value(), play::Mode::Play);
     const QString program = QString::fromLocal8Bit(argv[3]);
     const QString statePath = QStringLiteral("/tmp/bench_play-%1.state").arg(::getpid());
     QFile::remove(statePath);

@@ -9,6 +9,31 @@ constexpr int kEndingTime = 500; // ms
 
 } // namespace
 
+std::vector<std::uint8_t> startMessage(const rom::PlayCopy &copy, play::Mode mode)
+{
+    const rom::GameAddresses &place = copy.addresses;
+    const rom::GameMemory memory = copy.memory.value_or(rom::GameMemory{});
+    const play::Addresses at = {place.group,
+                                place.number,
+                                place.x,
+                                place.y,
+                                place.money,
+                                memory.mapStatus,
+                                memory.mapEventStatus,
+                                memory.scriptRunning,
+                                memory.scriptMode,
+                                memory.scriptFlags,
+                                memory.stateFlags,
+                                memory.stepFlags,
+                                memory.blocks,
+                                memory.widthBlocks,
+                                memory.heightBlocks,
+                                memory.objectStructs,
+                                memory.mapObjects,
+                                memory.hiddenMasks};
+    return play::startBytes({copy.bytes, at, copy.amount, mode});
+}
+
 PlaySession::PlaySession(QObject *parent) : QObject(parent) {}
 
 PlaySession::~PlaySession()
@@ -39,27 +64,7 @@ void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play:
         m_process->start(program, statePath.isEmpty() ? QStringList() : QStringList{statePath});
     }
     m_shown = false;
-    const rom::GameAddresses &place = copy.addresses;
-    const rom::GameMemory memory = copy.memory.value_or(rom::GameMemory{});
-    const play::Addresses at = {place.group,
-                                place.number,
-                                place.x,
-                                place.y,
-                                place.money,
-                                memory.mapStatus,
-                                memory.mapEventStatus,
-                                memory.scriptRunning,
-                                memory.scriptMode,
-                                memory.scriptFlags,
-                                memory.stateFlags,
-                                memory.stepFlags,
-                                memory.blocks,
-                                memory.widthBlocks,
-                                memory.heightBlocks,
-                                memory.objectStructs,
-                                memory.mapObjects,
-                                memory.hiddenMasks};
-    send(play::Kind::Start, play::startBytes({copy.bytes, at, copy.amount, mode}));
+    send(play::Kind::Start, startMessage(copy, mode));
 }
 
 void PlaySession::stop()

@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QString>
 
+// The start message's bytes for a game of this copy.
+std::vector<std::uint8_t> startMessage(const rom::PlayCopy &copy, play::Mode mode);
+
 // One game run by the play program: it owns the program's lifetime, writes what the editor asks for and
 // frames what the program says, refusing what it does not understand. No widgets: a window, or none, listens
 // to its signals.
