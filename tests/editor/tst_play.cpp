@@ -23,6 +23,8 @@
 
 #include <csignal>
 
+Q_DECLARE_METATYPE(synthetic::game::Scene)
+
 namespace {
 
 QByteArray bytesOf(const synthetic::game::Bytes &image)
@@ -397,6 +399,38 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(gameShown(), kGameTime);
         QCOMPARE(status(), missing);
+    }
+
+    // clang-format off
+    // What the Play window says once a scene on arrival is over, or where it never is.
+    void theGameSpeaksAfterTheScene_data()
+    {
+        using synthetic::game::Scene;
+        QTest::addColumn<Scene>("scene");
+        QTest::addColumn<QString>("status");
+        // The blocks this scene leaves are block 0 but one, which wall him in where the map's own do not.
+        QTest::newRow("a scene moves him") << Scene::Moves
+            << "The game put the player on Olivine Pokecenter 1F, X 2, Y 3, with 952 money; Verindel predicted X 2, Y 2. "
+               "From there he cannot leave on foot.";
+        QTest::newRow("above the map") << Scene::Outside
+            << "The game put the player on Olivine Pokecenter 1F, with 3000 money, at X 2, Y 254, outside the map: he "
+               "cannot move.";
+        QTest::newRow("a scene that never ends") << Scene::Endless
+            << "A scene holds the player here: the game never gives him control.";
+    }
+    // clang-format on
+
+    void theGameSpeaksAfterTheScene()
+    {
+        QFETCH(synthetic::game::Scene, scene);
+        QFETCH(QString, status);
+        openCartridge(synthetic::game::cartridge(scene));
+
+        item("mnuPlay")->trigger();
+
+        QTRY_COMPARE_WITH_TIMEOUT(this->status(), status, kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(gameShown(), kGameTime);
+        QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 };
 
