@@ -581,10 +581,14 @@ QString frmMain::gameKey() const
         .join(QLatin1Char('\n'));
 }
 
+// Below the note, and under the Map window's status line; the start is not judged again for it.
 void frmMain::showGameWord(const QString &word)
 {
     m_gameWord = word;
-    showMapNote();
+    lblMapName->setText(word.isEmpty() ? m_mapNote : m_mapNote + QLatin1Char('\n') + word);
+    lblMapName->setToolTip(word);
+    if (m_mapWindow)
+        m_mapWindow->showGameWord(word);
 }
 
 // The main window down to its location boxes: what a window beside it must leave in sight.
@@ -604,20 +608,15 @@ void frmMain::showMapNote()
     const fields::FieldTexts texts = fieldTexts();
     const auto start =
         fields::startOf(texts, m_maps.get(), m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day);
+    m_mapNote = fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start);
+    if (m_mapWindow)
+        m_mapWindow->showLocation(texts, start);
     // The game's word stands only for what it was asked for.
     if (!m_gameWord.isEmpty() && gameKey() != m_gameWordKey) {
         m_check->stop();
         m_gameWord.clear();
     }
-    QString note = fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start);
-    if (!m_gameWord.isEmpty())
-        note += QLatin1Char('\n') + m_gameWord;
-    lblMapName->setText(note);
-    lblMapName->setToolTip(m_gameWord);
-    if (m_mapWindow) {
-        m_mapWindow->showLocation(texts, start);
-        m_mapWindow->showGameWord(m_gameWord);
-    }
+    showGameWord(m_gameWord);
 }
 
 void frmMain::showMapWindow()

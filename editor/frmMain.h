@@ -82,6 +82,7 @@ private:
     // The loaded image's maps, or why they cannot be read.
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
+    QString m_mapNote; // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;
     // Check in the Game: its game, what it is judged against, and its word, which stands while the values
