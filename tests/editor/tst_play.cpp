@@ -8,6 +8,8 @@
 #include "StandInPlayer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,6 +360,7 @@ private slots:
         QVERIFY(mapWindow);
         const auto *mapWord = control<QLabel>("mapGameWord", mapWindow);
         const auto *note = control<QLabel>("lblMapName");
+        m_desktop->stateFolderPath = m_dir.path();
 
         QTest::mouseClick(control<QPushButton>("checkInGame", mapWindow), Qt::LeftButton);
 
@@ -367,6 +370,16 @@ private slots:
         typeInto("xPos", QStringLiteral("3"));
         QCOMPARE(mapWord->text(), QString());
         QVERIFY(!note->text().contains(QStringLiteral("The game")));
+
+        // Asked again, from the state the first check kept; then another hour.
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(mapWord->text(), QStringLiteral("The game agrees."), kGameTime);
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.state")}).size(), 1);
+        auto *time = control<QComboBox>("timeOfDay", mapWindow);
+        time->setFocus();
+        QTest::keyClick(time, Qt::Key_Down);
+        QCOMPARE(time->currentIndex(), 2);
+        QCOMPARE(mapWord->text(), QString());
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 
