@@ -80,10 +80,6 @@ void MapWindow::makeControls()
     named(m_status, "mapStatus");
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_gameWord = new QLabel(this);
-    named(m_gameWord, "mapGameWord");
-    m_gameWord->setWordWrap(true);
-    m_gameWord->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void MapWindow::layOut()
@@ -113,7 +109,6 @@ void MapWindow::layOut()
     layout->addLayout(hour);
     layout->addWidget(m_view, 1);
     layout->addWidget(fixedLines(m_status, 4));
-    layout->addWidget(fixedLines(m_gameWord, 2));
 }
 
 void MapWindow::connectControls()
@@ -237,7 +232,8 @@ void MapWindow::showStatus()
                            startStep(),
                            {},
                            m_reader->japaneseNames()
-                               && QFontDatabase::families(QFontDatabase::Japanese).isEmpty()};
+                               && QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
+                           m_gameWord};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
         facts.location = QString::fromStdString(location.value());
     if (facts.start && startOnMap())
@@ -289,7 +285,8 @@ void MapWindow::setPlayable(bool playable, const QString &why)
 
 void MapWindow::showGameWord(const QString &word)
 {
-    m_gameWord->setText(word);
+    m_gameWord = word;
+    showStatus();
 }
 
 // Once, beside the owner: as large as the map wants where the screen allows, at least the game's screen.

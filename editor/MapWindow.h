@@ -70,6 +70,7 @@ private:
     std::optional<maps::MapResult<maps::StartView>> m_start;
     MapDrawing m_drawing;
     QString m_warpUnderMouse;
+    QString m_gameWord;
     bool m_placed = false;
 
     QLabel *m_unreadable;
@@ -87,5 +88,4 @@ private:
     QPushButton *m_check;
     MapView *m_view;
     QLabel *m_status;
-    QLabel *m_gameWord;
 };

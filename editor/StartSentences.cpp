@@ -137,7 +137,8 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
     QString text = parts.join(QStringLiteral(" — "));
     if (start)
         text += QStringLiteral(". ") + startSentences(*start).join(QLatin1Char(' '));
-    return text;
+    // First, so that the status line's fixed height never cuts it off.
+    return facts.gameWord.isEmpty() ? text : facts.gameWord + QLatin1Char(' ') + text;
 }
 
 QString endingSentence(PlaySession::Ending ending, const QString &reason)

@@ -33,10 +33,11 @@ struct MapFacts {
     std::optional<maps::Step> start;
     std::optional<maps::Ground> startGround; // where the start lies on the map
     bool namesWithoutFont = false;           // Japanese names, and no font on the system to show them
+    QString gameWord; // what the game said of the start in the boxes, or how far it has come
 };
 
-// The Map window's status line: the map, anything that keeps it from being shown whole, where the start lies,
-// then what the game does there.
+// The Map window's status line: the game's word where there is one, the map, anything that keeps it from
+// being shown whole, where the start lies, then what the game does there.
 QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start);
 
 // Where Verindel predicts the game puts the player: the step where the first frame leaves him, with the

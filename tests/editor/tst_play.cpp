@@ -358,28 +358,32 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
         auto *mapWindow = m_window->findChild<MapWindow *>();
         QVERIFY(mapWindow);
-        const auto *mapWord = control<QLabel>("mapGameWord", mapWindow);
+        const auto *mapStatus = control<QLabel>("mapStatus", mapWindow);
         const auto *note = control<QLabel>("lblMapName");
         m_desktop->stateFolderPath = m_dir.path();
 
         QTest::mouseClick(control<QPushButton>("checkInGame", mapWindow), Qt::LeftButton);
 
-        QTRY_COMPARE_WITH_TIMEOUT(mapWord->text(), QStringLiteral("The game agrees."), kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            mapStatus->text().startsWith(QStringLiteral("The game agrees. Olivine Pokecenter 1F")),
+            kGameTime);
         QVERIFY(note->text().endsWith(QStringLiteral("\nThe game agrees.")));
         QVERIFY(!playWindow());
         typeInto("xPos", QStringLiteral("3"));
-        QCOMPARE(mapWord->text(), QString());
+        QVERIFY(mapStatus->text().startsWith(QStringLiteral("Olivine Pokecenter 1F")));
         QVERIFY(!note->text().contains(QStringLiteral("The game")));
 
         // Asked again, from the state the first check kept; then another hour.
         QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(mapWord->text(), QStringLiteral("The game agrees."), kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            mapStatus->text().startsWith(QStringLiteral("The game agrees. Olivine Pokecenter 1F")),
+            kGameTime);
         QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.state")}).size(), 1);
         auto *time = control<QComboBox>("timeOfDay", mapWindow);
         time->setFocus();
         QTest::keyClick(time, Qt::Key_Down);
         QCOMPARE(time->currentIndex(), 2);
-        QCOMPARE(mapWord->text(), QString());
+        QVERIFY(mapStatus->text().startsWith(QStringLiteral("Olivine Pokecenter 1F")));
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 
