@@ -24,6 +24,8 @@ class SceneWatch {
 public:
     static constexpr std::uint8_t kMapRunning = 2;
     static constexpr std::uint8_t kWaitingForMovement = 2;
+    static constexpr std::uint8_t kScriptThisFrame = 0x04;  // of the script flags
+    static constexpr std::uint8_t kScriptedMovement = 0x80; // of the state flags
     // The longest such wait seen in a scene that ended was 27 frames.
     static constexpr int kFrozenFrames = 300;
 
@@ -31,8 +33,8 @@ public:
     {
         const bool control = bytes.mapStatus == kMapRunning && bytes.mapEventStatus == 0
                              && bytes.scriptRunning == 0 && bytes.scriptMode == 0
-                             && (bytes.scriptFlags & 0x04) == 0 && (bytes.stateFlags & 0x80) == 0
-                             && bytes.stepFlags == 0;
+                             && (bytes.scriptFlags & kScriptThisFrame) == 0
+                             && (bytes.stateFlags & kScriptedMovement) == 0 && bytes.stepFlags == 0;
         m_motionless =
             bytes.scriptMode == kWaitingForMovement && bytes.motion == m_lastMotion ? m_motionless + 1 : 0;
         m_lastMotion = bytes.motion;
