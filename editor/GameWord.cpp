@@ -27,15 +27,14 @@ QString walkPhrase(const std::optional<maps::MapResult<maps::Walk>> &walk)
                : QStringLiteral("he can walk away to %1").arg(reached.join(QStringLiteral(", ")));
 }
 
-bool samePlace(const play::Word &word, const Prediction &prediction)
-{
-    return prediction.known && word.group == prediction.group && word.number == prediction.number
-           && word.x == prediction.x && word.y == prediction.y;
-}
-
 bool sameMap(const play::Word &word, const Prediction &prediction)
 {
     return prediction.known && word.group == prediction.group && word.number == prediction.number;
+}
+
+bool samePlace(const play::Word &word, const Prediction &prediction)
+{
+    return sameMap(word, prediction) && word.x == prediction.x && word.y == prediction.y;
 }
 
 QString outside(const play::Word &word)
@@ -86,12 +85,14 @@ QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction
 {
     const play::Word &word = verdict.word;
     const QString map = sameMap(word, prediction) ? prediction.name : verdict.mapName;
-    QString said = QStringLiteral("The game put the player on %1, with %2 money, ").arg(map).arg(word.money);
     if (!verdict.onMap)
-        return said + outside(word) + QLatin1Char('.');
-    said = QStringLiteral("The game put the player on %1, %2, with %3 money")
-               .arg(map, stepName({word.x, word.y}))
-               .arg(word.money);
+        return QStringLiteral("The game put the player on %1, with %2 money, %3.")
+            .arg(map)
+            .arg(word.money)
+            .arg(outside(word));
+    QString said = QStringLiteral("The game put the player on %1, %2, with %3 money")
+                       .arg(map, stepName({word.x, word.y}))
+                       .arg(word.money);
     if (samePlace(word, prediction))
         said += QStringLiteral(", as predicted.");
     else if (!prediction.known)
