@@ -581,7 +581,7 @@ QString frmMain::gameKey() const
         .join(QLatin1Char('\n'));
 }
 
-// Below the note, and under the Map window's status line; the start is not judged again for it.
+// Below the note, and first in the Map window's status line; the start is not judged again for it.
 void frmMain::showGameWord(const QString &word)
 {
     m_gameWord = word;
