@@ -43,20 +43,20 @@ bool MapReader::contains(int group, int number) const
 
 MapReader::Result<std::shared_ptr<const MapData>> MapReader::map(int group, int number) const
 {
-    const auto recent = std::ranges::find_if(m_recent, [&](const std::shared_ptr<const MapData> &map) {
-        return map->group == group && map->number == number;
+    const auto recent = std::ranges::find_if(m_recent, [&](const KeptMap &kept) {
+        return kept.map->group == group && kept.map->number == number;
     });
     if (recent != m_recent.end()) {
-        std::shared_ptr<const MapData> found = *recent;
+        KeptMap found = std::move(*recent);
         m_recent.erase(recent);
-        m_recent.push_front(found);
-        return found;
+        m_recent.push_front(std::move(found));
+        return m_recent.front().map;
     }
     VERINDEL_READ(decoded, readMapData(maps(), group, number, m_newGame));
-    m_recent.push_front(std::make_shared<const MapData>(decoded));
+    m_recent.push_front({std::make_shared<const MapData>(std::move(decoded)), {}});
     if (m_recent.size() > kRecentMaps)
         m_recent.pop_back();
-    return m_recent.front();
+    return m_recent.front().map;
 }
 
 MapReader::Result<MapSize> MapReader::size(int group, int number) const
@@ -137,6 +137,19 @@ MapReader::Result<Walk> MapReader::walkAsHeld(int group, int number, TimeOfDay t
         return readWalk(maps(), *map, frame);
     VERINDEL_READ(heldMap, withHeldBlocks(maps(), *map, held.cells));
     return readWalk(maps(), heldMap, frame);
+}
+
+MapReader::Result<Starts> MapReader::starts(int group, int number, TimeOfDay time) const
+{
+    VERINDEL_READ(map, this->map(group, number));
+    std::optional<Starts> &kept = m_recent.front().starts[static_cast<std::size_t>(time)];
+    if (!kept) {
+        // Who is on the map does not depend on where the player starts on it.
+        VERINDEL_READ(frame, readFirstFrame(maps(), *map, Step{}, time, m_newGame));
+        VERINDEL_READ(starts, readStarts(maps(), *map, frame));
+        kept = starts;
+    }
+    return *kept;
 }
 
 MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay time, bool people) const

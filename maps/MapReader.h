@@ -12,6 +12,7 @@
 #include "TimeOfDay.h"
 #include "Walk.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -71,6 +72,8 @@ public:
     // Where the player can walk from where the game holds him, by the same rules as from a start; standing
     // must be a step of the map.
     [[nodiscard]] Result<Walk> walkAsHeld(int group, int number, TimeOfDay time, const HeldMap &held) const;
+    // Every step of the map judged as a start at an hour; worked out once while the map is kept.
+    [[nodiscard]] Result<Starts> starts(int group, int number, TimeOfDay time) const;
     // The map with its margin; with people, every object the game puts on it, the player left out.
     [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time, bool people = false) const;
     [[nodiscard]] Result<SpritePicture> drawPlayer(int group, int number, TimeOfDay time) const;
@@ -80,13 +83,18 @@ public:
 private:
     MapReader(image::ImageBytes image, Tables tables, std::vector<int> counts);
     ImageMaps maps() const { return {m_image, m_tables, m_mapCounts}; }
+    struct KeptMap {
+        std::shared_ptr<const MapData> map;
+        std::array<std::optional<Starts>, 3> starts; // by time of day, once asked for
+    };
+    // The map, first among the kept ones.
     Result<std::shared_ptr<const MapData>> map(int group, int number) const;
 
     image::ImageBytes m_image;
     Tables m_tables;
     std::vector<int> m_mapCounts; // by group, from 1
     MapResult<NewGameFlags> m_newGame;
-    mutable std::deque<std::shared_ptr<const MapData>> m_recent; // the last asked for first
+    mutable std::deque<KeptMap> m_recent; // the last asked for first
 };
 
 } // namespace maps

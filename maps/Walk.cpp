@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <initializer_list>
 #include <optional>
+#include <span>
 
 namespace maps {
 
@@ -122,6 +124,150 @@ Direction edgeOf(Move move)
     return East;
 }
 
+// What a step holds that the walk cannot follow: a coordinate event of a new game's scene, a trainer's sight.
+enum ScriptMark : std::uint8_t { CoordEventMark = 1, TrainerSightMark = 2 };
+
+std::vector<std::uint8_t> scriptMarks(const FirstFrame &frame, int width, int height)
+{
+    std::vector<std::uint8_t> marks(static_cast<std::size_t>(width * height), 0);
+    for (const CoordEvent &event : frame.events.coordEvents) {
+        // A new game's scene is 0 on every map.
+        const Step step = event.step;
+        if ((event.scene == 0 || event.scene == kAnyScene) && step.x >= 0 && step.y >= 0 && step.x < width
+            && step.y < height)
+            marks[static_cast<std::size_t>(step.y * width + step.x)] |= CoordEventMark;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (seenByTrainer(frame, {x, y}))
+                marks[static_cast<std::size_t>(y * width + x)] |= TrainerSightMark;
+        }
+    }
+    return marks;
+}
+
+// Where one move takes the player from a step.
+struct Stride {
+    std::optional<Step> next;                    // where the walk goes on from
+    std::array<std::optional<Step>, 2> passed{}; // entered without walking on: a warp, the door it leads to
+    std::optional<std::size_t> warp;             // to another map, by its place in the map's warps
+    std::optional<Direction> edge;               // across an edge with a connection
+};
+
+// The moves a start allows on a map, shared by the walk from one step and the search backwards.
+class Moves {
+public:
+    Moves(const MapData &map, const FirstFrame &frame, std::span<const std::uint8_t> permissions)
+        : m_map(map), m_frame(frame), m_permissions(permissions), m_width(map.attributes.size.lastX() + 1),
+          m_height(map.attributes.size.lastY() + 1),
+          m_stillPeople(static_cast<std::size_t>(m_width * m_height), false)
+    {
+        for (const Figure &figure : frame.people) {
+            const std::uint8_t movement = frame.events.objects[figure.object].movement;
+            if (onMap(figure.step)
+                && std::ranges::find(kWalkingMovements, movement) == kWalkingMovements.end())
+                m_stillPeople[index(figure.step)] = true;
+        }
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    std::size_t index(Step step) const { return static_cast<std::size_t>(step.y * m_width + step.x); }
+    bool onMap(Step step) const { return m_map.attributes.size.contains(step.x, step.y); }
+    bool walkable(Step step) const
+    {
+        return (m_permissions[m_map.collisionAt(step)] & 0x0F) == kLandPermission;
+    }
+    bool personStands(Step step) const { return m_stillPeople[index(step)]; }
+
+    Stride take(Step from, Move move) const
+    {
+        Stride stride;
+        const Step to{from.x + kMoves[move].x, from.y + kMoves[move].y};
+        const std::uint8_t standingOn = m_map.collisionAt(from);
+        if (wallBlocks(from, move))
+            return stride;
+        // A carpet takes the player away where he walks off it in its direction and cannot step on.
+        if (isCarpet(standingOn, move) && (!onMap(to) || !walkable(to)) && takeWarp(from, stride))
+            return stride;
+        if (!onMap(to)) {
+            const auto &connections = m_map.attributes.connections;
+            const auto connection = std::ranges::find(connections, edgeOf(move), &Connection::direction);
+            const bool broken = std::ranges::find(m_map.buffer.broken, edgeOf(move), &Connection::direction)
+                                != m_map.buffer.broken.end();
+            if (connection != connections.end() && !broken && walkable(to))
+                stride.edge = edgeOf(move);
+            return stride;
+        }
+        if (!walkable(to)) {
+            const Step over{to.x + kMoves[move].x, to.y + kMoves[move].y};
+            if (jumps(standingOn, move) && onMap(over))
+                stride.next = over;
+            return stride;
+        }
+        if (personStands(to))
+            return stride;
+        if (firesOnEntering(m_map.collisionAt(to)) && warpAt(to) != m_frame.events.warps.end()) {
+            stride.passed[0] = to;
+            takeWarp(to, stride);
+            return stride;
+        }
+        stride.next = to;
+        return stride;
+    }
+
+private:
+    std::vector<Warp>::const_iterator warpAt(Step step) const
+    {
+        return std::ranges::find(m_frame.events.warps, step, &Warp::step);
+    }
+
+    // A warp into this same map walks on from where it leads; any other is a way out.
+    bool takeWarp(Step step, Stride &stride) const
+    {
+        const auto &warps = m_frame.events.warps;
+        const auto warp = warpAt(step);
+        if (warp == warps.end())
+            return false;
+        const auto destination = static_cast<std::size_t>(warp->destinationWarp - 1);
+        if (warp->group != m_map.group || warp->number != m_map.number)
+            stride.warp = static_cast<std::size_t>(warp - warps.begin());
+        else if (destination < warps.size()) {
+            Step arrival = warps[destination].step;
+            if (onMap(arrival) && entranceOf(m_map.collisionAt(arrival)) != Entrance::None) {
+                stride.passed[1] = arrival;
+                ++arrival.y;
+            }
+            if (onMap(arrival))
+                stride.next = arrival;
+        }
+        return true;
+    }
+
+    // One-sided walls as the game checks them: the step he stands on; and moving down, the step he moves
+    // onto and, by a fault of the game, the steps above, right and left of him.
+    bool wallBlocks(Step from, Move move) const
+    {
+        if (wallTowards(m_map.collisionAt(from), move))
+            return true;
+        if (move != Down)
+            return false;
+        const auto holds = [&](Step step, std::initializer_list<std::uint8_t> walls) {
+            return std::ranges::find(walls, m_map.collisionAt(step)) != walls.end();
+        };
+        return holds({from.x, from.y + 1}, {kUpWall, kDownLeftWall, kUpLeftWall})
+               || holds({from.x, from.y - 1}, {kDownWall, kDownRightWall, kUpRightWall})
+               || holds({from.x + 1, from.y}, {kLeftWall, kUpRightWall, kUpLeftWall})
+               || holds({from.x - 1, from.y}, {kRightWall, kDownRightWall, kDownLeftWall});
+    }
+
+    const MapData &m_map;
+    const FirstFrame &m_frame;
+    std::span<const std::uint8_t> m_permissions;
+    int m_width, m_height;
+    std::vector<bool> m_stillPeople; // row by row
+};
+
 } // namespace
 
 bool Walk::reaches(Step step) const
@@ -133,116 +279,55 @@ bool Walk::reaches(Step step) const
 MapResult<Walk> readWalk(const ImageMaps &maps, const MapData &map, const FirstFrame &frame)
 {
     VERINDEL_READ(permissions, maps.image.bytes(maps.tables.permissions, 256));
-    const Attributes &attributes = map.attributes;
-    const auto collisionAt = [&](Step step) { return map.collisionAt(step); };
-    const auto walkable = [&](Step step) {
-        return (permissions[collisionAt(step)] & 0x0F) == kLandPermission;
-    };
-
+    const Moves moves(map, frame, permissions);
     Walk walk;
-    walk.width = attributes.size.lastX() + 1;
-    walk.height = attributes.size.lastY() + 1;
+    walk.width = moves.width();
+    walk.height = moves.height();
     walk.reached.assign(static_cast<std::size_t>(walk.width * walk.height), false);
-    const auto onMap = [&](Step step) { return attributes.size.contains(step.x, step.y); };
-    // One-sided walls as the game checks them: the step he stands on; and moving down, the step he moves
-    // onto and, by a fault of the game, the steps above, right and left of him.
-    const auto wallBlocks = [&](Step from, Move move) {
-        if (wallTowards(collisionAt(from), move))
-            return true;
-        if (move != Down)
-            return false;
-        const auto holds = [&](Step step, std::initializer_list<std::uint8_t> walls) {
-            return std::ranges::find(walls, collisionAt(step)) != walls.end();
-        };
-        return holds({from.x, from.y + 1}, {kUpWall, kDownLeftWall, kUpLeftWall})
-               || holds({from.x, from.y - 1}, {kDownWall, kDownRightWall, kUpRightWall})
-               || holds({from.x + 1, from.y}, {kLeftWall, kUpRightWall, kUpLeftWall})
-               || holds({from.x - 1, from.y}, {kRightWall, kDownRightWall, kDownLeftWall});
-    };
-    const auto blockedByPerson = [&](Step step) {
-        return std::ranges::any_of(frame.people, [&](const Figure &figure) {
-            const std::uint8_t movement = frame.events.objects[figure.object].movement;
-            return figure.step == step
-                   && std::ranges::find(kWalkingMovements, movement) == kWalkingMovements.end();
-        });
-    };
-    const auto warpAt = [&](Step step) { return std::ranges::find(frame.events.warps, step, &Warp::step); };
+    const std::vector<std::uint8_t> marks = scriptMarks(frame, walk.width, walk.height);
+    std::vector<bool> walkedFrom(walk.reached.size(), false);
     std::vector<bool> warpTaken(frame.events.warps.size(), false);
     std::array<std::optional<WayOut>, 4> edgeTaken; // by direction
     std::deque<Step> queue;
 
     const auto reach = [&](Step step) {
-        if (walk.reaches(step))
-            return false;
-        walk.reached[static_cast<std::size_t>(step.y * walk.width + step.x)] = true;
-        ++walk.reachedCount;
-        // A new game's scene is 0 on every map.
-        walk.passesCoordEvent =
-            walk.passesCoordEvent
-            || std::ranges::any_of(frame.events.coordEvents, [&](const CoordEvent &event) {
-                   return event.step == step && (event.scene == 0 || event.scene == kAnyScene);
-               });
-        walk.seenByTrainer = walk.seenByTrainer || seenByTrainer(frame, step);
-        return true;
-    };
-    // A warp into this same map walks on from where it leads; any other is a way out.
-    const auto takeWarp = [&](Step step) {
-        const auto warp = warpAt(step);
-        if (warp == frame.events.warps.end())
-            return false;
-        const auto destination = static_cast<std::size_t>(warp->destinationWarp - 1);
-        if (warp->group != map.group || warp->number != map.number)
-            warpTaken[static_cast<std::size_t>(warp - frame.events.warps.begin())] = true;
-        else if (destination < frame.events.warps.size()) {
-            Step arrival = frame.events.warps[destination].step;
-            if (onMap(arrival) && entranceOf(collisionAt(arrival)) != Entrance::None) {
-                reach(arrival);
-                ++arrival.y;
-            }
-            if (onMap(arrival) && reach(arrival))
-                queue.push_back(arrival);
+        const std::size_t at = moves.index(step);
+        if (!walk.reached[at]) {
+            walk.reached[at] = true;
+            ++walk.reachedCount;
+            walk.passesCoordEvent = walk.passesCoordEvent || (marks[at] & CoordEventMark);
+            walk.seenByTrainer = walk.seenByTrainer || (marks[at] & TrainerSightMark);
         }
-        return true;
     };
-    if (onMap(frame.standing) && reach(frame.standing))
-        queue.push_back(frame.standing);
+    // A step entered only to be taken away by a warp is reached but not walked on from; a later way onto it
+    // walks on.
+    const auto walkOnFrom = [&](Step step) {
+        reach(step);
+        if (!walkedFrom[moves.index(step)]) {
+            walkedFrom[moves.index(step)] = true;
+            queue.push_back(step);
+        }
+    };
+    if (moves.onMap(frame.standing))
+        walkOnFrom(frame.standing);
     while (!queue.empty()) {
         const Step from = queue.front();
         queue.pop_front();
-        const std::uint8_t standingOn = collisionAt(from);
         for (int m = 0; m < 4; ++m) {
-            const auto move = static_cast<Move>(m);
-            const Step to{from.x + kMoves[m].x, from.y + kMoves[m].y};
-            if (wallBlocks(from, move))
-                continue;
-            // A carpet takes the player away where he walks off it in its direction and cannot step on.
-            if (isCarpet(standingOn, move) && (!onMap(to) || !walkable(to)) && takeWarp(from))
-                continue;
-            if (!onMap(to)) {
-                const auto connection =
-                    std::ranges::find(attributes.connections, edgeOf(move), &Connection::direction);
-                const bool broken = std::ranges::find(map.buffer.broken, edgeOf(move), &Connection::direction)
-                                    != map.buffer.broken.end();
-                if (connection != attributes.connections.end() && !broken && walkable(to)
-                    && !edgeTaken[connection->direction])
-                    edgeTaken[connection->direction] = WayOut{from, connection->group, connection->number};
-                continue;
+            const Stride stride = moves.take(from, static_cast<Move>(m));
+            for (const auto &passed : stride.passed) {
+                if (passed)
+                    reach(*passed);
             }
-            if (!walkable(to)) {
-                const Step over{to.x + kMoves[m].x, to.y + kMoves[m].y};
-                if (jumps(standingOn, move) && onMap(over) && reach(over))
-                    queue.push_back(over);
-                continue;
+            if (stride.warp)
+                warpTaken[*stride.warp] = true;
+            if (stride.edge && !edgeTaken[*stride.edge]) {
+                const Connection &connection =
+                    *std::ranges::find(map.attributes.connections, *stride.edge, &Connection::direction);
+                edgeTaken[*stride.edge] = WayOut{from, connection.group, connection.number};
             }
-            if (blockedByPerson(to))
-                continue;
-            if (firesOnEntering(collisionAt(to)) && warpAt(to) != frame.events.warps.end()) {
-                reach(to);
-                takeWarp(to);
-                continue;
-            }
-            if (reach(to))
-                queue.push_back(to);
+            if (stride.next)
+                walkOnFrom(*stride.next);
         }
     }
     for (std::size_t i = 0; i < frame.events.warps.size(); ++i) {
@@ -250,11 +335,138 @@ MapResult<Walk> readWalk(const ImageMaps &maps, const MapData &map, const FirstF
         if (warpTaken[i])
             walk.warps.push_back({warp.step, warp.group, warp.number});
     }
-    for (const Connection &connection : attributes.connections) {
+    for (const Connection &connection : map.attributes.connections) {
         if (edgeTaken[connection.direction])
             walk.edges.push_back(*edgeTaken[connection.direction]);
     }
     return walk;
+}
+
+const StepStart &Starts::at(Step step) const
+{
+    return steps[static_cast<std::size_t>(step.y * width + step.x)];
+}
+
+std::optional<Step> Starts::nearestStart(Step from) const
+{
+    std::optional<Step> nearest;
+    int fewest = 0;
+    // In reading order, so that only a nearer step replaces one found first.
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int distance = std::abs(x - from.x) + std::abs(y - from.y);
+            if (at({x, y}).worksAsStart() && (!nearest || distance < fewest)) {
+                nearest = Step{x, y};
+                fewest = distance;
+            }
+        }
+    }
+    return nearest;
+}
+
+MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const FirstFrame &frame)
+{
+    VERINDEL_READ(permissions, maps.image.bytes(maps.tables.permissions, 256));
+    const Moves moves(map, frame, permissions);
+    const int width = moves.width(), height = moves.height();
+    const auto count = static_cast<std::size_t>(width * height);
+    const std::vector<std::uint8_t> marks = scriptMarks(frame, width, height);
+    const auto standsOn = [&](Step step) { return moves.walkable(step) && !moves.personStands(step); };
+    const auto standingOf = [&](Step start) {
+        return entranceOf(map.collisionAt(start)) == Entrance::None ? start : Step{start.x, start.y + 1};
+    };
+
+    // The moves out of every step a walk can walk on from: where he can stand, and where a ledge, a warp or
+    // a door puts him whatever the step.
+    constexpr int kNowhere = -1;
+    std::vector<std::array<int, 4>> next(count, {kNowhere, kNowhere, kNowhere, kNowhere});
+    std::vector<bool> leaves(count, false), scripted(count, false), seen(count, false);
+    std::vector<Step> pending;
+    const auto consider = [&](Step step) {
+        if (moves.onMap(step) && !seen[moves.index(step)]) {
+            seen[moves.index(step)] = true;
+            pending.push_back(step);
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (standsOn({x, y}))
+                consider(standingOf({x, y}));
+        }
+    }
+    while (!pending.empty()) {
+        const Step from = pending.back();
+        pending.pop_back();
+        const std::size_t at = moves.index(from);
+        scripted[at] = marks[at] != 0;
+        for (int m = 0; m < 4; ++m) {
+            const Stride stride = moves.take(from, static_cast<Move>(m));
+            leaves[at] = leaves[at] || stride.warp || stride.edge;
+            for (const auto &passed : stride.passed)
+                scripted[at] = scripted[at] || (passed && marks[moves.index(*passed)] != 0);
+            if (stride.next) {
+                next[at][static_cast<std::size_t>(m)] = static_cast<int>(moves.index(*stride.next));
+                consider(*stride.next);
+            }
+        }
+    }
+
+    // Each step's predecessors, grouped by step.
+    std::vector<int> firstFrom(count + 1, 0);
+    for (const auto &targets : next) {
+        for (const int target : targets) {
+            if (target != kNowhere)
+                ++firstFrom[static_cast<std::size_t>(target) + 1];
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        firstFrom[i + 1] += firstFrom[i];
+    std::vector<int> comesFrom(static_cast<std::size_t>(firstFrom[count]));
+    std::vector<int> filled(firstFrom.begin(), firstFrom.end() - 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const int target : next[i]) {
+            if (target != kNowhere)
+                comesFrom[static_cast<std::size_t>(filled[static_cast<std::size_t>(target)]++)] =
+                    static_cast<int>(i);
+        }
+    }
+    // Whatever a step reaches, every step that reaches it reaches too.
+    const auto spreadBack = [&](std::vector<bool> &holds) {
+        std::vector<int> queue;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (holds[i])
+                queue.push_back(static_cast<int>(i));
+        }
+        while (!queue.empty()) {
+            const auto to = static_cast<std::size_t>(queue.back());
+            queue.pop_back();
+            for (int k = firstFrom[to]; k < firstFrom[to + 1]; ++k) {
+                const auto from = static_cast<std::size_t>(comesFrom[static_cast<std::size_t>(k)]);
+                if (!holds[from]) {
+                    holds[from] = true;
+                    queue.push_back(static_cast<int>(from));
+                }
+            }
+        }
+    };
+    spreadBack(leaves);
+    spreadBack(scripted);
+
+    Starts starts{width, height, std::vector<StepStart>(count)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            StepStart &start = starts.steps[moves.index({x, y})];
+            if (!standsOn({x, y}))
+                continue;
+            const Step standing = standingOf({x, y});
+            start.walkedOff = standing.y != y;
+            const bool walks = moves.onMap(standing);
+            start.kind =
+                walks && leaves[moves.index(standing)] ? StartKind::WalksAway : StartKind::CannotLeave;
+            start.scripted = frame.sceneOnArrival || (walks && scripted[moves.index(standing)]);
+        }
+    }
+    return starts;
 }
 
 } // namespace maps

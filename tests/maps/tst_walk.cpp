@@ -11,6 +11,7 @@ using maps::MapReader;
 using maps::TimeOfDay;
 
 Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(maps::StartKind)
 
 namespace {
 
@@ -353,6 +354,131 @@ private slots:
                          .arg(way.from.y);
         QCOMPARE(found, waysOut);
         QCOMPARE(walk.passesCoordEvent, coordEvent);
+    }
+
+    // Every step's verdict is the walk's own from that step, so the search backwards and the walk cannot
+    // drift apart.
+    // clang-format off
+    void judgesEveryStepAsTheWalkFromIt_data()
+    {
+        QTest::addColumn<Bytes>("image");
+        QTest::addColumn<bool>("anyLeave");
+        QTest::newRow("a one-way ledge") << walkImage(kLedge) << true;
+        QTest::newRow("a ledge into a pocket") << walkImage(kLedgeToNowhere) << false;
+        QTest::newRow("a one-sided wall") << walkImage({"######", "#..###", "#2.3.#", "#..#.#", "#S####", "######"}) << true;
+        QTest::newRow("ladders into the same map") << walkImage({"#.#a##", "#.#.##", "#b#.##", "#.#.##", "#S####", "######"}) << true;
+        QTest::newRow("a ladder that lands on a door") << walkImage({"#a####", "#..#.#", "#..#b#", "#..#.#", "#S####", "######"}) << true;
+        QTest::newRow("a door and a pocket behind a counter") << walkImage({"#D####", "#..=.#", "#..=.#", "######"}) << true;
+        QTest::newRow("a carpet") << walkImage({"######", "#.C..#", "#=C..#", "######"}) << true;
+        QTest::newRow("a person who stands") << walkImage(kCorridor) << true;
+        QTest::newRow("a person who walks") << walkImage(kCorridor.join('\n').replace('P', 'W').split('\n')) << true;
+        QTest::newRow("an edge and a coordinate event") << walkImage({"######", "#.E...", "#..#.#", "######"}) << true;
+        QTest::newRow("a trainer who sees only the stairs") << walkImage({"#T.###", "######", "#S.#.#", "######"}) << true;
+        QTest::newRow("no way off") << walkImage({"######", "#.....", "#....#", "######"}, false) << false;
+        Bytes scene = walkImage(kRoomWithStairs);
+        putMapScripts(scene, {0x0F, 0x01, layout::kEnd}, {});
+        QTest::newRow("a scene on arrival") << scene << true;
+    }
+    // clang-format on
+
+    void judgesEveryStepAsTheWalkFromIt()
+    {
+        QFETCH(Bytes, image);
+        QFETCH(bool, anyLeave);
+        const auto reader = MapReader::fromImage(image::ImageBytes(image));
+        QVERIFY(reader.ok());
+        const auto starts = reader.value().starts(1, 1, TimeOfDay::Day);
+        QVERIFY2(starts.ok(), starts.ok() ? "" : starts.error().reason.c_str());
+        int walkingAway = 0;
+        for (int y = 0; y < starts.value().height; ++y) {
+            for (int x = 0; x < starts.value().width; ++x) {
+                const auto start = reader.value().start(1, 1, {x, y}, TimeOfDay::Day);
+                QVERIFY(start.ok());
+                const maps::StepStart judged = starts.value().at({x, y});
+                const QByteArray where = QByteArray::number(x) + "," + QByteArray::number(y);
+                if (judged.kind == maps::StartKind::CannotStand)
+                    continue;
+                const maps::Walk &walk = start.value().walk;
+                QVERIFY2(judged.walkedOff == (start.value().frame.entrance != maps::Entrance::None), where);
+                QVERIFY2((judged.kind == maps::StartKind::WalksAway)
+                             == !(walk.warps.empty() && walk.edges.empty()),
+                         where);
+                QVERIFY2(judged.scripted
+                             == (walk.passesCoordEvent || walk.seenByTrainer
+                                 || start.value().frame.sceneOnArrival),
+                         where);
+                walkingAway += judged.kind == maps::StartKind::WalksAway;
+            }
+        }
+        QCOMPARE(walkingAway > 0, anyLeave);
+    }
+
+    // clang-format off
+    void saysWhereHeCannotStand_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<maps::StartKind>("kind");
+        QTest::addColumn<bool>("walkedOff");
+        QTest::newRow("the room") << 1 << 1 << maps::StartKind::WalksAway << false;
+        QTest::newRow("the door") << 1 << 0 << maps::StartKind::WalksAway << true;
+        QTest::newRow("behind the counter") << 4 << 2 << maps::StartKind::CannotLeave << false;
+        QTest::newRow("the counter") << 3 << 1 << maps::StartKind::CannotStand << false;
+        QTest::newRow("a wall") << 0 << 1 << maps::StartKind::CannotStand << false;
+        QTest::newRow("water") << 2 << 2 << maps::StartKind::CannotStand << false;
+        QTest::newRow("a person who stands") << 1 << 2 << maps::StartKind::CannotStand << false;
+        QTest::newRow("a person who walks") << 2 << 1 << maps::StartKind::WalksAway << false;
+    }
+    // clang-format on
+
+    void saysWhereHeCannotStand()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(maps::StartKind, kind);
+        QFETCH(bool, walkedOff);
+        const auto reader =
+            MapReader::fromImage(image::ImageBytes(walkImage({"#D####", "#W.=.#", "#P~=.#", "######"})));
+        QVERIFY(reader.ok());
+        const auto starts = reader.value().starts(1, 1, TimeOfDay::Day);
+        QVERIFY(starts.ok());
+        QCOMPARE(starts.value().at({x, y}).kind, kind);
+        QCOMPARE(starts.value().at({x, y}).walkedOff, walkedOff);
+    }
+
+    // clang-format off
+    void findsTheNearestStartThatWorks_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<QString>("nearest");
+        // From the pocket at X 4, Y 1-2 three steps lie 3 away: X 2, Y 0; X 1, Y 1; X 2, Y 2.
+        QTest::newRow("among equals the smaller Y") << QStringList{"#S.###", "#.##.#", "#..=.#", "######"} << 4 << 1
+                                                    << "X 2, Y 0";
+        QTest::newRow("among equals the smaller X") << QStringList{"#S###S", "#.#.#.", "######", "######"} << 3 << 1
+                                                    << "X 1, Y 1";
+        QTest::newRow("fewer steps below before more above") << QStringList{"#S.###", "####.#", "####=#", "#S...#"} << 4 << 1
+                                                             << "X 4, Y 3";
+        QTest::newRow("never a door, a counter or a pocket") << QStringList{"#D=..#", "#.=..#", "#=###.", "######"} << 4 << 0
+                                                             << "X 1, Y 1";
+        QTest::newRow("no start works") << QStringList{"######", "#..=.#", "#..=.#", "######"} << 4 << 1 << "none";
+    }
+    // clang-format on
+
+    void findsTheNearestStartThatWorks()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(QString, nearest);
+        const auto reader = MapReader::fromImage(image::ImageBytes(walkImage(rows, false)));
+        QVERIFY(reader.ok());
+        const auto starts = reader.value().starts(1, 1, TimeOfDay::Day);
+        QVERIFY(starts.ok());
+        const auto found = starts.value().nearestStart({x, y});
+        QCOMPARE(found ? QStringLiteral("X %1, Y %2").arg(found->x).arg(found->y) : QStringLiteral("none"),
+                 nearest);
     }
 
     // From where a scene left the player, over the blocks it changed and past the people where they stand.
