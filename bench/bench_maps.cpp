@@ -10,6 +10,7 @@
 #include "RomPatcher.h"
 #include "SyntheticMaps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -106,6 +107,48 @@ int main(int argc, char *argv[])
     const double walking = bench::microseconds(
         [&] { static_cast<void>(reader.start(largestGroup, largestNumber, land, maps::TimeOfDay::Day)); },
         rounds);
+    // Every step judged at once, against one walk: on the map with the most steps to stand on, from the start
+    // that walks over most of it; both from the decoded map and its people.
+    rom::ReadResult loaded = rom::readStartData(path);
+    const auto tables = maps::findTables(loaded.image);
+    const auto counts = maps::countMaps(loaded.image, tables.value());
+    const maps::ImageMaps imageMaps{loaded.image, tables.value(), counts.value()};
+    const auto newGame = maps::readNewGameFlags(imageMaps);
+    int walkGroup = 0, walkNumber = 0, mostStanding = -1;
+    for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
+        for (int number = 1; number <= reader.mapCount(group); ++number) {
+            const auto starts = reader.starts(group, number, maps::TimeOfDay::Day);
+            const auto standing =
+                starts.ok() ? std::ranges::count_if(
+                    starts.value().steps, [](auto step) { return step.kind != maps::StartKind::CannotStand; })
+                            : 0;
+            if (standing > mostStanding) {
+                mostStanding = static_cast<int>(standing);
+                walkGroup = group;
+                walkNumber = number;
+            }
+        }
+    }
+    const auto walkMap = maps::readMapData(imageMaps, walkGroup, walkNumber, newGame);
+    const auto setUp = maps::readFirstFrame(imageMaps, walkMap.value(), {}, maps::TimeOfDay::Day, newGame);
+    maps::FirstFrame widest = setUp.value();
+    int widestReach = 0;
+    const maps::MapSize walkSize = walkMap.value().attributes.size;
+    for (int y = 0; y <= walkSize.lastY(); ++y) {
+        for (int x = 0; x <= walkSize.lastX(); ++x) {
+            maps::FirstFrame from = setUp.value();
+            from.standing = {x, y};
+            const auto walk = maps::readWalk(imageMaps, walkMap.value(), from);
+            if (walk.ok() && walk.value().reachedCount > widestReach) {
+                widestReach = walk.value().reachedCount;
+                widest = from;
+            }
+        }
+    }
+    const double oneWalk = bench::microseconds(
+        [&] { static_cast<void>(maps::readWalk(imageMaps, walkMap.value(), widest)); }, rounds);
+    const double everyStep = bench::microseconds(
+        [&] { static_cast<void>(maps::readStarts(imageMaps, walkMap.value(), widest)); }, rounds);
     if (synthetic)
         std::filesystem::remove(path);
 
@@ -120,5 +163,10 @@ int main(int argc, char *argv[])
                 largest / baseline, largest, largestGroup, largestNumber, largestBlocks);
     std::printf("%-44s %6.3f  (%.1f us, %.2f of drawing it)\n", "walking away on the largest map",
                 walking / baseline, walking, walking / largest);
+    std::printf("%-44s %6.3f  (%.1f us, map %d/%d, %d steps to stand on)\n", "one walk over most of a map",
+                oneWalk / baseline, oneWalk, walkGroup, walkNumber, mostStanding);
+    std::printf("%-44s %6.3f  (%.1f us, %.2f of that walk from X %d, Y %d, which reaches %d steps)\n",
+                "every step of that map judged as a start", everyStep / baseline, everyStep,
+                everyStep / oneWalk, widest.standing.x, widest.standing.y, widestReach);
     return 0;
 }

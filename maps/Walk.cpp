@@ -86,27 +86,19 @@ bool wallTowards(std::uint8_t collision, Move move)
     }
 }
 
-// Whether a trainer present at the start stands facing the step within his sight; walls do not stop it.
-bool seenByTrainer(const FirstFrame &frame, Step step)
+Move facingMove(Facing facing)
 {
-    return std::ranges::any_of(frame.people, [&](const Figure &figure) {
-        const ObjectEvent &object = frame.events.objects[figure.object];
-        if (object.kind != kTrainer)
-            return false;
-        const int dx = step.x - figure.step.x, dy = step.y - figure.step.y;
-        const int range = object.sightRange;
-        switch (figure.facing) {
-        case Facing::Down:
-            return dx == 0 && dy >= 1 && dy <= range;
-        case Facing::Up:
-            return dx == 0 && -dy >= 1 && -dy <= range;
-        case Facing::Left:
-            return dy == 0 && -dx >= 1 && -dx <= range;
-        case Facing::Right:
-            break;
-        }
-        return dy == 0 && dx >= 1 && dx <= range;
-    });
+    switch (facing) {
+    case Facing::Down:
+        return Down;
+    case Facing::Up:
+        return Up;
+    case Facing::Left:
+        return Left;
+    case Facing::Right:
+        break;
+    }
+    return Right;
 }
 
 Direction edgeOf(Move move)
@@ -130,18 +122,23 @@ enum ScriptMark : std::uint8_t { CoordEventMark = 1, TrainerSightMark = 2 };
 std::vector<std::uint8_t> scriptMarks(const FirstFrame &frame, int width, int height)
 {
     std::vector<std::uint8_t> marks(static_cast<std::size_t>(width * height), 0);
+    const auto mark = [&](Step step, ScriptMark what) {
+        if (step.x >= 0 && step.y >= 0 && step.x < width && step.y < height)
+            marks[static_cast<std::size_t>(step.y * width + step.x)] |= what;
+    };
     for (const CoordEvent &event : frame.events.coordEvents) {
         // A new game's scene is 0 on every map.
-        const Step step = event.step;
-        if ((event.scene == 0 || event.scene == kAnyScene) && step.x >= 0 && step.y >= 0 && step.x < width
-            && step.y < height)
-            marks[static_cast<std::size_t>(step.y * width + step.x)] |= CoordEventMark;
+        if (event.scene == 0 || event.scene == kAnyScene)
+            mark(event.step, CoordEventMark);
     }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (seenByTrainer(frame, {x, y}))
-                marks[static_cast<std::size_t>(y * width + x)] |= TrainerSightMark;
-        }
+    // A trainer present at the start sees the steps he faces within his sight; walls do not stop it.
+    for (const Figure &figure : frame.people) {
+        const ObjectEvent &object = frame.events.objects[figure.object];
+        if (object.kind != kTrainer)
+            continue;
+        const Step ahead = kMoves[facingMove(figure.facing)];
+        for (int distance = 1; distance <= object.sightRange; ++distance)
+            mark({figure.step.x + distance * ahead.x, figure.step.y + distance * ahead.y}, TrainerSightMark);
     }
     return marks;
 }
@@ -371,41 +368,46 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
     const int width = moves.width(), height = moves.height();
     const auto count = static_cast<std::size_t>(width * height);
     const std::vector<std::uint8_t> marks = scriptMarks(frame, width, height);
-    const auto standsOn = [&](Step step) { return moves.walkable(step) && !moves.personStands(step); };
+    enum : std::uint8_t { Stands = 1, Seen = 2, Leaves = 4, Scripted = 8 };
+    std::vector<std::uint8_t> state(count, 0);
     const auto standingOf = [&](Step start) {
         return entranceOf(map.collisionAt(start)) == Entrance::None ? start : Step{start.x, start.y + 1};
     };
 
     // The moves out of every step a walk can walk on from: where he can stand, and where a ledge, a warp or
     // a door puts him whatever the step.
-    constexpr int kNowhere = -1;
-    std::vector<std::array<int, 4>> next(count, {kNowhere, kNowhere, kNowhere, kNowhere});
-    std::vector<bool> leaves(count, false), scripted(count, false), seen(count, false);
     std::vector<Step> pending;
     const auto consider = [&](Step step) {
-        if (moves.onMap(step) && !seen[moves.index(step)]) {
-            seen[moves.index(step)] = true;
+        if (moves.onMap(step) && !(state[moves.index(step)] & Seen)) {
+            state[moves.index(step)] |= Seen;
             pending.push_back(step);
         }
     };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (standsOn({x, y}))
+            if (moves.walkable({x, y}) && !moves.personStands({x, y})) {
+                state[moves.index({x, y})] |= Stands;
                 consider(standingOf({x, y}));
+            }
         }
     }
+    std::vector<std::pair<int, int>> moveLinks; // from, to
     while (!pending.empty()) {
         const Step from = pending.back();
         pending.pop_back();
         const std::size_t at = moves.index(from);
-        scripted[at] = marks[at] != 0;
+        if (marks[at] != 0)
+            state[at] |= Scripted;
         for (int m = 0; m < 4; ++m) {
             const Stride stride = moves.take(from, static_cast<Move>(m));
-            leaves[at] = leaves[at] || stride.warp || stride.edge;
-            for (const auto &passed : stride.passed)
-                scripted[at] = scripted[at] || (passed && marks[moves.index(*passed)] != 0);
+            if (stride.warp || stride.edge)
+                state[at] |= Leaves;
+            for (const auto &passed : stride.passed) {
+                if (passed && marks[moves.index(*passed)] != 0)
+                    state[at] |= Scripted;
+            }
             if (stride.next) {
-                next[at][static_cast<std::size_t>(m)] = static_cast<int>(moves.index(*stride.next));
+                moveLinks.emplace_back(static_cast<int>(at), static_cast<int>(moves.index(*stride.next)));
                 consider(*stride.next);
             }
         }
@@ -413,28 +415,19 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
 
     // Each step's predecessors, grouped by step.
     std::vector<int> firstFrom(count + 1, 0);
-    for (const auto &targets : next) {
-        for (const int target : targets) {
-            if (target != kNowhere)
-                ++firstFrom[static_cast<std::size_t>(target) + 1];
-        }
-    }
+    for (const auto &[from, to] : moveLinks)
+        ++firstFrom[static_cast<std::size_t>(to) + 1];
     for (std::size_t i = 0; i < count; ++i)
         firstFrom[i + 1] += firstFrom[i];
-    std::vector<int> comesFrom(static_cast<std::size_t>(firstFrom[count]));
+    std::vector<int> comesFrom(moveLinks.size());
     std::vector<int> filled(firstFrom.begin(), firstFrom.end() - 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        for (const int target : next[i]) {
-            if (target != kNowhere)
-                comesFrom[static_cast<std::size_t>(filled[static_cast<std::size_t>(target)]++)] =
-                    static_cast<int>(i);
-        }
-    }
+    for (const auto &[from, to] : moveLinks)
+        comesFrom[static_cast<std::size_t>(filled[static_cast<std::size_t>(to)]++)] = from;
     // Whatever a step reaches, every step that reaches it reaches too.
-    const auto spreadBack = [&](std::vector<bool> &holds) {
+    const auto spreadBack = [&](std::uint8_t holds) {
         std::vector<int> queue;
         for (std::size_t i = 0; i < count; ++i) {
-            if (holds[i])
+            if (state[i] & holds)
                 queue.push_back(static_cast<int>(i));
         }
         while (!queue.empty()) {
@@ -442,28 +435,27 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
             queue.pop_back();
             for (int k = firstFrom[to]; k < firstFrom[to + 1]; ++k) {
                 const auto from = static_cast<std::size_t>(comesFrom[static_cast<std::size_t>(k)]);
-                if (!holds[from]) {
-                    holds[from] = true;
+                if (!(state[from] & holds)) {
+                    state[from] |= holds;
                     queue.push_back(static_cast<int>(from));
                 }
             }
         }
     };
-    spreadBack(leaves);
-    spreadBack(scripted);
+    spreadBack(Leaves);
+    spreadBack(Scripted);
 
     Starts starts{width, height, std::vector<StepStart>(count)};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             StepStart &start = starts.steps[moves.index({x, y})];
-            if (!standsOn({x, y}))
+            if (!(state[moves.index({x, y})] & Stands))
                 continue;
             const Step standing = standingOf({x, y});
             start.walkedOff = standing.y != y;
-            const bool walks = moves.onMap(standing);
-            start.kind =
-                walks && leaves[moves.index(standing)] ? StartKind::WalksAway : StartKind::CannotLeave;
-            start.scripted = frame.sceneOnArrival || (walks && scripted[moves.index(standing)]);
+            const std::uint8_t walk = moves.onMap(standing) ? state[moves.index(standing)] : 0;
+            start.kind = walk & Leaves ? StartKind::WalksAway : StartKind::CannotLeave;
+            start.scripted = frame.sceneOnArrival || (walk & Scripted);
         }
     }
     return starts;
