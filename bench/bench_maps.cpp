@@ -1,9 +1,9 @@
-// Measures opening an image, drawing its maps and their first frames, and walking away on the largest map,
-// against reading the whole image once, in the same run.
-// Opening is what a load does: one read of the file, the start data, and every map table found in one pass.
-// Ratios below 1 mean cheaper than the whole-file read.
-// Usage: bench_maps [--image FILE] [FOLDER]  (without an image, a synthetic one as large as a US image is
-// written into FOLDER, by default the temp folder)
+// Measures opening an image, drawing its maps and their first frames, walking away on the largest map, and
+// judging every step of a map as a start against one walk over it, against reading the whole image once, in
+// the same run. Opening is what a load does: one read of the file, the start data, and every map table found
+// in one pass. Ratios below 1 mean cheaper than the whole-file read. Usage: bench_maps [--image FILE]
+// [FOLDER]  (without an image, a synthetic one as large as a US image is written into FOLDER, by default the
+// temp folder)
 
 #include "MapReader.h"
 #include "Measure.h"
