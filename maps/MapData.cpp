@@ -62,6 +62,9 @@ MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
     map.attributes = attributes;
     VERINDEL_READ(tileset, readTileset(maps, header));
     map.tileset = tileset;
+    // Drawn again and again at every hour, and a map whose graphics fail can still be walked.
+    map.tilePixels = readTilePixels(maps, header, tileset, group);
+    map.tilePalettes = readTilePalettes(maps, tileset);
     VERINDEL_READ(blocks, readBlocks(maps, attributes));
     map.blocks = blocks;
     VERINDEL_READ(events, readEvents(maps, attributes));

@@ -8,6 +8,7 @@
 #include "NewGameFlags.h"
 #include "Tileset.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct MapData {
     Header header{};
     Attributes attributes{};
     Tileset tileset{};
+    MapResult<std::vector<TilePixels>> tilePixels{
+        std::vector<TilePixels>{}}; // the failure, where it has none
+    std::array<std::uint8_t, 256> tilePalettes{};
     std::vector<std::uint8_t> blocks;     // row by row, as the map's tiles callback leaves them
     BlockBuffer buffer;                   // those blocks with the margin
     std::vector<std::uint8_t> collisions; // of every step of the buffer, row by row

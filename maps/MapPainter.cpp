@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
 
 namespace maps {
@@ -55,14 +56,16 @@ MapResult<Palettes> readPalettes(const ImageMaps &maps, const Header &header, in
 void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &frame,
                  const std::array<std::uint16_t, 4> &colours)
 {
-    for (int y = 0; y < kFramePixels; ++y) {
-        for (int x = 0; x < kFramePixels; ++x) {
-            const std::uint8_t colour = frame.pixels[static_cast<std::size_t>(y * kFramePixels + x)];
-            const int px = left + x, py = top + y;
-            if (colour == 0 || px < 0 || py < 0 || px >= picture.width || py >= picture.height)
-                continue;
-            const Rgb rgb = rgbOf(colours[colour]);
-            std::ranges::copy(rgb, &picture.rgb[static_cast<std::size_t>((py * picture.width + px) * 3)]);
+    const int x0 = std::max(0, -left), x1 = std::min(kFramePixels, picture.width - left);
+    const int y0 = std::max(0, -top), y1 = std::min(kFramePixels, picture.height - top);
+    std::array<Rgb, 4> rgb;
+    std::ranges::transform(colours, rgb.begin(), rgbOf);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t *from = frame.pixels.data() + y * kFramePixels + x0;
+        std::uint8_t *to = picture.rgb.data() + ((top + y) * picture.width + left + x0) * 3;
+        for (int x = x0; x < x1; ++x, ++from, to += 3) {
+            if (*from != 0)
+                std::ranges::copy(rgb[*from & 3], to);
         }
     }
 }
@@ -75,14 +78,48 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
     const BlockBuffer &buffer = map.buffer;
     VERINDEL_READ(row, readColourRow(maps, map.header.paletteMode, time));
     VERINDEL_READ(palettes, readPalettes(maps, map.header, map.group, row));
-    VERINDEL_READ(pixels, readTilePixels(maps, map.header, map.tileset, map.group));
-    const auto tilePalettes = readTilePalettes(maps, map.tileset);
+    if (!map.tilePixels.ok())
+        return map.tilePixels.error();
+    const std::vector<TilePixels> &pixels = map.tilePixels.value();
+    const auto &tilePalettes = map.tilePalettes;
+    // Maps repeat a few blocks, and blocks a few tiles: each is coloured once, then copied a row at a time.
+    constexpr std::int16_t kNotColoured = -1;
+    std::array<std::int16_t, 256> tileAt, blockAt;
+    tileAt.fill(kNotColoured);
+    blockAt.fill(kNotColoured);
+    std::vector<std::array<std::uint8_t, 8 * 8 * 3>> tiles;
+    std::deque<std::array<std::uint8_t, kBlockPixels * kBlockPixels * 3>> blocks;
+    const auto colourTile = [&](std::uint8_t tile) -> const std::uint8_t * {
+        if (tileAt[tile] == kNotColoured) {
+            tileAt[tile] = static_cast<std::int16_t>(tiles.size());
+            std::uint8_t *out = tiles.emplace_back().data();
+            const auto &colours = palettes[tilePalettes[tile]];
+            // Every pixel is one of its palette's four colours.
+            for (const std::uint8_t pixel : pixels[tile])
+                out = std::ranges::copy(colours[pixel & 3], out).out;
+        }
+        return tiles[static_cast<std::size_t>(tileAt[tile])].data();
+    };
+    const auto colourBlock = [&](std::uint8_t block) -> MapResult<const std::uint8_t *> {
+        if (blockAt[block] == kNotColoured) {
+            VERINDEL_READ(metatile, readMetatile(maps, map.tileset, block));
+            blockAt[block] = static_cast<std::int16_t>(blocks.size());
+            auto &rows = blocks.emplace_back();
+            for (std::size_t t = 0; t < 16; ++t) {
+                const std::uint8_t *tile = colourTile(metatile[t]);
+                for (std::size_t y = 0; y < 8; ++y)
+                    std::copy_n(tile + 8 * 3 * y, 8 * 3,
+                                &rows[((t / 4 * 8 + y) * kBlockPixels + t % 4 * 8) * 3]);
+            }
+        }
+        return blocks[static_cast<std::size_t>(blockAt[block])].data();
+    };
 
     const Area shown = area.value_or(Area{0, 0, buffer.width * kBlockPixels, buffer.height * kBlockPixels});
     MapPicture picture{shown.width, shown.height, kMargin * kBlockPixels, shown.left, shown.top, {}, {}};
     picture.rgb.resize(static_cast<std::size_t>(picture.width * picture.height * 3));
     picture.brokenConnections = buffer.broken;
-    // Only the blocks the area shows, and of their tiles only the rows and columns inside it.
+    // Only the blocks the area shows, and of them only the rows and columns inside it.
     const int firstRow = std::max(0, shown.top / kBlockPixels);
     const int lastRow = std::min(buffer.height - 1, (shown.top + shown.height - 1) / kBlockPixels);
     const int firstColumn = std::max(0, shown.left / kBlockPixels);
@@ -92,28 +129,15 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
             std::uint8_t block = buffer.cells[static_cast<std::size_t>(row * buffer.width + column)];
             if (block == 0)
                 block = map.attributes.border;
-            VERINDEL_READ(tiles, readMetatile(maps, map.tileset, block));
-            for (int t = 0; t < 16; ++t) {
-                const std::uint8_t tile = tiles[static_cast<std::size_t>(t)];
-                const auto &colours = palettes[tilePalettes[tile]];
-                const int left = column * kBlockPixels + t % 4 * 8 - shown.left;
-                const int top = row * kBlockPixels + t / 4 * 8 - shown.top;
-                const int x0 = std::max(0, -left), x1 = std::min(8, picture.width - left);
-                const int y0 = std::max(0, -top), y1 = std::min(8, picture.height - top);
-                // A tile of the area's edge blocks may lie wholly outside it: no pixel of it is addressed.
-                if (x0 >= x1 || y0 >= y1)
-                    continue;
-                for (int y = y0; y < y1; ++y) {
-                    std::uint8_t *out =
-                        &picture.rgb[static_cast<std::size_t>(((top + y) * picture.width + left + x0) * 3)];
-                    for (int x = x0; x < x1; ++x, out += 3) {
-                        const Rgb &rgb = colours[pixels[tile][static_cast<std::size_t>(y * 8 + x)]];
-                        out[0] = rgb[0];
-                        out[1] = rgb[1];
-                        out[2] = rgb[2];
-                    }
-                }
-            }
+            VERINDEL_READ(rows, colourBlock(block));
+            const int left = column * kBlockPixels - shown.left;
+            const int top = row * kBlockPixels - shown.top;
+            const int x0 = std::max(0, -left), x1 = std::min(kBlockPixels, picture.width - left);
+            const int y0 = std::max(0, -top), y1 = std::min(kBlockPixels, picture.height - top);
+            const std::uint8_t *from = rows + (y0 * kBlockPixels + x0) * 3;
+            std::uint8_t *to = picture.rgb.data() + ((top + y0) * picture.width + left + x0) * 3;
+            for (int y = y0; y < y1; ++y, from += kBlockPixels * 3, to += picture.width * 3)
+                std::copy_n(from, (x1 - x0) * 3, to);
         }
     }
     return picture;
@@ -138,10 +162,15 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
     if (which == People::FirstScreen)
         figures.push_back({frame.events.objects.size(), frame.start, kPlayerSprite, Facing::Down, 0, true});
     for (const Figure &figure : figures) {
+        const int left = picture.margin + kStepSize * figure.step.x - picture.left;
+        const int top = picture.margin + kStepSize * figure.step.y - kSpriteLift - picture.top;
+        // Only those the picture shows are read: an area of a map shows a few of its people.
+        if (left >= picture.width || top >= picture.height || left + kFramePixels <= 0
+            || top + kFramePixels <= 0)
+            continue;
         VERINDEL_READ(sprite, readSpriteFrame(maps, figure.sprite, figure.facing));
         VERINDEL_READ(colours, readObjectPalette(maps, frame.colourRow, figure.palette));
-        paintFigure(picture, picture.margin + kStepSize * figure.step.x - picture.left,
-                    picture.margin + kStepSize * figure.step.y - kSpriteLift - picture.top, sprite, colours);
+        paintFigure(picture, left, top, sprite, colours);
     }
     return image::Done{};
 }

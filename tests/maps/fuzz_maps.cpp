@@ -1,8 +1,8 @@
 // The map tables and the map data: a few changes to the synthetic image with maps and people, whose tables,
-// maps (their tiles callbacks run), events, sprites, flag list and walks must then read, or fail with a typed
-// failure; the map, its people, the first screen and the player are painted. Built with libFuzzer
-// (tools/fuzz.sh) and the standard library's checks; an abort is a finding. The first input byte picks the
-// map, the step and the hour.
+// maps (their tiles callbacks run), events, sprites, flag list, walks and every step judged as a start (the
+// chosen step as the walk from it) must then read, or fail with a typed failure; the map, its people, the
+// first screen and the player are painted. Built with libFuzzer (tools/fuzz.sh) and the standard library's
+// checks; an abort is a finding. The first input byte picks the map, the step and the hour.
 #include "FirstFrame.h"
 #include "FuzzInput.h"
 #include "MapData.h"
@@ -57,8 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static_cast<void>(maps::readLocationName(maps, map.header));
     for (const std::uint8_t block : map.buffer.cells)
         static_cast<void>(maps::readMetatile(maps, map.tileset, block));
-    static_cast<void>(maps::readTilePixels(maps, map.header, map.tileset, 1));
-    static_cast<void>(maps::readTilePalettes(maps, map.tileset));
     static_cast<void>(
         maps::readGround(maps, map.tileset, map.blocks.front(), data[0] >> 1 & 1, data[0] >> 2 & 1));
 
@@ -75,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (walk.ok())
         require(walk.value().reachedCount <= walk.value().width * walk.value().height,
                 "more steps reached than exist");
+    const auto starts = maps::readStarts(maps, map, frame.value());
+    if (starts.ok() && walk.ok() && map.attributes.size.contains(start.x, start.y)) {
+        const maps::StepStart judged = starts.value().at(start);
+        require(judged.kind == maps::StartKind::CannotStand
+                    || (judged.kind == maps::StartKind::WalksAway)
+                           == !(walk.value().warps.empty() && walk.value().edges.empty()),
+                "a step judged otherwise than the walk from it");
+    }
 
     const auto paint = [&](std::optional<maps::Area> area, maps::People people) {
         auto picture = maps::paintMap(maps, map, time, area);
@@ -85,10 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 "a picture of the wrong size");
         static_cast<void>(maps::paintPeople(maps, picture.value(), frame.value(), people));
     };
-    // A large map painted whole would slow the search a hundredfold; the first screen paints its edges.
+    // The whole drawing, margin and corners included, a screen at a time: each area's picture stays small
+    // enough for the sanitizer's allocator to reuse its memory, where one large picture is mapped afresh for
+    // every input.
     constexpr std::size_t kMostBlocksPaintedWhole = 400;
-    if (map.buffer.cells.size() <= kMostBlocksPaintedWhole)
-        paint(std::nullopt, maps::People::Present);
+    if (map.buffer.cells.size() <= kMostBlocksPaintedWhole) {
+        constexpr int kBlockPixels = 32;
+        for (int top = 0; top < map.buffer.height * kBlockPixels; top += maps::kScreenHeight) {
+            for (int left = 0; left < map.buffer.width * kBlockPixels; left += maps::kScreenWidth)
+                paint(maps::Area{left, top, maps::kScreenWidth, maps::kScreenHeight}, maps::People::Present);
+        }
+    }
     paint(maps::firstScreenArea(start), maps::People::FirstScreen);
     static_cast<void>(maps::paintPlayer(maps, map, time));
     return 0;
