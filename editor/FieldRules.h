@@ -54,6 +54,7 @@ std::optional<unsigned> wholeNumber(Field field, const QString &text);
 
 struct FieldTexts {
     QString bank, number, x, y, money;
+    bool operator==(const FieldTexts &) const = default;
 };
 
 bool passesFillCheck(const FieldTexts &texts);

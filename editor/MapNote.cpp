@@ -49,8 +49,31 @@ std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts,
     return image->start(group, number, step, time);
 }
 
+std::optional<NearestStart> nearestStart(const FieldTexts &texts, const maps::MapReader *image,
+                                         maps::TimeOfDay time,
+                                         const std::optional<maps::MapResult<maps::StartView>> &start)
+{
+    if (!image || !start || !start->ok() || !start->value().walk.warps.empty()
+        || !start->value().walk.edges.empty())
+        return std::nullopt;
+    const BoxValues values = valuesOf(texts);
+    const auto starts = image->starts(*values.bank, *values.number, time);
+    if (!starts.ok())
+        return std::nullopt;
+    return NearestStart{starts.value().nearestStart({*values.x, *values.y})};
+}
+
+QString nearestSentence(const NearestStart &nearest)
+{
+    return nearest.step ? QStringLiteral("The nearest start from which he can walk away: X %1, Y %2.")
+                              .arg(nearest.step->x)
+                              .arg(nearest.step->y)
+                        : QStringLiteral("No start on this map lets him walk away.");
+}
+
 QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image,
-                const std::optional<maps::MapResult<maps::StartView>> &start)
+                const std::optional<maps::MapResult<maps::StartView>> &start,
+                const std::optional<NearestStart> &nearest)
 {
     const auto map = namedMap(texts, catalogue, image);
     if (!map)
@@ -67,6 +90,8 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
                     .arg(map->size->lastY());
     if (start && start->ok() && start->value().walk.warps.empty() && start->value().walk.edges.empty())
         note += QStringLiteral("\nThe player cannot leave from here on foot.");
+    if (nearest)
+        note += QLatin1Char(' ') + nearestSentence(*nearest);
     return note;
 }
 

@@ -34,9 +34,21 @@ inline const QString kSceneOnArrival =
 std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts, const maps::MapReader *image,
                                                         maps::TimeOfDay time);
 
+// Where the player cannot walk away from the start: the nearest step of the map from which he can, if any.
+struct NearestStart {
+    std::optional<maps::Step> step;
+};
+// None where he can walk away, or where the start or the map cannot be judged.
+std::optional<NearestStart> nearestStart(const FieldTexts &texts, const maps::MapReader *image,
+                                         maps::TimeOfDay time,
+                                         const std::optional<maps::MapResult<maps::StartView>> &start);
+QString nearestSentence(const NearestStart &nearest);
+
 // What the window says of that map: its name, or "No such map"; a line when a scene starts on arrival, one
-// when X or Y lies outside it, and one when the player cannot walk away from the start.
+// when X or Y lies outside it, and one when the player cannot walk away from the start, with the nearest
+// start that does.
 QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image,
-                const std::optional<maps::MapResult<maps::StartView>> &start);
+                const std::optional<maps::MapResult<maps::StartView>> &start,
+                const std::optional<NearestStart> &nearest = std::nullopt);
 
 } // namespace fields

@@ -3,6 +3,7 @@
 #include "FirstFrame.h"
 #include "Sprites.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +21,38 @@ const QColor kWarpMark(0, 128, 255);
 const QColor kSignMark(255, 220, 0);
 const QColor kCoordEventMark(255, 64, 0);
 const QColor kHiddenItemMark(0, 200, 80);
+const QColor kCannotLeaveShade(220, 30, 30, 120);
+const QColor kCannotStandShade(30, 30, 150, 150);
+const QColor kWalkedOffMark(0, 230, 255);
+const QColor kScriptMark(255, 150, 0);
+
+// Steps a start fails from shaded, a door's step and a step whose verdict a script may change marked.
+void paintStarts(QPainter &painter, const maps::Starts &starts, int stepPixels)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (int y = 0; y < starts.height; ++y) {
+        for (int x = 0; x < starts.width; ++x) {
+            const maps::StepStart start = starts.at({x, y});
+            const QRect step(QPoint(x, y) * stepPixels, QSize(stepPixels, stepPixels));
+            if (start.kind == maps::StartKind::CannotLeave)
+                painter.fillRect(step, kCannotLeaveShade);
+            else if (start.kind == maps::StartKind::CannotStand)
+                painter.fillRect(step, kCannotStandShade);
+            const int quarter = stepPixels / 4;
+            if (start.walkedOff) {
+                painter.setBrush(kWalkedOffMark);
+                painter.drawPolygon(QPolygon{step.topLeft() + QPoint(quarter, quarter),
+                                             step.topRight() + QPoint(-quarter + 1, quarter),
+                                             QPoint(step.center().x() + 1, step.bottom() - quarter + 1)});
+            }
+            if (start.scripted)
+                painter.fillRect(QRect(step.topRight() - QPoint(quarter - 1, 0), QSize(quarter, quarter)),
+                                 kScriptMark);
+        }
+    }
+    painter.restore();
+}
 
 // A frame over the picture: the start step, or the first screen; clicks go through it to the step beneath.
 class Outline final : public QWidget {
@@ -79,6 +112,54 @@ private:
     int m_stepPixels = kStepPixels;
 };
 
+// Every step shaded by what a new game started there does.
+class StartsShade final : public QWidget {
+public:
+    explicit StartsShade(QWidget *picture) : QWidget(picture)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void show(const std::optional<maps::Starts> &starts, int stepPixels)
+    {
+        m_starts = starts;
+        m_stepPixels = stepPixels;
+        setVisible(m_starts.has_value());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_starts)
+            return;
+        QPainter painter(this);
+        paintStarts(painter, *m_starts, m_stepPixels);
+    }
+
+private:
+    std::optional<maps::Starts> m_starts;
+    int m_stepPixels = kStepPixels;
+};
+
+// The step an arrow key moves by.
+std::optional<maps::Step> arrowMove(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return maps::Step{-1, 0};
+    case Qt::Key_Right:
+        return maps::Step{1, 0};
+    case Qt::Key_Up:
+        return maps::Step{0, -1};
+    case Qt::Key_Down:
+        return maps::Step{0, 1};
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 MapView::MapView(QWidget *parent) : QScrollArea(parent)
@@ -95,7 +176,10 @@ MapView::MapView(QWidget *parent) : QScrollArea(parent)
     m_picture->installEventFilter(this);
     m_picture->setCursor(Qt::CrossCursor);
     m_picture->setMouseTracking(true);
+    // Keys and a focus frame of its own: a keyboard user walks the start over the map.
+    m_picture->setFocusPolicy(Qt::StrongFocus);
     m_reach = new ReachShade(m_picture);
+    m_startsShade = new StartsShade(m_picture);
     m_screenFrame = new Outline(m_picture, kScreenColour);
     // The player stands over everyone, so he can move over the picture without drawing it again.
     m_playerView = new QLabel(m_picture);
@@ -121,6 +205,23 @@ QLabel *MapView::makeLegend(QWidget *parent)
     // A screen reader would read the squares' character, not their colours.
     legend->setAccessibleName(
         QStringLiteral("Marks: warp blue, sign yellow, coordinate event red, hidden item green"));
+    return legend;
+}
+
+QLabel *MapView::makeStartsLegend(QWidget *parent)
+{
+    auto *legend =
+        new QLabel(QStringLiteral("Starts: clear walks away "
+                                  "<span style='color:%1'>■</span> cannot leave "
+                                  "<span style='color:%2'>■</span> cannot stand "
+                                  "<span style='color:%3'>▼</span> walked off at once "
+                                  "<span style='color:%4'>■</span> a script may change it")
+                       .arg(QColor(kCannotLeaveShade.rgb()).name(), QColor(kCannotStandShade.rgb()).name(),
+                            kWalkedOffMark.name(), kScriptMark.name()),
+                   parent);
+    legend->setAccessibleName(QStringLiteral("Starts: clear, he walks away; red, he cannot leave; blue, he "
+                                             "cannot stand there; a cyan arrow, the game walks him off at "
+                                             "once; an orange corner, a script may change it"));
     return legend;
 }
 
@@ -172,10 +273,18 @@ void MapView::setReach(const std::optional<maps::Walk> &walk)
     showReach();
 }
 
+void MapView::setStarts(const std::optional<maps::Starts> &starts)
+{
+    m_starts = starts;
+    showReach();
+}
+
 void MapView::showReach()
 {
     m_reach->setGeometry(mapArea());
     static_cast<ReachShade *>(m_reach)->show(hasMap() ? m_walk : std::nullopt, kStepPixels * m_zoom);
+    m_startsShade->setGeometry(mapArea());
+    static_cast<StartsShade *>(m_startsShade)->show(hasMap() ? m_starts : std::nullopt, kStepPixels * m_zoom);
 }
 
 void MapView::describe(const QString &name, const QString &description)
@@ -260,11 +369,15 @@ QImage MapView::ownArea() const
 {
     QImage own =
         m_drawn.copy(m_margin, m_margin, m_drawn.width() - 2 * m_margin, m_drawn.height() - 2 * m_margin);
-    if (m_start && m_onMap && !m_player.isNull()) {
-        QPainter painter(&own);
+    if (own.isNull())
+        return own;
+    QPainter painter(&own);
+    if (m_starts)
+        paintStarts(painter, *m_starts, kStepPixels);
+    if (m_start && m_onMap && !m_player.isNull())
         painter.drawImage(QPoint(m_start->x, m_start->y) * kStepPixels - QPoint(0, maps::kSpriteLift),
                           m_player);
-    }
+    painter.end();
     return own;
 }
 
@@ -287,6 +400,12 @@ bool MapView::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Leave:
             emit stepHovered(std::nullopt);
+            break;
+        case QEvent::KeyPress:
+            if (const auto move = arrowMove(static_cast<const QKeyEvent *>(event)->key()); move && m_start) {
+                emit stepClicked({m_start->x + move->x, m_start->y + move->y});
+                return true;
+            }
             break;
         case QEvent::MouseButtonPress:
             if (const auto *click = static_cast<const QMouseEvent *>(event);

@@ -12,7 +12,8 @@ class QLabel;
 
 // The Map window's picture: the map with its margin dimmed, at a zoom, centred on a dark view that scrolls
 // where the map does not fit; over it the start step's frame, the player, the first screen's outline and
-// the shade of the steps the player cannot reach, each moved or repainted without drawing the map again.
+// the shades of the steps the player cannot reach or of the starts that fail, each moved or repainted without
+// drawing the map again. With the picture focused, the arrow keys move the start.
 class MapView : public QScrollArea {
     Q_OBJECT
 
@@ -29,19 +30,24 @@ public:
     void setStart(std::optional<maps::Step> start, bool onMap);
     // The steps not reached are shaded; without a walk, none.
     void setReach(const std::optional<maps::Walk> &walk);
+    // Every step shaded by what a start there does; none shows nothing.
+    void setStarts(const std::optional<maps::Starts> &starts);
     void describe(const QString &name, const QString &description);
 
     // What the marks' colours mean, in a line of text.
     static QLabel *makeLegend(QWidget *parent);
+    // What the starts' shades and marks mean.
+    static QLabel *makeStartsLegend(QWidget *parent);
 
     bool hasMap() const { return !m_drawn.isNull(); }
     QSize pictureSize() const;
-    // The map's own area, 1 pixel a pixel, with the player on the start.
+    // The map's own area, 1 pixel a pixel, with the starts' shades where shown and the player on the start.
     QImage ownArea() const;
     // The step of the map under a point of the picture; it may lie in the margin.
     maps::Step stepAt(QPoint pixel) const;
 
 signals:
+    // A click on a step, or an arrow key from the start while the picture has the focus.
     void stepClicked(maps::Step step);
     // Where the mouse is over the picture; none once it leaves.
     void stepHovered(std::optional<maps::Step> step);
@@ -64,12 +70,14 @@ private:
     bool m_marks = false;
     bool m_firstScreen = false;
     std::optional<maps::Walk> m_walk; // whose unreached steps are shaded
+    std::optional<maps::Starts> m_starts;
     std::optional<maps::Step> m_start;
     bool m_onMap = false;
     QRect m_frame; // the start step on the shown picture; empty when there is none
 
     QLabel *m_picture;
     QWidget *m_reach;
+    QWidget *m_startsShade;
     QWidget *m_screenFrame;
     QLabel *m_playerView;
     QWidget *m_stepFrame;

@@ -63,6 +63,16 @@ void MapWindow::makeControls()
     named(m_firstScreen, "showFirstScreen");
     m_reach = new QCheckBox(QStringLiteral("Reach"), this);
     named(m_reach, "showReach");
+    m_starts = new QCheckBox(QStringLiteral("Starts"), this);
+    named(m_starts, "showStarts");
+    m_startsLegend = MapView::makeStartsLegend(this);
+    named(m_startsLegend, "startsLegend");
+    m_startsLegend->setWordWrap(true);
+    m_startsLegend->hide();
+    m_useNearest = new QPushButton(QStringLiteral("Use Nearest Start"), this);
+    named(m_useNearest, "useNearestStart");
+    m_useNearest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_useNearest->setEnabled(false);
     m_time = new QComboBox(this);
     named(m_time, "timeOfDay");
     m_time->addItems({QStringLiteral("Morning"), QStringLiteral("Day"), QStringLiteral("Night")});
@@ -91,9 +101,10 @@ void MapWindow::layOut()
     controls->addWidget(m_zoom);
     controls->addWidget(m_save);
     auto *shown = new QHBoxLayout;
-    for (QWidget *box : {m_people, m_firstScreen, m_marks, m_reach})
+    for (QWidget *box : {m_people, m_firstScreen, m_marks, m_reach, m_starts})
         shown->addWidget(box);
     shown->addStretch(1);
+    shown->addWidget(m_useNearest);
     auto *hour = new QHBoxLayout;
     hour->addWidget(captionOf(m_time, QStringLiteral("&Time of day:")));
     hour->addWidget(m_time);
@@ -107,6 +118,7 @@ void MapWindow::layOut()
     layout->addLayout(controls);
     layout->addLayout(shown);
     layout->addLayout(hour);
+    layout->addWidget(m_startsLegend);
     layout->addWidget(m_view, 1);
     layout->addWidget(fixedLines(m_status, 4));
 }
@@ -135,6 +147,14 @@ void MapWindow::connectControls()
     });
     connect(m_firstScreen, &QCheckBox::toggled, m_view, &MapView::setFirstScreenShown);
     connect(m_reach, &QCheckBox::toggled, this, &MapWindow::showStart);
+    connect(m_starts, &QCheckBox::toggled, this, [this](bool on) {
+        m_startsLegend->setVisible(on);
+        showStart();
+    });
+    connect(m_useNearest, &QPushButton::clicked, this, [this] {
+        if (m_nearest && m_nearest->step)
+            emit stepChosen(m_nearest->step->x, m_nearest->step->y);
+    });
     connect(m_view, &MapView::stepHovered, this, &MapWindow::showWarpUnder);
     connect(m_view, &MapView::stepClicked, this, [this](maps::Step step) {
         if (m_map && m_map->size && m_map->size->contains(step.x, step.y))
@@ -149,8 +169,8 @@ void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QSt
                               ? QString()
                               : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
     m_unreadable->setVisible(!m_reader);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_picker, m_zoom, m_time, m_people, m_marks,
-                                                             m_firstScreen, m_reach, m_view, m_status})
+    for (QWidget *control : std::initializer_list<QWidget *>{
+             m_picker, m_zoom, m_time, m_people, m_marks, m_firstScreen, m_reach, m_starts, m_view, m_status})
         control->setEnabled(m_reader != nullptr);
     m_picker->fill(m_reader.get());
     m_map.reset();
@@ -162,10 +182,12 @@ maps::TimeOfDay MapWindow::timeOfDay() const
 }
 
 void MapWindow::showLocation(const fields::FieldTexts &texts,
-                             const std::optional<maps::MapResult<maps::StartView>> &start)
+                             const std::optional<maps::MapResult<maps::StartView>> &start,
+                             const std::optional<fields::NearestStart> &nearest)
 {
     m_texts = texts;
     m_start = start;
+    m_nearest = nearest;
     const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_reader.get());
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
@@ -194,10 +216,27 @@ void MapWindow::showStart()
     if (m_reach->isChecked() && m_start && m_start->ok())
         walk = m_start->value().walk;
     m_view->setReach(walk);
+    // Judged once for the map and the hour by the reader, which keeps it.
+    std::optional<maps::Starts> starts;
+    if (m_starts->isChecked() && m_reader && m_map && m_map->size) {
+        if (auto judged = m_reader->starts(m_map->group, m_map->number, timeOfDay()); judged.ok())
+            starts = std::move(judged.value());
+    }
+    m_view->setStarts(starts);
+    m_useNearest->setEnabled(m_nearest && m_nearest->step);
     m_save->setEnabled(m_view->hasMap());
     m_saveFirstScreen->setEnabled(m_view->hasMap() && startOnMap());
-    m_view->describe(m_map ? m_map->name : QString(),
-                     step ? QStringLiteral("The start: %1").arg(fields::stepName(*step)) : QString());
+    // What a screen reader says as the arrow keys walk the start.
+    QStringList description;
+    if (step)
+        description << QStringLiteral("The start: %1.").arg(fields::stepName(*step));
+    if (m_start)
+        description << fields::startSentences(*m_start);
+    if (m_nearest)
+        description << fields::nearestSentence(*m_nearest);
+    if (starts)
+        description << fields::startsCount(*starts);
+    m_view->describe(m_map ? m_map->name : QString(), description.join(QLatin1Char(' ')));
     showStatus();
 }
 
@@ -233,7 +272,8 @@ void MapWindow::showStatus()
                            {},
                            m_reader->japaneseNames()
                                && QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
-                           m_gameWord};
+                           m_gameWord,
+                           m_nearest};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
         facts.location = QString::fromStdString(location.value());
     if (facts.start && startOnMap())

@@ -19,8 +19,9 @@ class QLabel;
 class QPushButton;
 
 // The Map window: the start map drawn from the image as the game shows it at the chosen hour, with its people
-// and the player, the start step framed on it, and what the game does there in words. It follows the
-// location boxes, and offers a step (a click) or a map (the picker) back to them.
+// and the player, the start step framed on it, and what the game does there in words, or from every step at
+// once. It follows the location boxes, and offers a step (a click, an arrow key, the nearest start that
+// works) or a map (the picker) back to them.
 class MapWindow : public QWidget {
     Q_OBJECT
 
@@ -30,9 +31,11 @@ public:
     // The loaded image's maps, or null and why they cannot be read; shown with the next location. Shared, so
     // that a load replacing them never leaves this window drawing from freed ones.
     void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure);
-    // The boxes' texts, and what a new game does with the start they hold (none without a step of the map).
+    // The boxes' texts, what a new game does with the start they hold (none without a step of the map), and
+    // the nearest start that works where it does not.
     void showLocation(const fields::FieldTexts &texts,
-                      const std::optional<maps::MapResult<maps::StartView>> &start);
+                      const std::optional<maps::MapResult<maps::StartView>> &start,
+                      const std::optional<fields::NearestStart> &nearest);
     maps::TimeOfDay timeOfDay() const;
     // Shows the window; the first time beside its owner, never over it and never over keepClear.
     void open(const QRect &keepClear);
@@ -68,6 +71,7 @@ private:
     fields::FieldTexts m_texts;
     std::optional<fields::NamedMap> m_map;
     std::optional<maps::MapResult<maps::StartView>> m_start;
+    std::optional<fields::NearestStart> m_nearest;
     MapDrawing m_drawing;
     QString m_warpUnderMouse;
     QString m_gameWord;
@@ -82,6 +86,9 @@ private:
     QLabel *m_legend;
     QCheckBox *m_firstScreen;
     QCheckBox *m_reach;
+    QCheckBox *m_starts;
+    QLabel *m_startsLegend;
+    QPushButton *m_useNearest;
     QComboBox *m_time;
     QPushButton *m_saveFirstScreen;
     QPushButton *m_play;

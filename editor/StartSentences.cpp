@@ -74,6 +74,16 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start)
     return sentences;
 }
 
+QString startsCount(const maps::Starts &starts)
+{
+    const auto standing = std::ranges::count_if(
+        starts.steps, [](maps::StepStart step) { return step.kind != maps::StartKind::CannotStand; });
+    const auto walking = std::ranges::count(starts.steps, maps::StartKind::WalksAway, &maps::StepStart::kind);
+    return QStringLiteral("Of %1 steps where the player can stand, %2 let him walk away.")
+        .arg(standing)
+        .arg(walking);
+}
+
 namespace {
 
 QString sideName(maps::Direction side)
@@ -137,6 +147,8 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
     QString text = parts.join(QStringLiteral(" — "));
     if (start)
         text += QStringLiteral(". ") + startSentences(*start).join(QLatin1Char(' '));
+    if (facts.nearest)
+        text += QLatin1Char(' ') + nearestSentence(*facts.nearest);
     // First, so that the status line's fixed height never cuts it off.
     return facts.gameWord.isEmpty() ? text : facts.gameWord + QLatin1Char(' ') + text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MapCatalogue.h"
+#include "MapNote.h"
 #include "MapReader.h"
 #include "PlaySession.h"
 
@@ -21,6 +22,8 @@ QString catalogueName(int group, int number);
 
 // In the order the game meets them: the first frame, then the walk away.
 QStringList startSentences(const maps::MapResult<maps::StartView> &start);
+// How many steps of a map the player can stand on, and from how many of them he walks away.
+QString startsCount(const maps::Starts &starts);
 
 // What the Map window knows of the map it shows and of the start in the boxes.
 struct MapFacts {
@@ -34,6 +37,7 @@ struct MapFacts {
     std::optional<maps::Ground> startGround; // where the start lies on the map
     bool namesWithoutFont = false;           // Japanese names, and no font on the system to show them
     QString gameWord; // what the game said of the start in the boxes, or how far it has come
+    std::optional<NearestStart> nearest;
 };
 
 // The Map window's status line: the game's word where there is one, the map, anything that keeps it from

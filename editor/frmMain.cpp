@@ -22,6 +22,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QStyleOption>
+#include <QUndoStack>
 #include <qdrawutil.h>
 
 namespace {
@@ -170,6 +171,38 @@ bool typesCharacter(const QKeyEvent &event)
 
 } // namespace
 
+// One step of Undo: the values before a change and after it.
+class frmMain::ValuesChange final : public QUndoCommand {
+public:
+    // A run of typing in one box shares its run, from 1; -1 stands alone.
+    ValuesChange(frmMain &window, Values before, Values after, const QString &what, int run)
+        : QUndoCommand(what), m_window(window), m_before(std::move(before)), m_after(std::move(after)),
+          m_run(run)
+    {
+    }
+
+    int id() const override { return m_run; }
+    bool mergeWith(const QUndoCommand *later) override
+    {
+        m_after = static_cast<const ValuesChange *>(later)->m_after;
+        return true;
+    }
+    void undo() override { m_window.showValues(m_before); }
+    // Recorded once made: only a redo after an undo makes it again.
+    void redo() override
+    {
+        if (m_made)
+            m_window.showValues(m_after);
+        m_made = true;
+    }
+
+private:
+    frmMain &m_window;
+    Values m_before, m_after;
+    int m_run;
+    bool m_made = false;
+};
+
 frmMain::frmMain(Desktop &desktop)
     : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
       m_check(new PlaySession(this))
@@ -179,6 +212,7 @@ frmMain::frmMain(Desktop &desktop)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(windowFont(8));
+    m_undo = new QUndoStack(this);
 
     createMenus();
     createControls();
@@ -212,6 +246,15 @@ void frmMain::createMenus()
     mnuSeperate->setObjectName(QStringLiteral("mnuSeperate"));
     mnuExit = addItem(mnuFile, "mnuExit", QStringLiteral("Exit Program"), {}, true);
 
+    mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+    mnuUndo = addItem(mnuEdit, "mnuUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), false);
+    mnuRedo = addItem(mnuEdit, "mnuRedo", QStringLiteral("Redo"),
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
+    mnuEdit->addSeparator();
+    mnuNearest = addItem(mnuEdit, "mnuNearest", QStringLiteral("Use Nearest Start"),
+                         QKeySequence(Qt::CTRL | Qt::Key_N), false);
+
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuMap = addItem(mnuView, "mnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
@@ -232,6 +275,11 @@ void frmMain::createMenus()
     connect(mnuNewROM, &QAction::triggered, this, [this] { m_fileCommands.openNewRom(); });
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
+    connect(mnuUndo, &QAction::triggered, m_undo, &QUndoStack::undo);
+    connect(mnuRedo, &QAction::triggered, m_undo, &QUndoStack::redo);
+    connect(m_undo, &QUndoStack::canUndoChanged, mnuUndo, &QAction::setEnabled);
+    connect(m_undo, &QUndoStack::canRedoChanged, mnuRedo, &QAction::setEnabled);
+    connect(mnuNearest, &QAction::triggered, this, &frmMain::useNearestStart);
     connect(mnuMap, &QAction::triggered, this, &frmMain::showMapWindow);
     connect(mnuPlay, &QAction::triggered, this, &frmMain::play);
     connect(mnuCheck, &QAction::triggered, this, &frmMain::checkInGame);
@@ -327,12 +375,22 @@ void frmMain::bindFieldRules()
     for (const Box &box : m_boxes) {
         box.edit->installEventFilter(this);
         connect(box.edit, &QLineEdit::textChanged, this, [this, &box] { applyLimit(box); });
+        connect(box.edit, &QLineEdit::textEdited, this, [this, &box] { recordTyping(box); });
     }
     for (QLineEdit *location : {mBank, mNum, xPos, yPos})
         connect(location, &QLineEdit::textChanged, this, &frmMain::showMapNote);
-    connect(Check1, &QCheckBox::clicked, this, &frmMain::Check1Click);
-    connect(Check2, &QCheckBox::clicked, this, &frmMain::Check2Click);
-    connect(Check3, &QCheckBox::clicked, this, &frmMain::Check3Click);
+    connect(Check1, &QCheckBox::clicked, this, [this](bool checked) {
+        Check1Click(checked);
+        recordChange(Check1->text());
+    });
+    connect(Check2, &QCheckBox::clicked, this, [this](bool checked) {
+        Check2Click(checked);
+        recordChange(Check2->text());
+    });
+    connect(Check3, &QCheckBox::clicked, this, [this](bool checked) {
+        Check3Click(checked);
+        recordChange(Check3->text());
+    });
 }
 
 // The icon waits until the window is on the screen: decoding its images first would delay the window.
@@ -373,12 +431,69 @@ void frmMain::showKind(rom::RomKind kind)
     Label11->setText(kind == rom::RomKind::Gold ? QStringLiteral("Gold ROM") : QStringLiteral("Silver ROM"));
 }
 
+// Another image's start: nothing of the one before can be undone.
 void frmMain::showLocation(const rom::StartLocation &location)
 {
     setLocationBoxes({{mBank, QString::number(location.bank)},
                       {mNum, QString::number(location.number)},
                       {xPos, QString::number(location.x)},
                       {yPos, QString::number(location.y)}});
+    m_undo->clear();
+    m_typingIn = nullptr;
+    m_recorded = values();
+}
+
+frmMain::Values frmMain::values() const
+{
+    return {fieldTexts(), {Check1->isChecked(), Check2->isChecked(), Check3->isChecked()}};
+}
+
+void frmMain::showValues(const Values &values)
+{
+    m_typingIn = nullptr;
+    Text1->setText(values.texts.money);
+    setTextColour(Text1, QPalette::Text,
+                  values.texts.money == fields::kMoneyHint ? greyText() : systemColour(QPalette::WindowText));
+    Check1->setChecked(values.checks[0]);
+    Check2->setChecked(values.checks[1]);
+    Check3->setChecked(values.checks[2]);
+    setLocationBoxes({{mBank, values.texts.bank},
+                      {mNum, values.texts.number},
+                      {xPos, values.texts.x},
+                      {yPos, values.texts.y}});
+    m_recorded = values;
+}
+
+void frmMain::recordChange(const QString &what)
+{
+    m_typingIn = nullptr;
+    const Values now = values();
+    if (now == m_recorded)
+        return;
+    m_undo->push(new ValuesChange(*this, m_recorded, now, what, -1));
+    m_recorded = now;
+}
+
+void frmMain::recordTyping(const Box &box)
+{
+    if (m_typingIn != &box) {
+        m_typingIn = &box;
+        ++m_typingRuns;
+    }
+    const Values now = values();
+    if (now == m_recorded)
+        return;
+    m_undo->push(new ValuesChange(*this, m_recorded, now, QStringLiteral("Typing"), m_typingRuns));
+    m_recorded = now;
+}
+
+void frmMain::useNearestStart()
+{
+    if (!m_nearest || !m_nearest->step)
+        return;
+    setLocationBoxes(
+        {{xPos, QString::number(m_nearest->step->x)}, {yPos, QString::number(m_nearest->step->y)}});
+    recordChange(mnuNearest->text());
 }
 
 // Boxes set together are one change: the note and the Map window show only the location they make at last.
@@ -410,6 +525,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     const Box *box = boxOf(watched);
     if (box && event->type() == QEvent::KeyPress)
         return discardsKey(*box, static_cast<const QKeyEvent &>(*event));
+    if (box && event->type() == QEvent::FocusOut && m_typingIn == box)
+        m_typingIn = nullptr;
     // Only the primary button: a right click opens the menu with something to copy, a middle click pastes.
     if (watched == Text1 && event->type() == QEvent::MouseButtonPress
         && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
@@ -606,11 +723,13 @@ void frmMain::showMapNote()
         return;
     showPlayable();
     const fields::FieldTexts texts = fieldTexts();
-    const auto start =
-        fields::startOf(texts, m_maps.get(), m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day);
-    m_mapNote = fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start);
+    const maps::TimeOfDay time = m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
+    const auto start = fields::startOf(texts, m_maps.get(), time);
+    m_nearest = fields::nearestStart(texts, m_maps.get(), time, start);
+    mnuNearest->setEnabled(m_nearest && m_nearest->step);
+    m_mapNote = fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start, m_nearest);
     if (m_mapWindow)
-        m_mapWindow->showLocation(texts, start);
+        m_mapWindow->showLocation(texts, start, m_nearest);
     // The game's word stands only for what it was asked for.
     if (!m_gameWord.isEmpty() && gameKey() != m_gameWordKey) {
         m_check->stop();
@@ -628,9 +747,11 @@ void frmMain::showMapWindow()
         // Through the boxes' own rules, like any other text put into them.
         connect(m_mapWindow, &MapWindow::stepChosen, this, [this](int x, int y) {
             setLocationBoxes({{xPos, QString::number(x)}, {yPos, QString::number(y)}});
+            recordChange(QStringLiteral("Step"));
         });
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {
             setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
+            recordChange(QStringLiteral("Map"));
         });
         connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
         connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);

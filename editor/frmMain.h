@@ -4,6 +4,7 @@
 #include "FieldRules.h"
 #include "FileCommands.h"
 #include "GameWord.h"
+#include "MapNote.h"
 #include "RomView.h"
 
 #include <QMainWindow>
@@ -24,6 +25,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QUndoStack;
 
 // The main window. Its controls carry the names the program's documentation uses, as members and as
 // object names.
@@ -51,6 +53,13 @@ private:
         QLineEdit *edit;
         fields::Field field;
     };
+    // What Undo takes back: the boxes' texts and the presets' check boxes.
+    struct Values {
+        fields::FieldTexts texts;
+        std::array<bool, 3> checks{};
+        bool operator==(const Values &) const = default;
+    };
+    class ValuesChange;
 
     void createMenus();
     void createControls();
@@ -70,6 +79,13 @@ private:
     QRect locationBoxesFrame() const;
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
+    Values values() const;
+    void showValues(const Values &values);
+    // Each change of the start and the money is one step of Undo; typing in one box is one step until
+    // another change or the focus leaves it.
+    void recordChange(const QString &what);
+    void recordTyping(const Box &box);
+    void useNearestStart();
 
     void Text1Click();
     void Check1Click(bool checked);
@@ -93,6 +109,11 @@ private:
     QString m_gameWordKey;
     bool m_settingLocation = false;
     bool m_iconSet = false;
+    std::optional<fields::NearestStart> m_nearest;
+    QUndoStack *m_undo;
+    Values m_recorded;               // as the last step of Undo left them
+    const Box *m_typingIn = nullptr; // the box whose typing makes the last step
+    int m_typingRuns = 0;
 
     QMenu *mnuFile;
     QAction *mnuOpen;
@@ -100,6 +121,10 @@ private:
     QAction *mnuSave;
     QAction *mnuSeperate;
     QAction *mnuExit;
+    QMenu *mnuEdit;
+    QAction *mnuUndo;
+    QAction *mnuRedo;
+    QAction *mnuNearest;
     QMenu *mnuView;
     QAction *mnuMap;
     QAction *mnuPlay;

@@ -196,7 +196,7 @@ private slots:
         QStringList menus;
         for (QAction *action : m_window->menuBar()->actions())
             menus << action->text();
-        QCOMPARE(menus, (QStringList{"&File", "&View", "&About"}));
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&About"}));
         QCOMPARE(item("mnuMap")->text(), QStringLiteral("Map"));
         QCOMPARE(item("mnuMap")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
         QVERIFY(!item("mnuMap")->isEnabled());
@@ -248,7 +248,8 @@ private slots:
         QCOMPARE(heardName(control<QLabel>("mapStatus", mapWindow())), status());
         QCOMPARE(heardName(picture()), QStringLiteral("Olivine Pokecenter 1F"));
         QCOMPARE(QAccessible::queryAccessibleInterface(picture())->text(QAccessible::Description),
-                 QStringLiteral("The start: X 7, Y 5"));
+                 QStringLiteral("The start: X 7, Y 5. The player cannot leave from here on foot. The nearest "
+                                "start from which he can walk away: X 7, Y 2."));
     }
 
     // The name comes through as the image spells it; where no installed font can draw it, the status line
@@ -695,7 +696,8 @@ private slots:
     }
 
     // Map 1/1's bottom row of steps is a corridor between walls and water whose east end has no neighbour:
-    // the status line and the main window's note say so, and "Reach" dims every other step.
+    // the status line and the main window's note say so, and name the nearest step that leads away; "Reach"
+    // dims every other step.
     void sayWhenThePlayerCannotLeave()
     {
         using namespace synthetic::maps;
@@ -706,12 +708,15 @@ private slots:
         open(image);
         item("mnuMap")->trigger();
 
+        const QString nearest = QStringLiteral("The nearest start from which he can walk away: X 3, Y 2.");
         QVERIFY2(
             status().endsWith(QStringLiteral(" steps. The player cannot leave from here on foot. A script "
-                                             "may stop the player on the way.")),
+                                             "may stop the player on the way. ")
+                              + nearest),
             qPrintable(status()));
         QCOMPARE(control<QLabel>("lblMapName")->text(),
-                 QStringLiteral("Olivine Pokecenter 1F\nThe player cannot leave from here on foot."));
+                 QStringLiteral("Olivine Pokecenter 1F\nThe player cannot leave from here on foot. ")
+                     + nearest);
 
         const QColor above = shownPixel(3, 2, 8, 14), beside = shownPixel(2, 4, 8, 14);
         QTest::mouseClick(control<QCheckBox>("showReach", mapWindow()), Qt::LeftButton);
@@ -767,10 +772,11 @@ private slots:
         time->setFocus();
         QTest::keyClick(time, Qt::Key_Down);
 
-        QCOMPARE(note->text(),
-                 QStringLiteral("Olivine Pokecenter 1F\nThe player cannot leave from here on foot."));
-        QVERIFY2(status().endsWith(QStringLiteral("The player cannot leave from here on foot.")),
-                 qPrintable(status()));
+        const QString cannotLeave =
+            QStringLiteral("The player cannot leave from here on foot. The nearest start "
+                           "from which he can walk away: X 3, Y 0.");
+        QCOMPARE(note->text(), QStringLiteral("Olivine Pokecenter 1F\n") + cannotLeave);
+        QVERIFY2(status().endsWith(cannotLeave), qPrintable(status()));
     }
 
     // The image's own sizes decide, not the released games' list: map 1/1 is 4 × 3 blocks here.
