@@ -506,6 +506,169 @@ private slots:
         QVERIFY(m_desktop->messages.isEmpty());
     }
 
+    // Map 1/1: rows 0, 2 and 4 are land, rows 1, 3 and 5 walls and water but for the roof block's X 6-7, Y 1,
+    // which joins rows 0 and 2 to the warp; row 4 leads nowhere. 26 steps to stand on, 18 to walk away from.
+    void shadesEveryStepByWhatAStartThereDoes()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("map.png"));
+        const QString shadedPath = m_dir.filePath(QStringLiteral("starts.png"));
+        open(mapImage());
+        item("mnuMap")->trigger();
+        auto *legend = control<QLabel>("startsLegend", mapWindow());
+        QVERIFY(!legend->isVisible());
+        m_desktop->fileNamesToChoose << path;
+        QTest::mouseClick(control<QPushButton>("savePicture", mapWindow()), Qt::LeftButton);
+
+        QTest::mouseClick(control<QCheckBox>("showStarts", mapWindow()), Qt::LeftButton);
+
+        QVERIFY(legend->isVisible());
+        QVERIFY2(
+            QAccessible::queryAccessibleInterface(picture())
+                ->text(QAccessible::Description)
+                .endsWith(QStringLiteral("Of 26 steps where the player can stand, 18 let him walk away.")),
+            qPrintable(QAccessible::queryAccessibleInterface(picture())->text(QAccessible::Description)));
+        m_desktop->fileNamesToChoose << shadedPath;
+        QTest::mouseClick(control<QPushButton>("savePicture", mapWindow()), Qt::LeftButton);
+        const QImage plain(path), shaded(shadedPath);
+        QCOMPARE(shaded.size(), plain.size());
+        const auto pixels = [&](int x, int y) {
+            const QPoint at(16 * x + 2, 16 * y + 14);
+            return std::pair{plain.pixelColor(at), shaded.pixelColor(at)};
+        };
+        // Walks away: left clear.
+        for (const QPoint step : {QPoint(0, 0), QPoint(5, 2), QPoint(7, 1)})
+            QCOMPARE(pixels(step.x(), step.y()).second, pixels(step.x(), step.y()).first);
+        // Cannot leave: redder; cannot stand: bluer.
+        for (int x = 0; x < 8; ++x) {
+            const auto [before, after] = pixels(x, 4);
+            QVERIFY(after.red() - after.blue() > before.red() - before.blue());
+        }
+        for (const QPoint step : {QPoint(0, 1), QPoint(1, 3), QPoint(4, 5)}) {
+            const auto [before, after] = pixels(step.x(), step.y());
+            QVERIFY(after.blue() - after.red() > before.blue() - before.red());
+        }
+        QVERIFY(m_desktop->messages.isEmpty());
+    }
+
+    // The start in the corridor of row 4 cannot leave: the button, the menu item and their shortcut put the
+    // nearest start that can into the boxes as one change, which Undo takes back and Redo makes again.
+    void usesTheNearestStartAsOneChange()
+    {
+        QByteArray image = mapImage();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 4});
+        open(image);
+        item("mnuMap")->trigger();
+        auto *useNearest = control<QPushButton>("useNearestStart", mapWindow());
+        QVERIFY(useNearest->isEnabled());
+        QVERIFY(!item("mnuUndo")->isEnabled());
+
+        QTest::mouseClick(useNearest, Qt::LeftButton);
+
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,2"));
+        QVERIFY(!useNearest->isEnabled());
+        QVERIFY(!item("mnuNearest")->isEnabled());
+        QVERIFY2(!status().contains(QStringLiteral("nearest")), qPrintable(status()));
+        item("mnuUndo")->trigger();
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,4"));
+        QVERIFY(useNearest->isEnabled());
+        item("mnuRedo")->trigger();
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,2"));
+
+        m_window->activateWindow();
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,4"));
+        QTest::keyClick(mapWindow(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,2"));
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,2"));
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,2"));
+
+        // Map 1/2 has no way off at all.
+        typeInto("mNum", QStringLiteral("2"));
+        typeInto("xPos", QStringLiteral("1"));
+        typeInto("yPos", QStringLiteral("1"));
+        QVERIFY2(status().endsWith(QStringLiteral("No start on this map lets him walk away.")),
+                 qPrintable(status()));
+        QVERIFY(!useNearest->isEnabled());
+    }
+
+    // Each change of the start and the money is one step back: a click on the map, a map picked by name, a
+    // preset, and a run of typing in one box. Another image starts afresh.
+    void undoesEachChangeAsOneStep()
+    {
+        open(mapImage());
+        item("mnuMap")->trigger();
+        const auto values = [this] {
+            QStringList texts;
+            for (const char *name : {"mBank", "mNum", "xPos", "yPos", "Text1"})
+                texts << box(name)->text();
+            return texts.join(',');
+        };
+        const QString loaded = values();
+        clickStep(5, 0);
+        const QString clicked = values();
+        QCOMPARE(clicked, QStringLiteral("1,1,5,0,") + fields::kMoneyHint);
+        auto *picker = control<QComboBox>("mapPicker", mapWindow());
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("Olivine Gym"));
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+        const QString picked = values();
+        QCOMPARE(picked.left(4), QStringLiteral("1,2,"));
+        QTest::mouseClick(control<QCheckBox>("Check2"), Qt::LeftButton);
+        QCOMPARE(values(), picked.chopped(fields::kMoneyHint.size()) + QStringLiteral("3000"));
+        typeInto("xPos", QStringLiteral("12"));
+        const QString typed = values();
+        QTest::mouseClick(control<QCheckBox>("Check1"), Qt::LeftButton);
+        QCOMPARE(values(), QStringLiteral("24,7,3,3,3000"));
+
+        for (const QString &before :
+             {typed, picked.chopped(fields::kMoneyHint.size()) + QStringLiteral("3000"), picked, clicked,
+              loaded}) {
+            QVERIFY(item("mnuUndo")->isEnabled());
+            item("mnuUndo")->trigger();
+            QCOMPARE(values(), before);
+        }
+        QVERIFY(!item("mnuUndo")->isEnabled());
+        QVERIFY(!control<QCheckBox>("Check2")->isChecked());
+        for (int redo = 0; redo < 5; ++redo)
+            item("mnuRedo")->trigger();
+        QCOMPARE(values(), QStringLiteral("24,7,3,3,3000"));
+        QVERIFY(control<QCheckBox>("Check1")->isChecked());
+        QVERIFY(control<QCheckBox>("Check2")->isChecked());
+
+        m_desktop->fileNamesToChoose << m_dir.filePath(QStringLiteral("mnuOpen.gbc"));
+        item("mnuNewROM")->trigger();
+        QVERIFY(!item("mnuUndo")->isEnabled());
+        QVERIFY(!item("mnuRedo")->isEnabled());
+    }
+
+    // With the picture focused the arrow keys walk the start, a step a key, never off the map; the boxes
+    // follow and the picture says what a start there does.
+    void theArrowKeysWalkTheStart()
+    {
+        QByteArray image = mapImage();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 6, 0});
+        open(image);
+        item("mnuMap")->trigger();
+        picture()->setFocus();
+
+        for (const auto key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left})
+            QTest::keyClick(picture(), key);
+
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("6,1"));
+        QVERIFY2(
+            QAccessible::queryAccessibleInterface(picture())
+                ->text(QAccessible::Description)
+                .startsWith(QStringLiteral("The start: X 6, Y 1. On foot the player reaches: ")),
+            qPrintable(QAccessible::queryAccessibleInterface(picture())->text(QAccessible::Description)));
+        QCOMPARE(mapWindow()->focusWidget(), static_cast<QWidget *>(picture()));
+        item("mnuUndo")->trigger();
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("7,1"));
+    }
+
     void anImageWhoseMapsCannotBeReadSaysSoInOneLine()
     {
         QByteArray image = synthetic::randomImage("GLD");
