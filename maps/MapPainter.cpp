@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
 #include <optional>
 
 namespace maps {
@@ -88,7 +87,7 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
     tileAt.fill(kNotColoured);
     blockAt.fill(kNotColoured);
     std::vector<std::array<std::uint8_t, 8 * 8 * 3>> tiles;
-    std::deque<std::array<std::uint8_t, kBlockPixels * kBlockPixels * 3>> blocks;
+    std::vector<std::array<std::uint8_t, kBlockPixels * kBlockPixels * 3>> blocks;
     const auto colourTile = [&](std::uint8_t tile) -> const std::uint8_t * {
         if (tileAt[tile] == kNotColoured) {
             tileAt[tile] = static_cast<std::int16_t>(tiles.size());
@@ -124,6 +123,16 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
     const int lastRow = std::min(buffer.height - 1, (shown.top + shown.height - 1) / kBlockPixels);
     const int firstColumn = std::max(0, shown.left / kBlockPixels);
     const int lastColumn = std::min(buffer.width - 1, (shown.left + shown.width - 1) / kBlockPixels);
+    // Room for every block the area shows, and their tiles, at once.
+    std::array<bool, 256> shows{};
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const std::uint8_t block = buffer.cells[static_cast<std::size_t>(row * buffer.width + column)];
+            shows[block == 0 ? map.attributes.border : block] = true;
+        }
+    }
+    blocks.reserve(static_cast<std::size_t>(std::ranges::count(shows, true)));
+    tiles.reserve(std::min<std::size_t>(256, 16 * blocks.capacity()));
     for (int row = firstRow; row <= lastRow; ++row) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
             std::uint8_t block = buffer.cells[static_cast<std::size_t>(row * buffer.width + column)];
@@ -155,9 +164,10 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
                                    People which)
 {
     std::vector<Figure> figures;
-    for (const Figure &figure : frame.people) {
-        if (which == People::Present || figure.onFirstScreen)
-            figures.insert(figures.begin(), figure);
+    figures.reserve(frame.people.size() + 1);
+    for (auto figure = frame.people.rbegin(); figure != frame.people.rend(); ++figure) {
+        if (which == People::Present || figure->onFirstScreen)
+            figures.push_back(*figure);
     }
     if (which == People::FirstScreen)
         figures.push_back({frame.events.objects.size(), frame.start, kPlayerSprite, Facing::Down, 0, true});

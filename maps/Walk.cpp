@@ -377,6 +377,7 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
     // The moves out of every step a walk can walk on from: where he can stand, and where a ledge, a warp or
     // a door puts him whatever the step.
     std::vector<Step> pending;
+    pending.reserve(count);
     const auto consider = [&](Step step) {
         if (moves.onMap(step) && !(state[moves.index(step)] & Seen)) {
             state[moves.index(step)] |= Seen;
@@ -392,6 +393,7 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
         }
     }
     std::vector<std::pair<int, int>> moveLinks; // from, to
+    moveLinks.reserve(4 * count);
     while (!pending.empty()) {
         const Step from = pending.back();
         pending.pop_back();
@@ -426,6 +428,7 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
     // Whatever a step reaches, every step that reaches it reaches too.
     const auto spreadBack = [&](std::uint8_t holds) {
         std::vector<int> queue;
+        queue.reserve(count);
         for (std::size_t i = 0; i < count; ++i) {
             if (state[i] & holds)
                 queue.push_back(static_cast<int>(i));
