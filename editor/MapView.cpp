@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <functional>
+
 namespace {
 
 constexpr int kStepPixels = maps::kStepSize;
@@ -75,71 +77,48 @@ private:
     QColor m_colour;
 };
 
-// The steps of the map the player cannot reach, shaded over the picture.
-class ReachShade final : public QWidget {
-public:
-    explicit ReachShade(QWidget *picture) : QWidget(picture)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-    void show(const std::optional<maps::Walk> &walk, int stepPixels)
-    {
-        m_walk = walk;
-        m_stepPixels = stepPixels;
-        setVisible(m_walk.has_value());
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_walk)
-            return;
-        QPainter painter(this);
-        for (int y = 0; y < m_walk->height; ++y) {
-            for (int x = 0; x < m_walk->width; ++x) {
-                if (!m_walk->reaches({x, y}))
-                    painter.fillRect(QRect(QPoint(x, y) * m_stepPixels, QSize(m_stepPixels, m_stepPixels)),
-                                     kShade);
-            }
+// The steps of the map the player cannot reach.
+void paintUnreached(QPainter &painter, const maps::Walk &walk, int stepPixels)
+{
+    for (int y = 0; y < walk.height; ++y) {
+        for (int x = 0; x < walk.width; ++x) {
+            if (!walk.reaches({x, y}))
+                painter.fillRect(QRect(QPoint(x, y) * stepPixels, QSize(stepPixels, stepPixels)), kShade);
         }
     }
+}
 
-private:
-    std::optional<maps::Walk> m_walk;
-    int m_stepPixels = kStepPixels;
-};
-
-// Every step shaded by what a new game started there does.
-class StartsShade final : public QWidget {
+// Shades over the map's steps, repainted without drawing the map again; clicks go through to the step.
+class StepShade final : public QWidget {
 public:
-    explicit StartsShade(QWidget *picture) : QWidget(picture)
+    using Paint = std::function<void(QPainter &, int stepPixels)>;
+
+    explicit StepShade(QWidget *picture) : QWidget(picture)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
 
-    void show(const std::optional<maps::Starts> &starts, int stepPixels)
+    // None hides it.
+    void show(Paint paint, int stepPixels)
     {
-        m_starts = starts;
+        m_paint = std::move(paint);
         m_stepPixels = stepPixels;
-        setVisible(m_starts.has_value());
+        setVisible(static_cast<bool>(m_paint));
         update();
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (!m_starts)
+        if (!m_paint)
             return;
         QPainter painter(this);
-        paintStarts(painter, *m_starts, m_stepPixels);
+        m_paint(painter, m_stepPixels);
     }
 
 private:
-    std::optional<maps::Starts> m_starts;
+    Paint m_paint;
     int m_stepPixels = kStepPixels;
 };
 
@@ -178,8 +157,8 @@ MapView::MapView(QWidget *parent) : QScrollArea(parent)
     m_picture->setMouseTracking(true);
     // Keys and a focus frame of its own: a keyboard user walks the start over the map.
     m_picture->setFocusPolicy(Qt::StrongFocus);
-    m_reach = new ReachShade(m_picture);
-    m_startsShade = new StartsShade(m_picture);
+    m_reach = new StepShade(m_picture);
+    m_startsShade = new StepShade(m_picture);
     m_screenFrame = new Outline(m_picture, kScreenColour);
     // The player stands over everyone, so he can move over the picture without drawing it again.
     m_playerView = new QLabel(m_picture);
@@ -281,10 +260,20 @@ void MapView::setStarts(const std::optional<maps::Starts> &starts)
 
 void MapView::showReach()
 {
+    const int stepPixels = kStepPixels * m_zoom;
     m_reach->setGeometry(mapArea());
-    static_cast<ReachShade *>(m_reach)->show(hasMap() ? m_walk : std::nullopt, kStepPixels * m_zoom);
+    static_cast<StepShade *>(m_reach)->show(
+        hasMap() && m_walk ? StepShade::Paint(
+            [walk = *m_walk](QPainter &painter, int pixels) { paintUnreached(painter, walk, pixels); })
+                           : nullptr,
+        stepPixels);
     m_startsShade->setGeometry(mapArea());
-    static_cast<StartsShade *>(m_startsShade)->show(hasMap() ? m_starts : std::nullopt, kStepPixels * m_zoom);
+    static_cast<StepShade *>(m_startsShade)
+        ->show(hasMap() && m_starts ? StepShade::Paint([starts = *m_starts](QPainter &painter, int pixels) {
+                   paintStarts(painter, starts, pixels);
+               })
+                                    : nullptr,
+               stepPixels);
 }
 
 void MapView::describe(const QString &name, const QString &description)
