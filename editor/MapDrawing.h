@@ -13,7 +13,7 @@
 struct MapDrawing {
     QImage picture; // null where the map cannot be drawn
     int margin = 0;
-    QImage player;                         // null without people
+    QImage player; // null without people
     std::optional<maps::MapEvents> events; // of a map drawn
     std::vector<maps::Connection> brokenConnections;
     QString failure;       // why it cannot be drawn

@@ -97,8 +97,7 @@ QRect besideOwner(const Beside &beside)
             rooms.push_back({side.side, part});
 
     const QSize wanted = beside.wanted.boundedTo(screen.size());
-    if (const auto fits =
-            std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
+    if (const auto fits = std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
         fits != rooms.end())
         return placeIn(*fits, wanted, owner);
     const auto roomiest = std::ranges::max_element(

@@ -175,9 +175,8 @@ bool typesCharacter(const QKeyEvent &event)
 class frmMain::ValuesChange final : public QUndoCommand {
 public:
     // A run of typing in one box shares its run, from 1; -1 stands alone.
-    ValuesChange(frmMain &window, Values before, Values after, const QString &what, int run)
-        : QUndoCommand(what), m_window(window), m_before(std::move(before)), m_after(std::move(after)),
-          m_run(run)
+    ValuesChange(frmMain &window, Values before, Values after, int run)
+        : m_window(window), m_before(std::move(before)), m_after(std::move(after)), m_run(run)
     {
     }
 
@@ -381,15 +380,15 @@ void frmMain::bindFieldRules()
         connect(location, &QLineEdit::textChanged, this, &frmMain::showMapNote);
     connect(Check1, &QCheckBox::clicked, this, [this](bool checked) {
         Check1Click(checked);
-        recordChange(Check1->text());
+        recordChange();
     });
     connect(Check2, &QCheckBox::clicked, this, [this](bool checked) {
         Check2Click(checked);
-        recordChange(Check2->text());
+        recordChange();
     });
     connect(Check3, &QCheckBox::clicked, this, [this](bool checked) {
         Check3Click(checked);
-        recordChange(Check3->text());
+        recordChange();
     });
 }
 
@@ -464,13 +463,13 @@ void frmMain::showValues(const Values &values)
     m_recorded = values;
 }
 
-void frmMain::recordChange(const QString &what)
+void frmMain::recordChange()
 {
     m_typingIn = nullptr;
     const Values now = values();
     if (now == m_recorded)
         return;
-    m_undo->push(new ValuesChange(*this, m_recorded, now, what, -1));
+    m_undo->push(new ValuesChange(*this, m_recorded, now, -1));
     m_recorded = now;
 }
 
@@ -483,7 +482,7 @@ void frmMain::recordTyping(const Box &box)
     const Values now = values();
     if (now == m_recorded)
         return;
-    m_undo->push(new ValuesChange(*this, m_recorded, now, QStringLiteral("Typing"), m_typingRuns));
+    m_undo->push(new ValuesChange(*this, m_recorded, now, m_typingRuns));
     m_recorded = now;
 }
 
@@ -493,7 +492,7 @@ void frmMain::useNearestStart()
         return;
     setLocationBoxes(
         {{xPos, QString::number(m_nearest->step->x)}, {yPos, QString::number(m_nearest->step->y)}});
-    recordChange(mnuNearest->text());
+    recordChange();
 }
 
 // Boxes set together are one change: the note and the Map window show only the location they make at last.
@@ -747,11 +746,11 @@ void frmMain::showMapWindow()
         // Through the boxes' own rules, like any other text put into them.
         connect(m_mapWindow, &MapWindow::stepChosen, this, [this](int x, int y) {
             setLocationBoxes({{xPos, QString::number(x)}, {yPos, QString::number(y)}});
-            recordChange(QStringLiteral("Step"));
+            recordChange();
         });
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {
             setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
-            recordChange(QStringLiteral("Map"));
+            recordChange();
         });
         connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
         connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);

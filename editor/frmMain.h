@@ -83,7 +83,7 @@ private:
     void showValues(const Values &values);
     // Each change of the start and the money is one step of Undo; typing in one box is one step until
     // another change or the focus leaves it.
-    void recordChange(const QString &what);
+    void recordChange();
     void recordTyping(const Box &box);
     void useNearestStart();
 
