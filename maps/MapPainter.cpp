@@ -51,6 +51,15 @@ MapResult<Palettes> readPalettes(const ImageMaps &maps, const Header &header, in
     return palettes;
 }
 
+// Byte by byte: a copy of three would be a call of its own in the checked builds.
+std::uint8_t *putPixel(std::uint8_t *out, const Rgb &rgb)
+{
+    out[0] = rgb[0];
+    out[1] = rgb[1];
+    out[2] = rgb[2];
+    return out + 3;
+}
+
 // Colour 0 lets the map show through.
 void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &frame,
                  const std::array<std::uint16_t, 4> &colours)
@@ -64,7 +73,7 @@ void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &fram
         std::uint8_t *to = picture.rgb.data() + ((top + y) * picture.width + left + x0) * 3;
         for (int x = x0; x < x1; ++x, ++from, to += 3) {
             if (*from != 0)
-                std::ranges::copy(rgb[*from & 3], to);
+                putPixel(to, rgb.data()[*from & 3]);
         }
     }
 }
@@ -92,10 +101,10 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
         if (tileAt[tile] == kNotColoured) {
             tileAt[tile] = static_cast<std::int16_t>(tiles.size());
             std::uint8_t *out = tiles.emplace_back().data();
-            const auto &colours = palettes[tilePalettes[tile]];
+            const Rgb *colours = palettes[tilePalettes[tile]].data();
             // Every pixel is one of its palette's four colours.
             for (const std::uint8_t pixel : pixels[tile])
-                out = std::ranges::copy(colours[pixel & 3], out).out;
+                out = putPixel(out, colours[pixel & 3]);
         }
         return tiles[static_cast<std::size_t>(tileAt[tile])].data();
     };

@@ -1,8 +1,10 @@
 #include "Sprites.h"
 
 #include "MapLayout.h"
+#include "Tileset.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace maps {
 
@@ -83,14 +85,9 @@ MapResult<SpriteFrame> readSpriteFrame(const ImageMaps &maps, std::uint8_t sprit
     // Tiles top-left, top-right, bottom-left, bottom-right; a row's low bits, then its high bits.
     for (std::size_t tile = 0; tile < kFrameTiles; ++tile) {
         for (std::size_t y = 0; y < 8; ++y) {
-            const std::uint8_t low = tiles[tile * kTileSize + 2 * y];
-            const std::uint8_t high = tiles[tile * kTileSize + 2 * y + 1];
-            for (std::size_t x = 0; x < 8; ++x) {
-                const std::size_t row = tile / 2 * 8 + y;
-                const std::size_t column = tile % 2 * 8 + x;
-                frame.pixels[row * kFramePixels + column] =
-                    static_cast<std::uint8_t>((low >> (7 - x) & 1) | (high >> (7 - x) & 1) << 1);
-            }
+            const std::uint64_t row =
+                pixelRow(tiles[tile * kTileSize + 2 * y], tiles[tile * kTileSize + 2 * y + 1]);
+            std::memcpy(&frame.pixels[(tile / 2 * 8 + y) * kFramePixels + tile % 2 * 8], &row, sizeof row);
         }
     }
     if (graphics.turns && facing == Facing::Right) {

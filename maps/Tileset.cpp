@@ -36,6 +36,11 @@ void putRow(TilePixels &tile, std::size_t y, std::uint64_t row)
 
 } // namespace
 
+std::uint64_t pixelRow(std::uint8_t low, std::uint8_t high)
+{
+    return kSpread[low] | kSpread[high] << 1;
+}
+
 MapResult<Tileset> readTileset(const ImageMaps &maps, const Header &header)
 {
     const image::ImageBytes &image = maps.image;
@@ -71,8 +76,7 @@ MapResult<std::vector<TilePixels>> readTilePixels(const ImageMaps &maps, const H
     for (std::size_t tile = 0; tile < kTilesetTiles; ++tile) {
         for (std::size_t y = 0; y < 8; ++y)
             putRow(pixels[tile], y,
-                   kSpread[graphics[tile * kTileSize + 2 * y]]
-                       | kSpread[graphics[tile * kTileSize + 2 * y + 1]] << 1);
+                   pixelRow(graphics[tile * kTileSize + 2 * y], graphics[tile * kTileSize + 2 * y + 1]));
     }
     VERINDEL_READ(font, image.bytes(maps.tables.font, (256 - kFirstFontTile) * kFontTileSize));
     // One byte a row: a set bit is colour 3.

@@ -23,6 +23,8 @@ struct Tileset {
 
 // The colour index of each of a tile's 8 × 8 pixels, row by row.
 using TilePixels = std::array<std::uint8_t, 64>;
+// The colour indices of a row of 8 pixels, left first in memory, from its low bits and its high bits.
+std::uint64_t pixelRow(std::uint8_t low, std::uint8_t high);
 
 MapResult<Tileset> readTileset(const ImageMaps &maps, const Header &header);
 // All 256 background tiles: the tileset's graphics, the group's roof, and the font.

@@ -14,9 +14,10 @@ mkdir -p "$work" build/fuzz/findings
 build/fuzz/tests/make_fuzz_seeds "$work/seeds"
 # Each start-data run writes and syncs an image: on a memory file system that costs next to nothing.
 images=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
-# Freed memory waits in the sanitizer's quarantine before it is reused: 16 MB still holds many inputs' worth,
-# so a use after free within an input is caught, where the default 256 MB has every input touch fresh pages.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+# Freed memory waits in the sanitizer's quarantine before it is reused. An input frees at most a megabyte or
+# so and keeps nothing for the next: 4 MB still catches a use after free within an input, where the default
+# 256 MB has every input touch fresh pages.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=4}
 trap 'rm -rf "$images"' EXIT
 for target in rom/fuzz_startdata maps/fuzz_maps maps/fuzz_graphics protocol/fuzz_messages; do
     name=$(basename "$target")
