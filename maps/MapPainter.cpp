@@ -152,6 +152,10 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
             const int top = row * kBlockPixels - shown.top;
             const int x0 = std::max(0, -left), x1 = std::min(kBlockPixels, picture.width - left);
             const int y0 = std::max(0, -top), y1 = std::min(kBlockPixels, picture.height - top);
+            // An area left of or above the drawing may still name its first block: no pixel of it is
+            // addressed.
+            if (x0 >= x1 || y0 >= y1)
+                continue;
             const std::uint8_t *from = rows + (y0 * kBlockPixels + x0) * 3;
             std::uint8_t *to = picture.rgb.data() + ((top + y0) * picture.width + left + x0) * 3;
             for (int y = y0; y < y1; ++y, from += kBlockPixels * 3, to += picture.width * 3)
