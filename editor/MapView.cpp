@@ -155,7 +155,7 @@ MapView::MapView(QWidget *parent) : QScrollArea(parent)
     m_picture->installEventFilter(this);
     m_picture->setCursor(Qt::CrossCursor);
     m_picture->setMouseTracking(true);
-    // Keys and a focus frame of its own: a keyboard user walks the start over the map.
+    // It takes the keyboard: a keyboard user walks the start over the map with the arrows.
     m_picture->setFocusPolicy(Qt::StrongFocus);
     m_reach = new StepShade(m_picture);
     m_startsShade = new StepShade(m_picture);
@@ -249,16 +249,16 @@ void MapView::setStart(std::optional<maps::Step> start, bool onMap)
 void MapView::setReach(const std::optional<maps::Walk> &walk)
 {
     m_walk = walk;
-    showReach();
+    showShades();
 }
 
 void MapView::setStarts(const std::optional<maps::Starts> &starts)
 {
     m_starts = starts;
-    showReach();
+    showShades();
 }
 
-void MapView::showReach()
+void MapView::showShades()
 {
     const int stepPixels = kStepPixels * m_zoom;
     m_reach->setGeometry(mapArea());
@@ -314,7 +314,7 @@ void MapView::showPicture()
     m_playerView->setPixmap(QPixmap::fromImage(m_player.scaled(m_player.size() * m_zoom)));
     m_picture->setPixmap(QPixmap::fromImage(shown));
     m_picture->resize(shown.size());
-    showReach();
+    showShades();
 }
 
 // The frame, the player and the first screen move over the picture: a new start repaints a few steps.

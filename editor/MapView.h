@@ -58,7 +58,7 @@ protected:
 private:
     void showPicture();
     void showOverlays();
-    void showReach();
+    void showShades();
     void centreOnStart();
     QRect mapArea() const;
 
