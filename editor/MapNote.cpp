@@ -53,8 +53,7 @@ std::optional<NearestStart> nearestStart(const FieldTexts &texts, const maps::Ma
                                          maps::TimeOfDay time,
                                          const std::optional<maps::MapResult<maps::StartView>> &start)
 {
-    if (!image || !start || !start->ok() || !start->value().walk.warps.empty()
-        || !start->value().walk.edges.empty())
+    if (!image || !start || !start->ok() || start->value().walk.leaves())
         return std::nullopt;
     const BoxValues values = valuesOf(texts);
     const auto starts = image->starts(*values.bank, *values.number, time);
@@ -88,7 +87,7 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
         note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2")
                     .arg(map->size->lastX())
                     .arg(map->size->lastY());
-    if (start && start->ok() && start->value().walk.warps.empty() && start->value().walk.edges.empty())
+    if (start && start->ok() && !start->value().walk.leaves())
         note += QStringLiteral("\nThe player cannot leave from here on foot.");
     if (nearest)
         note += QLatin1Char(' ') + nearestSentence(*nearest);

@@ -262,16 +262,16 @@ void MapView::showShades()
 {
     const int stepPixels = kStepPixels * m_zoom;
     m_reach->setGeometry(mapArea());
-    static_cast<StepShade *>(m_reach)->show(
-        hasMap() && m_walk ? StepShade::Paint(
-            [walk = *m_walk](QPainter &painter, int pixels) { paintUnreached(painter, walk, pixels); })
-                           : nullptr,
-        stepPixels);
+    static_cast<StepShade *>(m_reach)->show(hasMap() && m_walk
+                                                ? StepShade::Paint([this](QPainter &painter, int pixels) {
+                                                      paintUnreached(painter, *m_walk, pixels);
+                                                  })
+                                                : nullptr,
+                                            stepPixels);
     m_startsShade->setGeometry(mapArea());
     static_cast<StepShade *>(m_startsShade)
-        ->show(hasMap() && m_starts ? StepShade::Paint([starts = *m_starts](QPainter &painter, int pixels) {
-                   paintStarts(painter, starts, pixels);
-               })
+        ->show(hasMap() && m_starts ? StepShade::Paint(
+                   [this](QPainter &painter, int pixels) { paintStarts(painter, *m_starts, pixels); })
                                     : nullptr,
                stepPixels);
 }

@@ -490,8 +490,13 @@ void frmMain::useNearestStart()
 {
     if (!m_nearest || !m_nearest->step)
         return;
-    setLocationBoxes(
-        {{xPos, QString::number(m_nearest->step->x)}, {yPos, QString::number(m_nearest->step->y)}});
+    chooseStep(m_nearest->step->x, m_nearest->step->y);
+}
+
+// Through the boxes' own rules, like any other text put into them, and one step of Undo.
+void frmMain::chooseStep(int x, int y)
+{
+    setLocationBoxes({{xPos, QString::number(x)}, {yPos, QString::number(y)}});
     recordChange();
 }
 
@@ -743,11 +748,7 @@ void frmMain::showMapWindow()
         m_mapWindow = new MapWindow(this, m_desktop);
         m_mapWindow->setMaps(m_maps, m_mapsFailure);
         showMapNote();
-        // Through the boxes' own rules, like any other text put into them.
-        connect(m_mapWindow, &MapWindow::stepChosen, this, [this](int x, int y) {
-            setLocationBoxes({{xPos, QString::number(x)}, {yPos, QString::number(y)}});
-            recordChange();
-        });
+        connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {
             setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
             recordChange();

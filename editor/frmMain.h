@@ -86,6 +86,7 @@ private:
     void recordChange();
     void recordTyping(const Box &box);
     void useNearestStart();
+    void chooseStep(int x, int y);
 
     void Text1Click();
     void Check1Click(bool checked);

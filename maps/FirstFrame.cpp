@@ -100,6 +100,11 @@ Entrance entranceOf(std::uint8_t collision)
     }
 }
 
+Step standingAfter(const MapData &map, Step start)
+{
+    return entranceOf(map.collisionAt(start)) == Entrance::None ? start : Step{start.x, start.y + 1};
+}
+
 MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, const MapData &map, Step start, TimeOfDay time,
                                      const MapResult<NewGameFlags> &newGame)
 {
@@ -114,8 +119,7 @@ MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, const MapData &map, 
     frame.standing = start;
     if (map.attributes.size.contains(start.x, start.y)) {
         frame.entrance = entranceOf(map.collisionAt(start));
-        if (frame.entrance != Entrance::None)
-            ++frame.standing.y;
+        frame.standing = standingAfter(map, start);
     }
     frame.scriptsMayMove = std::ranges::any_of(map.scripts.callbacks, [](const Callback &callback) {
         return callback.type == kObjectsCallback || callback.type == kNewMapCallback;

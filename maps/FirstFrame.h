@@ -48,6 +48,8 @@ struct FirstFrame {
 };
 
 Entrance entranceOf(std::uint8_t collision);
+// Where a start on the map leaves the player once the game has walked him off an entrance.
+Step standingAfter(const MapData &map, Step start);
 MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, const MapData &map, Step start, TimeOfDay time,
                                      const MapResult<NewGameFlags> &newGame);
 

@@ -370,9 +370,6 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
     const std::vector<std::uint8_t> marks = scriptMarks(frame, width, height);
     enum : std::uint8_t { Stands = 1, Seen = 2, Leaves = 4, Scripted = 8 };
     std::vector<std::uint8_t> state(count, 0);
-    const auto standingOf = [&](Step start) {
-        return entranceOf(map.collisionAt(start)) == Entrance::None ? start : Step{start.x, start.y + 1};
-    };
 
     // The moves out of every step a walk can walk on from: where he can stand, and where a ledge, a warp or
     // a door puts him whatever the step.
@@ -388,7 +385,7 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
         for (int x = 0; x < width; ++x) {
             if (moves.walkable({x, y}) && !moves.personStands({x, y})) {
                 state[moves.index({x, y})] |= Stands;
-                consider(standingOf({x, y}));
+                consider(standingAfter(map, {x, y}));
             }
         }
     }
@@ -454,7 +451,7 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
             StepStart &start = starts.steps[moves.index({x, y})];
             if (!(state[moves.index({x, y})] & Stands))
                 continue;
-            const Step standing = standingOf({x, y});
+            const Step standing = standingAfter(map, {x, y});
             start.walkedOff = standing.y != y;
             const std::uint8_t walk = moves.onMap(standing) ? state[moves.index(standing)] : 0;
             start.kind = walk & Leaves ? StartKind::WalksAway : StartKind::CannotLeave;

@@ -31,6 +31,8 @@ struct Walk {
     bool seenByTrainer = false;    // a reached step lies in a trainer's sight
 
     bool reaches(Step step) const;
+    // Whether a warp or an edge takes him off the map.
+    bool leaves() const { return !warps.empty() || !edges.empty(); }
 };
 
 // From where the first frame leaves the player; people who stand still block their step, people who walk

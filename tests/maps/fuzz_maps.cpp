@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // every input.
     constexpr std::size_t kMostBlocksPaintedWhole = 400;
     if (map.buffer.cells.size() <= kMostBlocksPaintedWhole) {
-        constexpr int kBlockPixels = 32;
+        constexpr int kBlockPixels = 2 * maps::kStepSize;
         for (int top = 0; top < map.buffer.height * kBlockPixels; top += maps::kScreenHeight) {
             for (int left = 0; left < map.buffer.width * kBlockPixels; left += maps::kScreenWidth)
                 paint(maps::Area{left, top, maps::kScreenWidth, maps::kScreenHeight}, maps::People::Present);
