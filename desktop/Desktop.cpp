@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -38,9 +39,21 @@ QString SystemDesktop::openFileName(QWidget *parent, const QString &title, const
     return dialog.selectedFiles().constFirst();
 }
 
-QString SystemDesktop::saveFileName(QWidget *parent, const QString &title, const QString &filter)
+Desktop::SaveChoice SystemDesktop::saveFileName(QWidget *parent, const QString &title, const QString &filters)
 {
-    return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filters);
+    // The suffix goes on before the dialog asks whether to replace a file of that name.
+    const auto takeSuffixOf = [&dialog](const QString &filter) {
+        static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
+        dialog.setDefaultSuffix(suffix.match(filter).captured(1));
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
+    takeSuffixOf(dialog.selectedNameFilter());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
 }
 
 void SystemDesktop::showMessage(QWidget *parent, Icon icon, const QString &text)
@@ -87,7 +100,7 @@ void SystemDesktop::endProgram()
 
 void savePicture(Desktop &desktop, QWidget *parent, const QString &title, const QImage &picture)
 {
-    const QString path = desktop.saveFileName(parent, title, QStringLiteral("PNG images (*.png)"));
+    const QString path = desktop.saveFileName(parent, title, QStringLiteral("PNG images (*.png)")).path;
     if (!path.isEmpty() && !picture.save(path, "PNG"))
         desktop.showMessage(parent, Desktop::Icon::Critical,
                             QStringLiteral("Could not save the picture to %1.").arg(path));

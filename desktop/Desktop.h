@@ -14,8 +14,13 @@ public:
 
     // A full path, or an empty one when nothing was chosen.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
-    // Where to write a new file, or an empty path when nothing was chosen.
-    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    // Where to write a new file, and which of the filters (";;" apart) was chosen; an empty path when nothing
+    // was chosen. A name given without a suffix gets the chosen filter's.
+    struct SaveChoice {
+        QString path;
+        QString filter;
+    };
+    virtual SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters) = 0;
     virtual void showMessage(QWidget *parent, Icon icon, const QString &text) = 0;
     // Starts a text editor on the file without waiting for it; false when none could be started.
     virtual bool openTextFile(const QString &path) = 0;
@@ -29,7 +34,7 @@ public:
 class SystemDesktop final : public Desktop {
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters) override;
     void showMessage(QWidget *parent, Icon icon, const QString &text) override;
     bool openTextFile(const QString &path) override;
     QString playProgram() override;

@@ -2,10 +2,13 @@
 
 #include "Desktop.h"
 #include "FieldRules.h"
+#include "Patch.h"
 #include "RomPatcher.h"
 #include "RomView.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -17,6 +20,10 @@ const QString kUnsupportedMessage =
                    "again.");
 const QString kFillMessage = QStringLiteral("Please fill all textboxes in.");
 const QString kSavedMessage = QStringLiteral("Changes were successfully made");
+const QString kPatchTitle = QStringLiteral("Save Patch");
+const QString kIpsFilter = QStringLiteral("IPS patches (*.ips)");
+const QString kBpsFilter = QStringLiteral("BPS patches (*.bps)");
+const QString kPatchFilters = kIpsFilter + QStringLiteral(";;") + kBpsFilter;
 
 std::string localPath(const QString &path)
 {
@@ -26,6 +33,15 @@ std::string localPath(const QString &path)
 QString failureMessage(const QString &action, const QString &path, const std::string &reason)
 {
     return QStringLiteral("%1 %2\n\nReason: %3.").arg(action, path, QString::fromStdString(reason));
+}
+
+// The filter chosen, unless the name says the other format: a patcher goes by the name.
+rom::PatchFormat patchFormatOf(const Desktop::SaveChoice &chosen)
+{
+    const QString suffix = QFileInfo(chosen.path).suffix().toLower();
+    if (suffix == QLatin1String("ips") || suffix == QLatin1String("bps"))
+        return suffix == QLatin1String("ips") ? rom::PatchFormat::Ips : rom::PatchFormat::Bps;
+    return chosen.filter == kBpsFilter ? rom::PatchFormat::Bps : rom::PatchFormat::Ips;
 }
 
 } // namespace
@@ -45,12 +61,20 @@ void FileCommands::openNewRom()
     open(false);
 }
 
+void FileCommands::openFile(const QString &path)
+{
+    load(QFileInfo(path).absoluteFilePath(), m_path.isEmpty());
+}
+
 void FileCommands::open(bool firstLoad)
 {
     const QString path = m_desktop.openFileName(m_dialogParent, kDialogTitle, kDialogFilter);
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        load(path, firstLoad);
+}
 
+void FileCommands::load(const QString &path, bool firstLoad)
+{
     rom::ReadResult image = rom::readStartData(localPath(path));
     switch (image.outcome) {
     case rom::Outcome::Unsupported:
@@ -67,6 +91,7 @@ void FileCommands::open(bool firstLoad)
 
     m_path = path;
     m_identity = image.identity;
+    m_places = image.places;
     m_view.showFileSize(image.fileSize);
     m_view.showImagePath(path);
     if (firstLoad)
@@ -78,12 +103,12 @@ void FileCommands::open(bool firstLoad)
     m_view.showKind(image.kind);
 }
 
-void FileCommands::saveRom()
+std::optional<fields::StartValues> FileCommands::valuesToWrite()
 {
     const fields::FieldTexts texts = m_view.fieldTexts();
     if (!fields::passesFillCheck(texts)) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, kFillMessage);
-        return;
+        return std::nullopt;
     }
     const auto converted = fields::convert(texts);
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
@@ -93,11 +118,18 @@ void FileCommands::saveRom()
                            "was saved.")
                 .arg(fields::captionOf(*invalid))
                 .arg(fields::ruleFor(*invalid).upperLimit));
-        return;
+        return std::nullopt;
     }
-    const auto &values = std::get<fields::StartValues>(converted);
+    return std::get<fields::StartValues>(converted);
+}
+
+void FileCommands::saveRom()
+{
+    const auto values = valuesToWrite();
+    if (!values)
+        return;
     const rom::WriteResult written =
-        rom::writeStartData(localPath(m_path), values.location, values.amount, m_identity);
+        rom::writeStartData(localPath(m_path), values->location, values->amount, m_identity);
     if (written.identity)
         m_identity = written.identity;
     if (written.outcome != rom::Outcome::Ok) {
@@ -106,6 +138,47 @@ void FileCommands::saveRom()
         return;
     }
     m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, kSavedMessage);
+}
+
+void FileCommands::savePatch()
+{
+    const auto values = valuesToWrite();
+    if (!values)
+        return;
+    // Only the first bytes of a longer file are kept, and a patch describes the whole of it.
+    if (m_image.size() > image::kLargestCartridge) {
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
+                              failureMessage(QStringLiteral("Could not make a patch of"), m_path,
+                                             "the file is longer than any Game Boy Color cartridge"));
+        return;
+    }
+    const Desktop::SaveChoice chosen = m_desktop.saveFileName(m_dialogParent, kPatchTitle, kPatchFilters);
+    if (chosen.path.isEmpty())
+        return;
+    const auto refuse = [&](const std::string &reason) {
+        m_desktop.showMessage(
+            m_dialogParent, Desktop::Icon::Critical,
+            failureMessage(QStringLiteral("Could not save the patch to"), chosen.path, reason));
+    };
+    // Replacing the image with its own patch would lose the image.
+    if (QFileInfo(chosen.path).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath()) {
+        refuse("that is the image itself; a patch goes into a file of its own");
+        return;
+    }
+    const std::vector<std::uint8_t> patch =
+        rom::makePatch(patchFormatOf(chosen), m_image.all(),
+                       rom::startDataWrites(m_places, values->location, values->amount));
+    // Written whole or not at all: a file already there stays as it was until the patch is complete.
+    QSaveFile file(chosen.path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char *>(patch.data()), static_cast<qint64>(patch.size()))
+               != static_cast<qint64>(patch.size())
+        || !file.commit()) {
+        refuse(file.errorString().toStdString());
+        return;
+    }
+    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information,
+                          QStringLiteral("The patch was saved to %1.").arg(chosen.path));
 }
 
 void FileCommands::exitProgram()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldRules.h"
 #include "RomPatcher.h"
 
 #include <QString>
@@ -18,13 +19,20 @@ public:
 
     void openRom();
     void openNewRom();
+    // Opens the image at path as Open ROM does, or as Open New ROM once an image is loaded.
+    void openFile(const QString &path);
     void saveRom();
+    // Writes what Save ROM would change, against the image as it was opened, as a patch file of its own.
+    void savePatch();
     void exitProgram();
     // The image as loaded, for a copy to play; empty before a load.
     const image::ImageBytes &loadedImage() const { return m_image; }
 
 private:
     void open(bool firstLoad);
+    void load(const QString &path, bool firstLoad);
+    // The values the boxes hold; none, after saying why, where they cannot be written.
+    std::optional<fields::StartValues> valuesToWrite();
 
     RomView &m_view;
     Desktop &m_desktop;
@@ -33,4 +41,5 @@ private:
     // That image as this program last read or wrote it; a save refuses a file that changed since.
     std::optional<rom::FileIdentity> m_identity;
     image::ImageBytes m_image;
+    rom::StartPlaces m_places; // in that image
 };

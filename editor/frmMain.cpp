@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -169,6 +173,19 @@ bool typesCharacter(const QKeyEvent &event)
     }
 }
 
+// The one local file dropped, where the desktop takes it for a Game Boy image; otherwise none.
+QString droppedImage(const QMimeData &dropped)
+{
+    const QList<QUrl> urls = dropped.urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    const QString path = urls.constFirst().toLocalFile();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const bool image = type.inherits(QStringLiteral("application/x-gameboy-rom"))
+                       || type.inherits(QStringLiteral("application/x-gameboy-color-rom"));
+    return image && QFileInfo(path).isFile() ? path : QString();
+}
+
 } // namespace
 
 // One step of Undo: the values before a change and after it.
@@ -211,6 +228,7 @@ frmMain::frmMain(Desktop &desktop)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(windowFont(8));
+    setAcceptDrops(true);
     m_undo = new QUndoStack(this);
 
     createMenus();
@@ -241,6 +259,8 @@ void frmMain::createMenus()
     mnuNewROM = addItem(mnuFile, "mnuNewROM", QStringLiteral("Open New ROM"), {}, false);
     mnuSave =
         addItem(mnuFile, "mnuSave", QStringLiteral("Save ROM"), QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    mnuSavePatch = addItem(mnuFile, "mnuSavePatch", QStringLiteral("Save Patch…"),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), false);
     mnuSeperate = mnuFile->addSeparator();
     mnuSeperate->setObjectName(QStringLiteral("mnuSeperate"));
     mnuExit = addItem(mnuFile, "mnuExit", QStringLiteral("Exit Program"), {}, true);
@@ -273,6 +293,7 @@ void frmMain::createMenus()
     connect(mnuOpen, &QAction::triggered, this, [this] { m_fileCommands.openRom(); });
     connect(mnuNewROM, &QAction::triggered, this, [this] { m_fileCommands.openNewRom(); });
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
+    connect(mnuSavePatch, &QAction::triggered, this, [this] { m_fileCommands.savePatch(); });
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
     connect(mnuUndo, &QAction::triggered, m_undo, &QUndoStack::undo);
     connect(mnuRedo, &QAction::triggered, m_undo, &QUndoStack::redo);
@@ -403,9 +424,31 @@ void frmMain::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
 }
 
+void frmMain::openFile(const QString &path)
+{
+    m_fileCommands.openFile(path);
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedImage(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+// Opened once the drop is over: a message box inside it would hold up the program it came from.
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedImage(*event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, path] { m_fileCommands.openFile(path); }, Qt::QueuedConnection);
+}
+
 void frmMain::enterRomLoaded()
 {
-    for (QAction *item : {mnuSave, mnuBugs, mnuSend, mnuNewROM})
+    for (QAction *item : {mnuSave, mnuSavePatch, mnuBugs, mnuSend, mnuNewROM})
         item->setEnabled(true);
     mnuMap->setEnabled(true);
     mnuOpen->setEnabled(false);

@@ -35,6 +35,9 @@ class frmMain : public QMainWindow, public RomView {
 public:
     explicit frmMain(Desktop &desktop);
 
+    // An image named when the program starts, opened as File › Open ROM would.
+    void openFile(const QString &path);
+
     void enterRomLoaded() override;
 
     void showImagePath(const QString &path) override;
@@ -47,6 +50,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct Box {
@@ -120,6 +125,7 @@ private:
     QAction *mnuOpen;
     QAction *mnuNewROM;
     QAction *mnuSave;
+    QAction *mnuSavePatch;
     QAction *mnuSeperate;
     QAction *mnuExit;
     QMenu *mnuEdit;

@@ -1,8 +1,9 @@
 # Sourced by the scripts in tools/: installs the Debian packages they need, only those still missing.
 # As root it calls apt-get itself; as a normal user, through sudo.
 
-# libmgba-dev and libpulse-dev: the emulator core that Play runs in verindel-play, and its sound.
-build_packages=(g++ cmake ninja-build qt6-base-dev fonts-liberation2 libmgba-dev libpulse-dev)
+# libmgba-dev and libpulse-dev: the emulator core that Play runs in verindel-play, and its sound; zlib1g-dev:
+# the patches' checksums.
+build_packages=(g++ cmake ninja-build qt6-base-dev zlib1g-dev fonts-liberation2 libmgba-dev libpulse-dev)
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox imagemagick desktop-file-utils appstream dpkg-dev
     file lintian man-db clang libclang-rt-14-dev
     dbus-daemon at-spi2-core python3-pyatspi)

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "MapCatalogue.h"
+#include "PatchApplier.h"
 #include "SyntheticImage.h"
 
 #include <QAccessible>
@@ -8,10 +9,14 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +96,28 @@ private:
         typeInto("Text1", QStringLiteral("4660"));
     }
 
+    // Drags the files (or text) over the widget and drops them, as the desktop does; whether the window took
+    // the drag.
+    static bool drop(const QStringList &paths, QWidget *on, const QString &text = {})
+    {
+        QMimeData dragged;
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        if (!urls.isEmpty())
+            dragged.setUrls(urls);
+        if (!text.isEmpty())
+            dragged.setText(text);
+        const QPoint at = on->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(on, &dropped);
+        return dropped.isAccepted();
+    }
+
     QString lastMessage() const
     {
         return m_desktop->messages.isEmpty() ? QString() : m_desktop->messages.last().text;
@@ -118,6 +145,8 @@ private slots:
         QTest::newRow("mnuNewROM") << "mnuNewROM" << "Open New ROM" << QKeySequence() << false << true;
         QTest::newRow("mnuSave") << "mnuSave"
                                  << "Save ROM" << QKeySequence(QStringLiteral("Ctrl+S")) << false << true;
+        QTest::newRow("mnuSavePatch") << "mnuSavePatch" << "Save Patch…"
+                                      << QKeySequence(QStringLiteral("Ctrl+Shift+S")) << false << true;
         QTest::newRow("mnuExit") << "mnuExit" << "Exit Program" << QKeySequence() << true << true;
         QTest::newRow("mnuCredits") << "mnuCredits" << "Credits" << QKeySequence() << true << true;
         QTest::newRow("mnuBugs") << "mnuBugs" << "Bugs/Oddities" << QKeySequence() << false << true;
@@ -156,7 +185,7 @@ private slots:
             return list;
         };
         QCOMPARE(names(control<QMenu>("mnuFile")),
-                 QStringList({"mnuOpen", "mnuNewROM", "mnuSave", "mnuSeperate", "mnuExit"}));
+                 QStringList({"mnuOpen", "mnuNewROM", "mnuSave", "mnuSavePatch", "mnuSeperate", "mnuExit"}));
         QCOMPARE(names(control<QMenu>("mnuAbout")),
                  QStringList({"mnuCredits", "mnuBugs", "mnuHelp", "mnuSep", "mnuSend"}));
     }
@@ -935,6 +964,149 @@ private slots:
         QCOMPARE(m_window->windowTitle(), caption);
         QCOMPARE(box("mBank")->text(), QStringLiteral("9"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // clang-format off
+    void savePatchWritesWhatSaveWouldAgainstTheImageAsOpened_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("IPS") << "IPS patches (*.ips)" << "start.ips" << "IPS" << false;
+        QTest::newRow("BPS") << "BPS patches (*.bps)" << "start.bps" << "BPS" << false;
+        QTest::newRow("a .bps name under the IPS filter") << "IPS patches (*.ips)" << "start.bps" << "BPS" << false;
+        QTest::newRow("a name of neither format") << "BPS patches (*.bps)" << "start.patch" << "BPS" << false;
+        QTest::newRow("BPS after Save ROM") << "BPS patches (*.bps)" << "start.bps" << "BPS" << true;
+    }
+    // clang-format on
+
+    void savePatchWritesWhatSaveWouldAgainstTheImageAsOpened()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, name);
+        QFETCH(QString, format);
+        QFETCH(bool, savedFirst);
+        const QByteArray before = usImage("GLD", {24, 7, 3, 3});
+        const QString path = imageFile(before);
+        choose(path);
+        fillAllBoxes();
+        if (savedFirst)
+            item("mnuSave")->trigger();
+        const QByteArray atPatch = readFile(path);
+        const QString patchPath = m_dir.filePath(name);
+        m_desktop->fileNamesToChoose.append(patchPath);
+        m_desktop->saveFilterToChoose = filter;
+
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+
+        QCOMPARE(m_desktop->dialogTitles.last(), QStringLiteral("Save Patch"));
+        QCOMPARE(m_desktop->dialogFilters.last(), QStringLiteral("IPS patches (*.ips);;BPS patches (*.bps)"));
+        QCOMPARE(m_desktop->messages.last().icon, Desktop::Icon::Information);
+        QCOMPARE(lastMessage(), QStringLiteral("The patch was saved to %1.").arg(patchPath));
+        QCOMPARE(readFile(path), atPatch);
+        const QByteArray patch = readFile(patchPath);
+        QCOMPARE(patch.left(4), format == QStringLiteral("IPS") ? QByteArray("PATC") : QByteArray("BPS1"));
+        item("mnuSave")->trigger();
+        const patching::Bytes image(before.begin(), before.end()), patchBytes(patch.begin(), patch.end());
+        const patching::Applied applied = format == QStringLiteral("IPS") ? patching::applyIps(image, patchBytes)
+                                                                          : patching::applyBps(image, patchBytes);
+        QCOMPARE(applied.refusal, std::string());
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(applied.image.data()),
+                            static_cast<qsizetype>(applied.image.size())),
+                 readFile(path));
+    }
+
+    // clang-format off
+    void savePatchRefusesWhatItCannotWrite_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an empty box") << "empty box" << "Please fill all textboxes in.";
+        QTest::newRow("the image itself") << "image itself" << "that is the image itself";
+        QTest::newRow("a folder that is not there") << "no folder" << "Could not save the patch to";
+        QTest::newRow("a file longer than any cartridge") << "too long" << "longer than any Game Boy Color cartridge";
+        QTest::newRow("the dialog cancelled") << "cancelled" << "";
+    }
+    // clang-format on
+
+    void savePatchRefusesWhatItCannotWrite()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, message);
+        const QByteArray before = goldImage();
+        const QByteArray contents =
+            situation == QStringLiteral("too long") ? before + QByteArray(8 * 1024 * 1024, '\0') : before;
+        const QString path = imageFile(contents);
+        choose(path);
+        fillAllBoxes();
+        if (situation == QStringLiteral("empty box"))
+            box("xPos")->clear();
+        const QString patchPath = situation == QStringLiteral("image itself")
+                                      ? path
+                                      : m_dir.filePath(QStringLiteral("missing/start.ips"));
+        if (situation != QStringLiteral("cancelled"))
+            m_desktop->fileNamesToChoose.append(patchPath);
+        const qsizetype dialogs = m_desktop->dialogTitles.size();
+
+        item("mnuSavePatch")->trigger();
+
+        QCOMPARE(m_desktop->messages.size(), message.isEmpty() ? 0 : 1);
+        QVERIFY2(lastMessage().contains(message), qPrintable(lastMessage()));
+        if (situation == QStringLiteral("empty box") || situation == QStringLiteral("too long"))
+            QCOMPARE(m_desktop->dialogTitles.size(), dialogs);
+        QCOMPARE(readFile(path), contents);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
+    }
+
+    void droppingAnImageOpensItAsOpenWould()
+    {
+        const QString gold = imageFile(goldImage({5, 6, 7, 8}));
+        const QString silver = imageFile(randomImage("SLV"), QStringLiteral("silver.gbc"));
+
+        QVERIFY(drop({gold}, box("mBank")));
+        QTRY_COMPARE(m_window->windowTitle(), QLatin1Char('[') + gold + QLatin1Char(']'));
+        QCOMPARE(box("mBank")->text(), QStringLiteral("5"));
+        QVERIFY(!item("mnuOpen")->isEnabled());
+        QTest::mouseClick(check("Check3"), Qt::LeftButton);
+
+        // Now as Open New ROM: the money stays.
+        QVERIFY(drop({silver}, control<QLabel>("Label11")));
+        QTRY_COMPARE(m_window->windowTitle(), QLatin1Char('[') + silver + QLatin1Char(']'));
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Silver ROM"));
+        QCOMPARE(box("Text1")->text(), QStringLiteral("65535"));
+        QVERIFY(m_desktop->messages.isEmpty());
+        QVERIFY(m_desktop->dialogTitles.isEmpty());
+    }
+
+    void anythingElseDroppedIsIgnored_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two images") << QStringList{"gold.gbc", "silver.gbc"} << QString();
+        QTest::newRow("a text file") << QStringList{"notes.txt"} << QString();
+        QTest::newRow("a folder") << QStringList{"folder.gbc"} << QString();
+        QTest::newRow("text") << QStringList() << QStringLiteral("gold.gbc");
+    }
+
+    void anythingElseDroppedIsIgnored()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QString, text);
+        imageFile(goldImage());
+        imageFile(goldImage(), QStringLiteral("silver.gbc"));
+        imageFile("Olivine City", QStringLiteral("notes.txt"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.gbc")));
+        QStringList paths;
+        for (const QString &name : names)
+            paths << m_dir.filePath(name);
+
+        QVERIFY(!drop(paths, m_window.get(), text));
+        QTest::qWait(50);
+
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Verindel"));
+        QVERIFY(m_desktop->messages.isEmpty());
+        QCOMPARE(m_desktop->endRequests, 0);
     }
 
     void exitEndsTheProgram()

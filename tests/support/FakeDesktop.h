@@ -16,6 +16,7 @@ public:
     QStringList fileNamesToChoose; // taken one per file dialog; none left means the dialog is cancelled
     QStringList dialogTitles;
     QStringList dialogFilters;
+    QString saveFilterToChoose;
     QList<Message> messages;
     QStringList openedTextFiles;
     bool textEditorStarts = true;
@@ -35,9 +36,12 @@ public:
         return fileNamesToChoose.isEmpty() ? QString() : fileNamesToChoose.takeFirst();
     }
 
-    QString saveFileName(QWidget *parent, const QString &title, const QString &filter) override
+    // The first filter unless saveFilterToChoose names another.
+    SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters) override
     {
-        return openFileName(parent, title, filter);
+        const QString filter =
+            saveFilterToChoose.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : saveFilterToChoose;
+        return {openFileName(parent, title, filters), filter};
     }
 
     void showMessage(QWidget *, Icon icon, const QString &text) override
