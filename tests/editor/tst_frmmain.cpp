@@ -1009,8 +1009,9 @@ private slots:
         QCOMPARE(patch.left(4), format == QStringLiteral("IPS") ? QByteArray("PATC") : QByteArray("BPS1"));
         item("mnuSave")->trigger();
         const patching::Bytes image(before.begin(), before.end()), patchBytes(patch.begin(), patch.end());
-        const patching::Applied applied = format == QStringLiteral("IPS") ? patching::applyIps(image, patchBytes)
-                                                                          : patching::applyBps(image, patchBytes);
+        const patching::Applied applied = format == QStringLiteral("IPS")
+                                              ? patching::applyIps(image, patchBytes)
+                                              : patching::applyBps(image, patchBytes);
         QCOMPARE(applied.refusal, std::string());
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(applied.image.data()),
                             static_cast<qsizetype>(applied.image.size())),
