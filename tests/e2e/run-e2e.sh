@@ -146,6 +146,29 @@ dismiss_message() {
     wait_for 10 test -z "$(window_named "Verindel")" || fail "the message box stays"
 }
 
+# start_program ARGUMENTS...: started from the work folder, so that a file may be named relative to it.
+start_program() {
+    (cd "$work" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$program" "$@") >>"$work/program.log" 2>&1 &
+    program_pid=$!
+}
+
+program_ended() {
+    wait_for 10 bash -c "! kill -0 $program_pid" || fail "the program did not end"
+    program_pid=
+}
+
+# hears_part TEXT: some object is heard saying TEXT, among more.
+hears_part() {
+    heard | grep -qF "$1"
+}
+
+# Presses the message box's OK as assistive technology does: the main window may share the box's caption.
+accept_message() {
+    wait_for 10 hears_part "$1" || fail "no message saying \"$1\"; a screen reader hears: $(heard | grep -v '|$' | tr '\n' ';')"
+    wait_for 10 /usr/bin/python3 "$here/press.py" Verindel OK || fail "no OK button on the message"
+    wait_for 10 bash -c "! /usr/bin/python3 '$here/heard.py' Verindel | grep -qF '$1'" || fail "the message stays"
+}
+
 choose_open_new_rom() {
     # The menu opens on its first enabled item, which after a load is Open New ROM.
     open_menu alt+f
@@ -183,8 +206,7 @@ wait_for 10 window_manager_ready || fail "the window manager did not start"
 
 # A program joins the accessibility bus only when the bus is there as it starts; asking for it starts it.
 /usr/bin/python3 "$here/heard.py" Verindel >/dev/null 2>&1 || true
-QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
+start_program
 wait_for 20 window_named "Verindel" || fail "no window captioned Verindel"
 main=$(window_named "Verindel")
 height=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p')
@@ -331,9 +353,55 @@ echo "Open New ROM with an unsupported image"
 choose_open_new_rom
 open_image "$other"
 dismiss_message
-wait_for 10 bash -c "! kill -0 $program_pid" || fail "the program did not end"
-program_pid=
+program_ended
 cmp -s "$other" "$other.before" || fail "the unsupported image was written"
 cmp -s "$gold" "$work/gold.saved" || fail "the Gold image changed after its save"
 cmp -s "$silver" "$silver.before" && fail "the Silver image lost its save"
+
+echo "The command line: answers without a window"
+# "arguments|exit code|the first line it writes, on standard output for 0, else on standard error (a pattern)"
+while IFS='|' read -r arguments code first; do
+    read -ra words <<<"$arguments"
+    status=0
+    (cd "$work" && timeout 10 "$program" "${words[@]}" >"$work/out" 2>"$work/err") || status=$?
+    [ "$status" = "$code" ] || fail "verindel $arguments exits with $status, not $code"
+    [ "$code" = 0 ] && written="$work/out" || written="$work/err"
+    head -n 1 "$written" | grep -Eqx "$first" || fail "verindel $arguments writes \"$(head -n 1 "$written")\" first"
+    if [ "$code" != 0 ]; then
+        grep -q '^Usage: .* \[options\] \[file\]$' "$work/err" || fail "verindel $arguments does not show the usage"
+        [ ! -s "$work/out" ] || fail "verindel $arguments writes to standard output"
+    fi
+    [ "$(program_windows)" = 0 ] || fail "verindel $arguments shows a window"
+done <<'CASES'
+--help|0|Usage: .*/verindel \[options\] \[file\]
+--version|0|Verindel [0-9]+\.[0-9]+\.[0-9]+
+--bogus|2|Unknown option 'bogus'\.
+gold.gbc silver.gbc|2|Unexpected argument 'silver\.gbc': one file at most\.
+CASES
+
+echo "The command line: a file, named from where the program starts"
+start_program "$(basename "$gold")"
+wait_for 20 window_named "[$gold]" || fail "the caption does not show the full path of the file named"
+main=$(window_named "[$gold]")
+expect_heard "label|Gold ROM|Loaded ROM:"
+cmp -s "$gold" "$work/gold.saved" || fail "opening the Gold image from the command line changed it"
+focus "$main"
+xdotool key alt+F4
+program_ended
+
+echo "The command line: a file that is not there"
+start_program "$work/missing.gbc"
+accept_message "Could not load $work/missing.gbc"
+main=$(window_named "Verindel")
+[ -n "$main" ] || fail "the window did not stay after the message"
+expect_caption "$main" "Verindel"
+focus "$main"
+xdotool key alt+F4
+program_ended
+
+echo "The command line: another game's image"
+start_program "$other"
+accept_message "You are using a ROM that is unsupported by this program."
+program_ended
+cmp -s "$other" "$other.before" || fail "the unsupported image was written"
 echo "the program did its whole job under a real X server"

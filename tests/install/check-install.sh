@@ -35,7 +35,14 @@ done
 
 desktop_file="$stage/usr/share/applications/$app_id.desktop"
 desktop-file-validate "$desktop_file" || fail "the desktop entry does not validate"
-grep -qx 'Exec=verindel' "$desktop_file" || fail "the desktop entry does not start the installed program"
+grep -qx 'Exec=verindel %f' "$desktop_file" || fail "the desktop entry does not start the installed program on a file"
+# The Game Boy and Game Boy Color image types of the shared MIME database, in the entry and the metainfo alike.
+for type in application/x-gameboy-rom application/x-gameboy-color-rom; do
+    [ -f "/usr/share/mime/${type%%/*}/${type#*/}.xml" ] || fail "the MIME database does not define $type"
+    grep -q "^MimeType=.*$type;" "$desktop_file" || fail "the desktop entry does not name $type"
+    grep -q "<mediatype>$type</mediatype>" "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
+        fail "the metainfo does not name $type"
+done
 grep -qx "Icon=$app_id" "$desktop_file" || fail "the desktop entry does not name the installed icon"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "the metainfo does not validate"
