@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Verindel (installing what the build needs) and starts it.
+# Builds Verindel (installing what the build needs) and starts it, on the image named, if any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -7,4 +7,4 @@ install_missing "${build_packages[@]}"
 install_japanese_font
 cmake --preset release
 cmake --build --preset release
-exec build/release/app/verindel
+exec build/release/app/verindel "$@"
