@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <string_view>
 
 namespace rom {
 
@@ -45,11 +44,6 @@ Bytes written(std::span<const std::uint8_t> image, const std::vector<StartDataWr
     return target;
 }
 
-void putText(Bytes &out, std::string_view text)
-{
-    out.insert(out.end(), text.begin(), text.end());
-}
-
 void putBigEndian(Bytes &out, std::uint64_t value, int bytes)
 {
     for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
@@ -88,8 +82,7 @@ constexpr std::uint64_t kIpsEndAsOffset = 0x454F46;
 // A save's stretches are a few bytes each: one record apiece.
 Bytes ipsPatch(const Bytes &target, const std::vector<Stretch> &stretches)
 {
-    Bytes patch;
-    putText(patch, "PATCH");
+    Bytes patch{'P', 'A', 'T', 'C', 'H'};
     for (Stretch stretch : stretches) {
         if (stretch.offset == kIpsEndAsOffset) {
             --stretch.offset;
@@ -100,7 +93,7 @@ Bytes ipsPatch(const Bytes &target, const std::vector<Stretch> &stretches)
         const auto from = target.begin() + static_cast<std::ptrdiff_t>(stretch.offset);
         patch.insert(patch.end(), from, from + static_cast<std::ptrdiff_t>(stretch.size));
     }
-    putText(patch, "EOF");
+    patch.insert(patch.end(), {'E', 'O', 'F'});
     return patch;
 }
 
@@ -112,8 +105,7 @@ Bytes bpsPatch(std::span<const std::uint8_t> source, const Bytes &target,
     const auto putAction = [](Bytes &out, Action action, std::uint64_t length) {
         putNumber(out, (length - 1) << 2 | action);
     };
-    Bytes patch;
-    putText(patch, "BPS1");
+    Bytes patch{'B', 'P', 'S', '1'};
     putNumber(patch, source.size());
     putNumber(patch, target.size());
     putNumber(patch, 0); // no metadata
