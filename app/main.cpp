@@ -9,8 +9,8 @@
 
 namespace {
 
-// The image to open, if any; or, for --help, --version and a command line that cannot be followed, how the
-// program ends once it has said so.
+// The image to open, if any; or, where the command line cannot be followed, the exit code once that is said.
+// --help and --version exit as they print.
 struct Command {
     QString file;
     std::optional<int> exitCode;

@@ -24,7 +24,7 @@ std::vector<Stretch> stretchesOf(const std::vector<StartDataWrite> &writes)
             offsets.push_back(write.offset + i);
     }
     std::ranges::sort(offsets);
-    offsets.erase(std::ranges::unique(offsets).begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
     std::vector<Stretch> stretches;
     for (const std::uint64_t offset : offsets) {
         if (!stretches.empty() && stretches.back().offset + stretches.back().size == offset)

@@ -13,6 +13,10 @@ cmake --preset sanitize
 cmake --build --preset sanitize
 ctest --preset sanitize
 
+# Built apart first: the filter below keeps only the fuzzers' findings and figures, and would hide a build
+# failure.
+cmake --preset fuzz
+cmake --build --preset fuzz
 bash tools/fuzz.sh 90 2>&1 | grep -E '^(Fuzzing|Done|stat::|INFO: seed|==[0-9]+==ERROR)|broken|SUMMARY|Test unit written'
 
 cmake --preset release
