@@ -255,6 +255,24 @@ changed=$(changed_bytes "$gold.before" "$gold")
 [ "$changed" = "5D01:30 5D06:39 1532E:1A 1532F:07 15330:FF 15331:0C " ] || fail "Gold image changed: $changed"
 cp "$gold" "$work/gold.saved"
 
+echo "Save Patch through the real dialog: a name without a suffix gets the chosen filter's"
+# save_patch NAME: types the name into the Save Patch dialog and waits for the message that it was saved.
+save_patch() {
+    focus "$main"
+    xdotool key ctrl+shift+s
+    wait_for 10 window_named "Save Patch" || fail "no Save Patch dialog"
+    focus "$(window_named "Save Patch")"
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+    dismiss_message
+}
+save_patch "$work/start"
+[ "$(head -c 5 "$work/start.ips")" = "PATCH" ] || fail "Save Patch did not write an IPS patch to start.ips"
+[ "$(tail -c 3 "$work/start.ips")" = "EOF" ] || fail "the IPS patch does not end as one"
+save_patch "$work/start.bps"
+[ "$(head -c 4 "$work/start.bps")" = "BPS1" ] || fail "a name ending in .bps did not get a BPS patch"
+cmp -s "$gold" "$work/gold.saved" || fail "saving a patch changed the image"
+
 echo "Open New ROM with the Silver image, and save"
 choose_open_new_rom
 open_image "$silver"
