@@ -14,17 +14,16 @@ maps::Facing facingOf(std::uint8_t facing)
     return static_cast<maps::Facing>(facing >> 2 & 3);
 }
 
-QString walkPhrase(const std::optional<maps::MapResult<maps::Walk>> &walk)
+QString walkPhrase(const GameVerdict &verdict)
 {
-    if (!walk)
+    if (!verdict.walk)
         return QStringLiteral("where he can walk cannot be read");
-    if (!walk->ok())
+    if (!verdict.walk->ok())
         return QStringLiteral("where he can walk cannot be read: %1")
-            .arg(QString::fromStdString(walk->error().reason));
-    const QStringList reached = reachedNames(walk->value());
-    return reached.isEmpty()
+            .arg(QString::fromStdString(verdict.walk->error().reason));
+    return verdict.reaches.isEmpty()
                ? QStringLiteral("he cannot leave on foot")
-               : QStringLiteral("he can walk away to %1").arg(reached.join(QStringLiteral(", ")));
+               : QStringLiteral("he can walk away to %1").arg(verdict.reaches.join(QStringLiteral(", ")));
 }
 
 bool sameMap(const play::Word &word, const Prediction &prediction)
@@ -44,21 +43,23 @@ QString outside(const play::Word &word)
 
 } // namespace
 
-QStringList reachedNames(const maps::Walk &walk)
+QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue)
 {
     QStringList reached;
     for (const auto *ways : {&walk.warps, &walk.edges}) {
         for (const maps::WayOut &way : *ways) {
-            if (const QString name = catalogueName(way.group, way.number); !reached.contains(name))
+            if (const QString name = catalogueName(catalogue, way.group, way.number); !reached.contains(name))
                 reached << name;
         }
     }
     return reached;
 }
 
-GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, maps::TimeOfDay time)
+GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,
+                      const maps::MapCatalogue &catalogue, maps::TimeOfDay time)
 {
-    GameVerdict verdict{word, catalogueName(word.group, word.number), false, std::nullopt, false};
+    GameVerdict verdict{word, catalogueName(catalogue, word.group, word.number), false, std::nullopt, {},
+                        false};
     if (!image)
         return verdict;
     const auto size = image->size(word.group, word.number);
@@ -74,6 +75,8 @@ GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, maps
         held.people.push_back({static_cast<std::size_t>(person.object - 1), {person.x, person.y}, facing});
     }
     verdict.walk = image->walkAsHeld(word.group, word.number, time, held);
+    if (verdict.walk->ok())
+        verdict.reaches = reachedNames(verdict.walk->value(), catalogue);
     // The cells the map's own drawing would hold, to tell a change the scene made.
     if (const auto own = image->heldCells(word.group, word.number);
         own.ok() && own.value().size() == word.blocks.size())
@@ -101,16 +104,14 @@ QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction
         said += QStringLiteral("; Verindel predicted %1%2.")
                     .arg(sameMap(word, prediction) ? QString() : prediction.name + QStringLiteral(", "),
                          stepName({prediction.x, prediction.y}));
-    return said + QStringLiteral(" From there ") + walkPhrase(verdict.walk) + QLatin1Char('.');
+    return said + QStringLiteral(" From there ") + walkPhrase(verdict) + QLatin1Char('.');
 }
 
 QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
 {
     const play::Word &word = verdict.word;
-    QStringList gameReaches, predictedReaches = prediction.reaches;
+    QStringList gameReaches = verdict.reaches, predictedReaches = prediction.reaches;
     const bool walked = verdict.walk && verdict.walk->ok();
-    if (walked)
-        gameReaches = reachedNames(verdict.walk->value());
     std::ranges::sort(gameReaches);
     std::ranges::sort(predictedReaches);
     if (samePlace(word, prediction) && verdict.onMap && walked
@@ -133,7 +134,7 @@ QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
     if (verdict.blocksChanged)
         game += QStringLiteral(" and changed the map");
     game += QStringLiteral(", with %1 money: ").arg(word.money)
-            + (verdict.onMap ? walkPhrase(verdict.walk) : QStringLiteral("he cannot move"));
+            + (verdict.onMap ? walkPhrase(verdict) : QStringLiteral("he cannot move"));
     QString said = QStringLiteral("The game: %1.").arg(game);
     if (!prediction.known)
         return said;

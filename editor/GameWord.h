@@ -21,6 +21,7 @@ struct GameStart {
     rom::PlayCopy copy;
     Prediction prediction;
     std::shared_ptr<const maps::MapReader> maps;
+    const maps::MapCatalogue *catalogue = &maps::MapCatalogue::goldSilver(); // the image's game's list
     maps::TimeOfDay time = maps::TimeOfDay::Day;
     QString statePath; // where a state from before the spawn is kept
 };
@@ -31,14 +32,16 @@ struct GameVerdict {
     bool onMap = false;
     // Where he can walk; none where the map cannot be read.
     std::optional<maps::MapResult<maps::Walk>> walk;
+    QStringList reaches;        // the maps that walk reaches
     bool blocksChanged = false; // the game holds other blocks than the map's own
 };
 
 // The walk from where the game put the player, over its blocks and people.
-GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, maps::TimeOfDay time);
+GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,
+                      const maps::MapCatalogue &catalogue, maps::TimeOfDay time);
 
 // The names of the maps a walk reaches, each once, in the order it reaches them.
-QStringList reachedNames(const maps::Walk &walk);
+QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue);
 
 // The Play window's line: where the game put the player, beside where Verindel predicted, and the walk away.
 QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction);

@@ -30,12 +30,12 @@ MapPicker::MapPicker(QWidget *parent) : QComboBox(parent)
     });
 }
 
-void MapPicker::fill(const maps::MapReader *reader)
+void MapPicker::fill(const maps::MapReader *reader, const maps::MapCatalogue &catalogue)
 {
     clear();
     if (!reader)
         return;
-    for (const maps::MapInfo &map : maps::MapCatalogue::builtIn().all()) {
+    for (const maps::MapInfo &map : catalogue.all()) {
         QString text = QString::fromStdString(map.name);
         if (const auto location = reader->locationName(map.group, map.number);
             location.ok() && !location.value().empty())

@@ -30,13 +30,13 @@ QString entranceName(maps::Entrance entrance)
     return QStringLiteral("warp");
 }
 
-QString catalogueName(int group, int number)
+QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number)
 {
-    const maps::MapInfo *map = maps::MapCatalogue::builtIn().find(group, number);
+    const maps::MapInfo *map = catalogue.find(group, number);
     return map ? QString::fromStdString(map->name) : QStringLiteral("Map %1/%2").arg(group).arg(number);
 }
 
-QStringList startSentences(const maps::MapResult<maps::StartView> &start)
+QStringList startSentences(const maps::MapResult<maps::StartView> &start, const maps::MapCatalogue &catalogue)
 {
     if (!start.ok())
         return {QStringLiteral("What the game does from here cannot be read: %1.")
@@ -63,7 +63,7 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start)
         sentences << QStringLiteral("No story flags are set: people the story hides may be here.");
     if (frame.sceneOnArrival)
         sentences << kSceneOnArrival;
-    const QStringList reached = reachedNames(walk);
+    const QStringList reached = reachedNames(walk, catalogue);
     sentences << (reached.isEmpty()
                       ? QStringLiteral("The player cannot leave from here on foot.")
                       : QStringLiteral("On foot the player reaches: %1.").arg(reached.join(", ")));
@@ -116,7 +116,8 @@ QString groundWarning(maps::Step step, maps::Ground ground)
 
 } // namespace
 
-QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start)
+QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start,
+                  const maps::MapCatalogue &catalogue)
 {
     QStringList parts{facts.warpUnderMouse, facts.name};
     if (facts.location)
@@ -146,7 +147,7 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
     parts.removeAll(QString());
     QString text = parts.join(QStringLiteral(" — "));
     if (start)
-        text += QStringLiteral(". ") + startSentences(*start).join(QLatin1Char(' '));
+        text += QStringLiteral(". ") + startSentences(*start, catalogue).join(QLatin1Char(' '));
     if (facts.nearest)
         text += QLatin1Char(' ') + nearestSentence(*facts.nearest);
     // First, so that the status line's fixed height never cuts it off.

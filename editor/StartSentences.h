@@ -17,11 +17,12 @@ namespace fields {
 
 QString stepName(maps::Step step);
 QString entranceName(maps::Entrance entrance);
-// A map's name in the released games' list, or its numbers.
-QString catalogueName(int group, int number);
+// A map's name in the released game's list, or its numbers.
+QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number);
 
 // In the order the game meets them: the first frame, then the walk away.
-QStringList startSentences(const maps::MapResult<maps::StartView> &start);
+QStringList startSentences(const maps::MapResult<maps::StartView> &start,
+                           const maps::MapCatalogue &catalogue);
 // How many steps of a map the player can stand on, and from how many of them he walks away.
 QString startsCount(const maps::Starts &starts);
 
@@ -42,7 +43,8 @@ struct MapFacts {
 
 // The Map window's status line: the game's word where there is one, the map, anything that keeps it from
 // being shown whole, where the start lies, then what the game does there.
-QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start);
+QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start,
+                  const maps::MapCatalogue &catalogue);
 
 // Where Verindel predicts the game puts the player: the step where the first frame leaves him, with the
 // money he was given, and the maps he reaches from there.

@@ -470,7 +470,17 @@ void frmMain::showFileSize(std::uint64_t bytes)
 
 void frmMain::showKind(rom::RomKind kind)
 {
-    Label11->setText(kind == rom::RomKind::Gold ? QStringLiteral("Gold ROM") : QStringLiteral("Silver ROM"));
+    switch (kind) {
+    case rom::RomKind::Gold:
+        Label11->setText(QStringLiteral("Gold ROM"));
+        break;
+    case rom::RomKind::Silver:
+        Label11->setText(QStringLiteral("Silver ROM"));
+        break;
+    case rom::RomKind::Crystal:
+        Label11->setText(QStringLiteral("Crystal ROM"));
+        break;
+    }
 }
 
 // Another image's start: nothing of the one before can be undone.
@@ -603,8 +613,9 @@ void frmMain::applyLimit(const Box &box)
     }
 }
 
-void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
+void frmMain::showMaps(const maps::MapCatalogue &catalogue, maps::MapReader::Result<maps::MapReader> maps)
 {
+    m_catalogue = &catalogue;
     m_maps.reset();
     m_mapsFailure.clear();
     if (maps.ok())
@@ -613,7 +624,7 @@ void frmMain::showMaps(maps::MapReader::Result<maps::MapReader> maps)
         m_mapsFailure = QString::fromStdString(maps.error().reason);
     // The location that follows shows them.
     if (m_mapWindow)
-        m_mapWindow->setMaps(m_maps, m_mapsFailure);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
     // Another image: the game of the one before ends, and its word goes.
     m_check->stop();
     m_gameWord.clear();
@@ -657,13 +668,14 @@ std::optional<fields::GameStart> frmMain::gameStart()
             QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
         return std::nullopt;
     }
-    fields::GameStart start{std::move(copy.value()), {}, m_maps, time, {}};
+    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_catalogue, time, {}};
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
-        const auto map = fields::namedMap(texts, maps::MapCatalogue::builtIn(), m_maps.get());
+        const auto map = fields::namedMap(texts, *m_catalogue, m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
-        start.prediction = {
-            map->group, map->number, standing.x,        standing.y,
-            map->name,  true,        start.copy.amount, fields::reachedNames(judged->value().walk)};
+        start.prediction = {map->group,        map->number,
+                            standing.x,        standing.y,
+                            map->name,         true,
+                            start.copy.amount, fields::reachedNames(judged->value().walk, *m_catalogue)};
     }
     // A state serves every game of the same image and hour.
     if (const QString folder = m_desktop.stateFolder(); !folder.isEmpty()) {
@@ -721,7 +733,8 @@ void frmMain::connectCheck()
             [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
     connect(m_check, &PlaySession::arrived, this, [this](const play::Word &word) {
         showGameWord(fields::checkSentence(
-            fields::judgeWord(word, m_checkStart.maps.get(), m_checkStart.time), m_checkStart.prediction));
+            fields::judgeWord(word, m_checkStart.maps.get(), *m_checkStart.catalogue, m_checkStart.time),
+            m_checkStart.prediction));
     });
     connect(m_check, &PlaySession::frozen, this, [this] { showGameWord(fields::frozenSentence()); });
     connect(m_check, &PlaySession::undecided, this, [this] { showGameWord(fields::undecidedSentence()); });
@@ -774,7 +787,7 @@ void frmMain::showMapNote()
     const auto start = fields::startOf(texts, m_maps.get(), time);
     m_nearest = fields::nearestStart(texts, m_maps.get(), time, start);
     mnuNearest->setEnabled(m_nearest && m_nearest->step);
-    m_mapNote = fields::mapNote(texts, maps::MapCatalogue::builtIn(), m_maps.get(), start, m_nearest);
+    m_mapNote = fields::mapNote(texts, *m_catalogue, m_maps.get(), start, m_nearest);
     if (m_mapWindow)
         m_mapWindow->showLocation(texts, start, m_nearest);
     // The game's word stands only for what it was asked for.
@@ -789,7 +802,7 @@ void frmMain::showMapWindow()
 {
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
-        m_mapWindow->setMaps(m_maps, m_mapsFailure);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
         showMapNote();
         connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {

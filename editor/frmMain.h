@@ -44,7 +44,8 @@ public:
     void showFileSize(std::uint64_t bytes) override;
     void showKind(rom::RomKind kind) override;
     void showLocation(const rom::StartLocation &location) override;
-    void showMaps(maps::MapReader::Result<maps::MapReader> maps) override;
+    void showMaps(const maps::MapCatalogue &catalogue,
+                  maps::MapReader::Result<maps::MapReader> maps) override;
     fields::FieldTexts fieldTexts() const override;
 
 protected:
@@ -104,6 +105,7 @@ private:
     // The loaded image's maps, or why they cannot be read.
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
+    const maps::MapCatalogue *m_catalogue = &maps::MapCatalogue::goldSilver();
     QString m_mapNote; // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;

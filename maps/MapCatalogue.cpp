@@ -7,7 +7,7 @@
 
 namespace maps {
 
-extern const std::string_view kMapTable;
+extern const std::string_view kGoldSilverMapTable, kCrystalMapTable;
 
 namespace {
 
@@ -36,7 +36,7 @@ std::vector<MapInfo> parse(std::string_view table)
     bool header = true;
     for (const std::string_view line : split(table, '\n')) {
         const auto fields = split(line, '\t');
-        if (std::exchange(header, false) || fields.size() != 6)
+        if (std::exchange(header, false) || fields.size() < 6)
             continue;
         maps.push_back({number(fields[0]),
                         number(fields[1]),
@@ -51,9 +51,15 @@ std::vector<MapInfo> parse(std::string_view table)
 
 MapCatalogue::MapCatalogue(std::vector<MapInfo> maps) : m_maps(std::move(maps)) {}
 
-const MapCatalogue &MapCatalogue::builtIn()
+const MapCatalogue &MapCatalogue::goldSilver()
 {
-    static const MapCatalogue catalogue(parse(kMapTable));
+    static const MapCatalogue catalogue(parse(kGoldSilverMapTable));
+    return catalogue;
+}
+
+const MapCatalogue &MapCatalogue::crystal()
+{
+    static const MapCatalogue catalogue(parse(kCrystalMapTable));
     return catalogue;
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-// The maps of Gold and Silver, as the released games have them (maps.tsv: group, number, constant, name,
-// width and height in blocks).
+// The maps of Gold and Silver, and of Crystal, as the released games have them (maps.tsv, crystal-maps.tsv:
+// group, number, constant, name, width and height in blocks). Crystal adds maps and numbers some apart.
 namespace maps {
 
 struct MapSize {
@@ -27,8 +27,9 @@ struct MapInfo {
 
 class MapCatalogue {
 public:
-    // The list built into the program.
-    static const MapCatalogue &builtIn();
+    // The lists built into the program.
+    static const MapCatalogue &goldSilver();
+    static const MapCatalogue &crystal();
 
     // The map that a group and a number name, or null: group and number 0 are never maps.
     const MapInfo *find(int group, int number) const;

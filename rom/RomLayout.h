@@ -39,6 +39,24 @@ inline constexpr std::uint64_t kMoneyCodeBankOffset = 1 * kBankSize;
 // The start data and the code that finds it lie in the first six banks: what a save reads back and checks.
 inline constexpr std::uint64_t kStartDataReach = kSpawnBankOffset + kBankSize;
 
+// Pokémon Crystal's header: its title fills the field where the tag lies, its game codes begin alike, and it
+// runs on the Game Boy Color only. Crystal keeps its start data nowhere near the fixed places.
+inline constexpr std::uint64_t kTitleOffset = 0x134;
+inline constexpr std::string_view kCrystalTitle = "PM_CRYSTAL";
+inline constexpr std::string_view kCrystalGameCodes = "BYT";
+inline constexpr std::uint64_t kColourFlagOffset = 0x143;
+inline constexpr std::uint8_t kColourOnly = 0xC0;
+
+// A header is easily copied onto other code: Crystal's own code, which loads tiles into the second video
+// bank, must be in its first bank as well.
+inline constexpr std::array<int, 26> kCrystalTilesCode = {0x11, 0x00, 0x90, 0x01, 0x00, 0x06, // ld de, ld bc
+                                                          0xCD, kAny, kAny,                   // call copy
+                                                          0xF0, 0x4F, 0xF5,                   // push the bank
+                                                          0x3E, 0x01, 0xE0, 0x4F,             // video bank 1
+                                                          0x21, kAny, kAny,                   // ld hl, tiles
+                                                          0x11, 0x00, 0x90, 0x01, 0x00, 0x06, // ld de, ld bc
+                                                          0xCD};                              // call copy
+
 // Entries 1 to 5 of the spawn table, which this program never changes; entry 0 ends where they begin.
 inline constexpr std::array<int, 20> kSpawnTail = {0x17, 0x09, 0x05, 0x03, 0x0D, 0x02, 0x05,
                                                    0x06, 0x17, 0x03, 0x17, 0x1A, 0x0E, 0x02,

@@ -276,16 +276,23 @@ Result<std::optional<std::uint64_t>> placeNamedBy(const std::vector<std::uint64_
     return ambiguity(std::string(what) + " appears " + std::to_string(found.size()) + " times");
 }
 
-bool keepsItsOwnLayout(ByteSpan image)
+std::string_view textAt(ByteSpan image, std::uint64_t offset, std::size_t size)
 {
-    const ByteSpan code = slice(image, layout::kGameCodeOffset, layout::kGameCodeSize);
-    const std::string_view text(reinterpret_cast<const char *>(code.data()), code.size());
-    return std::ranges::find(layout::kReleasesWithOwnLayout, text) != layout::kReleasesWithOwnLayout.end();
+    const ByteSpan bytes = slice(image, offset, size);
+    return {reinterpret_cast<const char *>(bytes.data()), bytes.size()};
+}
+
+bool keepsItsOwnLayout(ByteSpan image, RomKind kind)
+{
+    return kind == RomKind::Crystal
+           || std::ranges::find(layout::kReleasesWithOwnLayout,
+                                textAt(image, layout::kGameCodeOffset, layout::kGameCodeSize))
+                  != layout::kReleasesWithOwnLayout.end();
 }
 
 // Where this image keeps its start data, checked to lie inside the file. The fixed places stand in for a
 // pattern found nowhere only while nothing says that this image keeps its data elsewhere.
-Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize)
+Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize, RomKind kind)
 {
     const Found found = findPatterns(image);
     const auto byTail =
@@ -306,7 +313,7 @@ Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize)
     if (!moneyCode.ok())
         return moneyCode.error();
 
-    const bool ownLayout = keepsItsOwnLayout(image);
+    const bool ownLayout = keepsItsOwnLayout(image, kind);
     const bool moneyElsewhere = moneyCode.value() && *moneyCode.value() != fixedMoneyCode;
     const bool locationElsewhere = location && *location != layout::kLocationOffset;
     if (!location && (ownLayout || moneyElsewhere))
@@ -327,14 +334,32 @@ Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize)
     return places;
 }
 
+// The header names Crystal: the rest of it and the code must agree.
+Result<RomKind> readCrystal(ByteSpan image)
+{
+    const auto refuse = [](const std::string &why) {
+        return Failure{Outcome::Failed, Fault::NotCrystal, "its header names Pokémon Crystal, but " + why};
+    };
+    if (!textAt(image, layout::kGameCodeOffset, layout::kGameCodeSize).starts_with(layout::kCrystalGameCodes))
+        return refuse("its game code is not Crystal's");
+    if (const ByteSpan flag = slice(image, layout::kColourFlagOffset, 1);
+        flag.empty() || flag.front() != layout::kColourOnly)
+        return refuse("it says it also runs on the original Game Boy, which Crystal does not");
+    const std::array<image::Pattern, 1> tiles = {layout::kCrystalTilesCode};
+    if (image::findAll(slice(image, 0, layout::kBankSize), tiles).front().size() != 1)
+        return refuse("its code is not Crystal's");
+    return RomKind::Crystal;
+}
+
 Result<RomKind> readKind(ByteSpan image, std::string &tag)
 {
-    const ByteSpan bytes = slice(image, layout::kTagOffset, layout::kTagSize);
-    tag.assign(bytes.begin(), bytes.end());
+    tag = textAt(image, layout::kTagOffset, layout::kTagSize);
     if (tag == layout::kGoldTag)
         return RomKind::Gold;
     if (tag == layout::kSilverTag)
         return RomKind::Silver;
+    if (textAt(image, layout::kTitleOffset, layout::kCrystalTitle.size()) == layout::kCrystalTitle)
+        return readCrystal(image);
     return Failure{Outcome::Unsupported, Fault::NotGoldSilver, "it is not a Gold/Silver image"};
 }
 
@@ -418,7 +443,7 @@ ReadResult startDataIn(std::span<const std::uint8_t> firstBytes, std::uint64_t f
         result.fileSize = fileSize;
         return result;
     }
-    const auto places = findPlaces(firstBytes, fileSize);
+    const auto places = findPlaces(firstBytes, fileSize, kind.value());
     if (!places.ok())
         return refusal<ReadResult>(places.error());
     const std::uint8_t *location = firstBytes.data() + places.value().location;
@@ -481,10 +506,11 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
                                                "so nothing was written; please open it again"));
     }
     std::string tag;
-    if (const auto kind = readKind(image, tag); !kind.ok())
+    const auto kind = readKind(image, tag);
+    if (!kind.ok())
         return refusal<WriteResult>(
-            failed(Fault::NotGoldSilver, "the file is no longer a Gold/Silver image"));
-    const auto places = findPlaces(image, file.file.size());
+            failed(Fault::NotGoldSilver, "the file is no longer a Gold, Silver or Crystal image"));
+    const auto places = findPlaces(image, file.file.size(), kind.value());
     if (!places.ok())
         return refusal<WriteResult>(places.error());
 

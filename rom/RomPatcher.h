@@ -15,7 +15,7 @@
 // before it returns; nothing is kept between calls.
 namespace rom {
 
-enum class RomKind { Gold, Silver };
+enum class RomKind { Gold, Silver, Crystal };
 
 struct StartLocation {
     std::uint8_t bank = 0;
@@ -47,6 +47,7 @@ enum class Outcome { Ok, Unsupported, Failed };
 enum class Fault {
     None,
     NotGoldSilver,
+    NotCrystal, // a Crystal header over other code
     CannotOpen,
     NotARegularFile,
     CannotRead,

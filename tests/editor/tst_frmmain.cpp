@@ -333,7 +333,7 @@ private slots:
         for (const QRect &other : others)
             QVERIFY2(!note->geometry().intersects(other), qPrintable(QDebug::toString(other)));
 
-        for (const maps::MapInfo &map : maps::MapCatalogue::builtIn().all()) {
+        for (const maps::MapInfo &map : maps::MapCatalogue::goldSilver().all()) {
             box("mBank")->setText(QString::number(map.group));
             box("mNum")->setText(QString::number(map.number));
             box("xPos")->setText(QStringLiteral("255"));
@@ -1108,6 +1108,52 @@ private slots:
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Verindel"));
         QVERIFY(m_desktop->messages.isEmpty());
         QCOMPARE(m_desktop->endRequests, 0);
+    }
+
+    // Crystal's own list names its maps, its numbers and sizes; a save writes where Crystal keeps the data.
+    void crystalIsShownNamedAndSaved()
+    {
+        const QByteArray before = crystalImage({22, 16, 8, 15});
+        const QString path = imageFile(before, QStringLiteral("crystal.gbc"));
+
+        choose(path);
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Crystal ROM"));
+        QCOMPARE(control<QLabel>("lblMapName")->text(), QStringLiteral("Battle Tower Outside"));
+        box("mBank")->clear();
+        typeInto("mBank", QStringLiteral("3"));
+        box("mNum")->clear();
+        typeInto("mNum", QStringLiteral("37"));
+        box("yPos")->clear();
+        typeInto("yPos", QStringLiteral("36"));
+        QCOMPARE(control<QLabel>("lblMapName")->text(),
+                 QStringLiteral("Union Cave 1F\nOutside this map: X 0–19, Y 0–35"));
+        QTest::mouseClick(check("Check3"), Qt::LeftButton);
+        item("mnuSave")->trigger();
+
+        QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
+        const QByteArray after = readFile(path);
+        QCOMPARE(differences(before, after),
+                 (QList<qsizetype>{kCrystalMoneyCode + 4, kCrystalMoneyCode + 9, kCrystalLocation,
+                                   kCrystalLocation + 1, kCrystalLocation + 3}));
+        QCOMPARE(after.mid(kCrystalLocation, 4), QByteArray("\x03\x25\x08\x24", 4));
+    }
+
+    void aCrystalHeaderOverOtherCodeIsRefusedWithTheReason()
+    {
+        QByteArray image = usImage("GLD");
+        putCrystalHeader(image);
+        const QString path = imageFile(image, QStringLiteral("not crystal.gbc"));
+
+        choose(path);
+
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QVERIFY2(
+            lastMessage().contains(QStringLiteral("its header names Pokémon Crystal, but its code is not "
+                                                  "Crystal's")),
+            qPrintable(lastMessage()));
+        QCOMPARE(m_desktop->endRequests, 0);
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Verindel"));
+        QCOMPARE(readFile(path), image);
     }
 
     void exitEndsTheProgram()

@@ -28,7 +28,12 @@ fields::GameVerdict verdictOf(Place place, std::initializer_list<std::pair<int, 
     maps::Walk walk;
     for (const auto &[group, number] : reaches)
         walk.warps.push_back({{0, 0}, group, number});
-    return {word, fields::catalogueName(word.group, word.number), true, maps::MapResult<maps::Walk>(walk),
+    const maps::MapCatalogue &catalogue = maps::MapCatalogue::goldSilver();
+    return {word,
+            fields::catalogueName(catalogue, word.group, word.number),
+            true,
+            maps::MapResult<maps::Walk>(walk),
+            fields::reachedNames(walk, catalogue),
             false};
 }
 
@@ -107,7 +112,7 @@ private slots:
     {
         QFETCH(maps::MapResult<maps::StartView>, start);
         QFETCH(QStringList, sentences);
-        QCOMPARE(fields::startSentences(start), sentences);
+        QCOMPARE(fields::startSentences(start, maps::MapCatalogue::goldSilver()), sentences);
     }
 
     // clang-format off

@@ -10,7 +10,7 @@ class TestMaps : public QObject {
 private slots:
     void theListHoldsEveryMap()
     {
-        const MapCatalogue &catalogue = MapCatalogue::builtIn();
+        const MapCatalogue &catalogue = MapCatalogue::goldSilver();
         QCOMPARE(catalogue.all().size(), std::size_t(368));
         for (const maps::MapInfo &map : catalogue.all()) {
             QVERIFY(map.group >= 1 && map.group <= 26 && map.number >= 1 && map.number <= 82);
@@ -47,7 +47,7 @@ private slots:
         QFETCH(int, lastX);
         QFETCH(int, lastY);
 
-        const maps::MapInfo *map = MapCatalogue::builtIn().find(group, number);
+        const maps::MapInfo *map = MapCatalogue::goldSilver().find(group, number);
 
         QCOMPARE(map != nullptr, !name.isEmpty());
         if (!map)

@@ -92,7 +92,7 @@ private slots:
     void init() { QVERIFY(m_dir.isValid()); }
 
     // clang-format off
-    void tagDecidesTheKind_data()
+    void theHeaderAndTheCodeDecideTheKind_data()
     {
         QTest::addColumn<QByteArray>("image");
         QTest::addColumn<Outcome>("outcome");
@@ -109,10 +109,24 @@ private slots:
         QTest::newRow("0x13E bytes, tag cut short")
             << QByteArray(0x13E, '\0').replace(0x13C, 2, "GL") << Outcome::Unsupported << rom::RomKind::Gold;
         QTest::newRow("empty file") << QByteArray() << Outcome::Unsupported << rom::RomKind::Gold;
+        QTest::newRow("Crystal") << crystalImage() << Outcome::Ok << rom::RomKind::Crystal;
+        QByteArray australian = crystalImage();
+        putGameCode(australian, "BYTU");
+        QTest::newRow("Crystal, Australian") << australian << Outcome::Ok << rom::RomKind::Crystal;
+        QByteArray goldCode = usImage("GLD");
+        putCrystalHeader(goldCode);
+        QTest::newRow("a Crystal header over Gold code") << goldCode << Outcome::Failed << rom::RomKind::Gold;
+        QByteArray goldGameCode = crystalImage();
+        putGameCode(goldGameCode, "AAUE");
+        QTest::newRow("Crystal's title, Gold's game code") << goldGameCode << Outcome::Failed << rom::RomKind::Gold;
+        QByteArray forGameBoy = crystalImage();
+        forGameBoy[rom::layout::kColourFlagOffset] = '\x80';
+        QTest::newRow("Crystal's title, runs on the Game Boy") << forGameBoy << Outcome::Failed << rom::RomKind::Gold;
+        QTest::newRow("another game") << randomImage("RED") << Outcome::Unsupported << rom::RomKind::Gold;
     }
     // clang-format on
 
-    void tagDecidesTheKind()
+    void theHeaderAndTheCodeDecideTheKind()
     {
         QFETCH(QByteArray, image);
         QFETCH(Outcome, outcome);
@@ -126,6 +140,9 @@ private slots:
             QCOMPARE(result.kind, kind);
         else
             QVERIFY(!result.reason.empty());
+        // Told why, where only the rest of the header or the code keeps it from being Crystal.
+        if (outcome == Outcome::Failed)
+            QCOMPARE(result.fault, Fault::NotCrystal);
         QCOMPARE(readFile(path), image);
     }
 
@@ -298,6 +315,8 @@ private slots:
         QTest::newRow("Japanese layout")
             << japaneseImage("SLV") << kJapaneseLocation << kJapaneseMoneyCode + 4 << kJapaneseMoneyCode + 9;
 
+        QTest::newRow("Crystal") << crystalImage() << kCrystalLocation << kCrystalMoneyCode + 4 << kCrystalMoneyCode + 9;
+
         QByteArray fixed = randomImage("GLD");
         putSpawnTable(fixed, 0x1532E, {9, 8, 7, 6});
         putMoneyCode(fixed, kFixedMoneyCode);
@@ -403,6 +422,14 @@ private slots:
         putGameCode(knownRelease, "AAUJ");
         QTest::newRow("Japanese game code, nothing found")
             << knownRelease << Fault::StartDataNotFound << QStringList{"start location"};
+
+        // Where a Gold or Silver image of no known release would fall back on the fixed places.
+        QByteArray crystalWithoutStartData = crystalImage();
+        crystalWithoutStartData[kCrystalLocation + 4] = '\x00';
+        crystalWithoutStartData[start::kCrystalSpawnCode] = '\x00';
+        crystalWithoutStartData[kCrystalMoneyCode] = '\x00';
+        QTest::newRow("Crystal, nothing found: the fixed places hold Crystal's code")
+            << crystalWithoutStartData << Fault::StartDataNotFound << QStringList{"start location"};
 
         QByteArray knownReleaseFixedTable = knownRelease;
         putSpawnTable(knownReleaseFixedTable, 0x1532E, {1, 1, 1, 1});

@@ -25,7 +25,10 @@ inline constexpr qsizetype kFixedMoneyCode = start::kFixedMoneyCode;
 inline constexpr qsizetype kJapaneseLocation = start::kJapaneseLocation;
 inline constexpr qsizetype kJapaneseSpawnCode = start::kJapaneseSpawnCode;
 inline constexpr qsizetype kJapaneseMoneyCode = start::kJapaneseMoneyCode;
+inline constexpr qsizetype kCrystalLocation = start::kCrystalLocation;
+inline constexpr qsizetype kCrystalMoneyCode = start::kCrystalMoneyCode;
 
+using start::putCrystalHeader;
 using start::putGameCode;
 using start::putLocation;
 using start::putMoneyCode;
@@ -61,6 +64,18 @@ inline QByteArray japaneseImage(const char *tag, rom::StartLocation location = {
 {
     return releaseImage(tag, "AAUJ", "AAXJ", kJapaneseLocation, kJapaneseSpawnCode, kJapaneseMoneyCode,
                         location);
+}
+
+// A Crystal image: its header, its own code in the first bank, and the start data where it keeps them.
+inline QByteArray crystalImage(rom::StartLocation location = {24, 7, 3, 3})
+{
+    QByteArray image = randomImage("AL");
+    putCrystalHeader(image);
+    start::putPattern(image, start::kCrystalTilesCode, rom::layout::kCrystalTilesCode);
+    putSpawnTable(image, kCrystalLocation, location);
+    putSpawnCode(image, start::kCrystalSpawnCode, kCrystalLocation);
+    putMoneyCode(image, kCrystalMoneyCode);
+    return image;
 }
 
 inline bool writeFile(const QString &path, const QByteArray &bytes)

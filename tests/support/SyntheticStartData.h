@@ -20,6 +20,11 @@ inline constexpr std::size_t kJapaneseLocation = 0x15286;
 inline constexpr std::size_t kJapaneseSpawnCode = 0x153AD;
 inline constexpr std::size_t kJapaneseMoneyCode = 0x5CE2;
 inline constexpr std::size_t kFixedMoneyCode = rom::layout::kMoneyHighOffset - rom::layout::kMoneyHighInCode;
+// Where Crystal keeps them, and its own code that loads tiles into the second video bank.
+inline constexpr std::size_t kCrystalLocation = 0x152AB;
+inline constexpr std::size_t kCrystalSpawnCode = 0x1531F;
+inline constexpr std::size_t kCrystalMoneyCode = 0x5C6C;
+inline constexpr std::size_t kCrystalTilesCode = 0x283C;
 
 template <typename Image> void putByte(Image &image, std::size_t at, int value)
 {
@@ -77,6 +82,15 @@ void putMoneyCode(Image &image, std::size_t offset, std::uint8_t high = 0x0B, st
 template <typename Image> void putGameCode(Image &image, std::string_view code)
 {
     putText(image, rom::layout::kGameCodeOffset, code);
+}
+
+// Crystal's header: its title over the tag's place, its game code and the colour-only flag.
+template <typename Image> void putCrystalHeader(Image &image, std::string_view gameCode = "BYTE")
+{
+    putText(image, rom::layout::kTitleOffset, rom::layout::kCrystalTitle);
+    putByte(image, rom::layout::kTitleOffset + rom::layout::kCrystalTitle.size(), 0);
+    putGameCode(image, gameCode);
+    putByte(image, rom::layout::kColourFlagOffset, rom::layout::kColourOnly);
 }
 
 // An image laid out as a release is: the tag, the header's game code, the spawn table, the code that reads
