@@ -43,7 +43,7 @@ inline constexpr std::uint64_t kStartDataReach = kSpawnBankOffset + kBankSize;
 // runs on the Game Boy Color only. Crystal keeps its start data nowhere near the fixed places.
 inline constexpr std::uint64_t kTitleOffset = 0x134;
 inline constexpr std::string_view kCrystalTitle = "PM_CRYSTAL";
-inline constexpr std::string_view kCrystalGameCodes = "BYT";
+inline constexpr std::string_view kCrystalGameCodePrefix = "BYT";
 inline constexpr std::uint64_t kColourFlagOffset = 0x143;
 inline constexpr std::uint8_t kColourOnly = 0xC0;
 

@@ -340,7 +340,8 @@ Result<RomKind> readCrystal(ByteSpan image)
     const auto refuse = [](const std::string &why) {
         return Failure{Outcome::Failed, Fault::NotCrystal, "its header names Pokémon Crystal, but " + why};
     };
-    if (!textAt(image, layout::kGameCodeOffset, layout::kGameCodeSize).starts_with(layout::kCrystalGameCodes))
+    if (!textAt(image, layout::kGameCodeOffset, layout::kGameCodeSize)
+             .starts_with(layout::kCrystalGameCodePrefix))
         return refuse("its game code is not Crystal's");
     if (const ByteSpan flag = slice(image, layout::kColourFlagOffset, 1);
         flag.empty() || flag.front() != layout::kColourOnly)
@@ -378,7 +379,6 @@ struct Change {
     Bytes before;
     Bytes after;
 };
-
 
 // Puts back what the changes wrote and flushes it; says which bytes may not be back on disk.
 std::string undo(const SavedFile &file, const std::vector<Change> &changes)

@@ -1136,6 +1136,13 @@ private slots:
                  (QList<qsizetype>{kCrystalMoneyCode + 4, kCrystalMoneyCode + 9, kCrystalLocation,
                                    kCrystalLocation + 1, kCrystalLocation + 3}));
         QCOMPARE(after.mid(kCrystalLocation, 4), QByteArray("\x03\x25\x08\x24", 4));
+
+        // Its maps are not drawn, and the Map window says so.
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
+        auto *mapWindow = m_window->findChild<QWidget *>(QStringLiteral("MapWindow"));
+        QVERIFY(mapWindow);
+        QCOMPARE(control<QLabel>("mapUnreadable", mapWindow)->text(),
+                 QStringLiteral("This image's maps cannot be shown: Verindel does not read Crystal's maps."));
     }
 
     void aCrystalHeaderOverOtherCodeIsRefusedWithTheReason()

@@ -34,8 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(found.fault != rom::Fault::None && !found.reason.empty(), "a refusal without a reason");
         return 0;
     }
-    const std::string_view tag(reinterpret_cast<const char *>(image.data() + kTagOffset), kTagSize);
-    require(tag == (found.kind == rom::RomKind::Gold ? kGoldTag : kSilverTag), "the kind is not the tag's");
+    const auto text = [&](std::uint64_t at, std::size_t count) {
+        return std::string_view(reinterpret_cast<const char *>(image.data() + at), count);
+    };
+    require(found.kind == rom::RomKind::Crystal
+                ? text(kTitleOffset, kCrystalTitle.size()) == kCrystalTitle
+                : text(kTagOffset, kTagSize) == (found.kind == rom::RomKind::Gold ? kGoldTag : kSilverTag),
+            "the kind is not the header's");
     const rom::StartPlaces &at = found.places;
     require(at.location + kLocationSize <= image.size() && at.moneyHigh < image.size()
                 && at.moneyLow < image.size(),

@@ -70,11 +70,7 @@ inline QByteArray japaneseImage(const char *tag, rom::StartLocation location = {
 inline QByteArray crystalImage(rom::StartLocation location = {24, 7, 3, 3})
 {
     QByteArray image = randomImage("AL");
-    putCrystalHeader(image);
-    start::putPattern(image, start::kCrystalTilesCode, rom::layout::kCrystalTilesCode);
-    putSpawnTable(image, kCrystalLocation, location);
-    putSpawnCode(image, start::kCrystalSpawnCode, kCrystalLocation);
-    putMoneyCode(image, kCrystalMoneyCode);
+    start::putCrystalLayout(image, location);
     return image;
 }
 

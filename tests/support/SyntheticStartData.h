@@ -106,4 +106,14 @@ void putReleaseLayout(Image &image, std::string_view tag, std::string_view gameC
     putMoneyCode(image, moneyCode);
 }
 
+// A Crystal image's header, its own code and its start data, where the releases keep them.
+template <typename Image> void putCrystalLayout(Image &image, rom::StartLocation location)
+{
+    putCrystalHeader(image);
+    putPattern(image, kCrystalTilesCode, rom::layout::kCrystalTilesCode);
+    putSpawnTable(image, kCrystalLocation, location);
+    putSpawnCode(image, kCrystalSpawnCode, kCrystalLocation);
+    putMoneyCode(image, kCrystalMoneyCode);
+}
+
 } // namespace synthetic::start

@@ -93,6 +93,10 @@ int main(int argc, char **argv)
                                           putSpawnTable(image, kJapaneseLocation, {1, 1, 1, 1});
                                           putMoneyCode(image, kJapaneseMoneyCode);
                                       })},
+        {"crystal", startSeed(0,
+                              [](Bytes &image) {
+                                  putCrystalLayout(image, {24, 7, 3, 3});
+                              })},
         {"code-only", startSeed(0,
                                 [&](Bytes &image) {
                                     gold(image);
