@@ -85,11 +85,11 @@ template <typename Image> void putGameCode(Image &image, std::string_view code)
 }
 
 // Crystal's header: its title over the tag's place, its game code and the colour-only flag.
-template <typename Image> void putCrystalHeader(Image &image, std::string_view gameCode = "BYTE")
+template <typename Image> void putCrystalHeader(Image &image)
 {
     putText(image, rom::layout::kTitleOffset, rom::layout::kCrystalTitle);
     putByte(image, rom::layout::kTitleOffset + rom::layout::kCrystalTitle.size(), 0);
-    putGameCode(image, gameCode);
+    putGameCode(image, "BYTE");
     putByte(image, rom::layout::kColourFlagOffset, rom::layout::kColourOnly);
 }
 
