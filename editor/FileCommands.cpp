@@ -97,14 +97,10 @@ void FileCommands::load(const QString &path, bool firstLoad)
     if (firstLoad)
         m_view.enterRomLoaded();
     m_image = image.image;
-    // The maps first, so that nothing showing the new location draws it from the image loaded before. Crystal
-    // keeps its maps in ways of its own, which this program does not read.
-    if (image.kind == rom::RomKind::Crystal)
-        m_view.showMaps(
-            maps::MapCatalogue::crystal(),
-            maps::MapError(maps::MapFault::TableNotFound, "Verindel does not read Crystal's maps"));
-    else
-        m_view.showMaps(maps::MapCatalogue::goldSilver(), maps::MapReader::fromImage(std::move(image.image)));
+    // The maps first, so that nothing showing the new location draws it from the image loaded before.
+    const maps::Release &release =
+        image.kind == rom::RomKind::Crystal ? maps::Release::crystal() : maps::Release::goldSilver();
+    m_view.showMaps(release.catalogue, maps::MapReader::fromImage(std::move(image.image), release));
     m_view.showLocation(image.location);
     m_view.showKind(image.kind);
 }

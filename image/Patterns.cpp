@@ -164,6 +164,11 @@ void forEachPlace(std::span<const std::uint8_t> bytes, const Buckets &buckets, L
 
 } // namespace
 
+bool startsWith(std::span<const std::uint8_t> bytes, Pattern pattern)
+{
+    return bytes.size() >= pattern.size() && matches(bytes.data(), pattern);
+}
+
 std::vector<std::vector<std::uint64_t>> findAll(std::span<const std::uint8_t> bytes,
                                                 std::span<const Pattern> patterns, Scan scan)
 {

@@ -38,6 +38,9 @@ private:
     std::span<const int> m_bytes;
 };
 
+// Whether bytes begin with the pattern.
+bool startsWith(std::span<const std::uint8_t> bytes, Pattern pattern);
+
 // Looks 32 places at a time where the processor can; the plain way everywhere else.
 enum class Scan { Fastest, Plain };
 

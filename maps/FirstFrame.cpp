@@ -75,7 +75,8 @@ MapResult<std::vector<std::uint8_t>> loadedSprites(const ImageMaps &maps, const 
         VERINDEL_READ(info, readSpriteInfo(maps, sprite));
         const bool isStill = info.kind == SpriteKind::Still;
         std::size_t &count = isStill ? still : people;
-        if (count < (isStill ? kMostLoadedStill : kMostLoadedPeople)) {
+        const Release &release = *maps.tables.release;
+        if (count < (isStill ? release.mostLoadedStill : release.mostLoadedPeople)) {
             ++count;
             loaded.push_back(sprite);
         }

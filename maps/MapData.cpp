@@ -85,7 +85,7 @@ MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
     // A new game's scene is 0 on every map.
     if (!scripts.scenes.empty()) {
         VERINDEL_READ(scene, maps.image.restOfBank(attributes.scriptsBank, scripts.scenes.front()));
-        map.sceneOnArrival = scene.front() != kEnd;
+        map.sceneOnArrival = scene.front() != maps.tables.release->commands.end;
     }
 
     VERINDEL_READ(buffer, readBlockBuffer(maps, attributes, map.blocks));

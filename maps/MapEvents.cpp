@@ -78,7 +78,7 @@ MapResult<MapEvents> readEvents(const ImageMaps &maps, const Attributes &attribu
                                                        r[8],
                                                        image::wordAt(&r[11])});
                          });
-    if (!read || events.objects.size() > kMostObjects)
+    if (!read || events.objects.size() > maps.tables.release->mostObjects)
         return malformed(MapFault::BadEvents, "events");
     return events;
 }

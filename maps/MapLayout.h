@@ -109,6 +109,52 @@ inline constexpr auto kIconPointersCode =
                         kAny, 0x19, 0x2A, 0x5F, 0x56, 0x06, kAny, 0x0E, 0x08, 0xC9});
 inline constexpr std::size_t kIconPointersOperand = 9;
 inline constexpr std::size_t kIconPointersBankOperand = 16;
+// Crystal's forms of the code above that it changed, and code only it has.
+inline constexpr auto kCrystalPaletteMapCode =
+    std::to_array<int>({0x21, kAny, kAny, 0x11, kAny, kAny, 0x06, 0x12, 0xC5, 0x0E, 0x14, 0x7E, 0xE5, 0xCB,
+                        0x3F, 0x38, kAny, 0x21});
+// Switches the memory bank around the copy of the palettes.
+inline constexpr auto kCrystalEnvironmentColoursCode =
+    std::to_array<int>({0xE6, 0x07, 0x5F, 0x16, 0x00, 0x21, kAny, kAny, 0x19, 0x19, 0x2A, 0x66, 0x6F,
+                        0xFA, kAny, kAny, 0xE6, 0x03, 0x87, 0x87, 0x87, 0x5F, 0x16, 0x00, 0x19, 0x5D,
+                        0x54, 0xF0, 0x70, 0xF5, 0x3E, kAny, 0xE0, 0x70, 0x21, kAny, kAny, 0x06, 0x08,
+                        0x1A, 0xD5, 0xE5, 0x6F, 0x26, 0x00, 0x29, 0x29, 0x29, 0x11, kAny, kAny, 0x19});
+inline constexpr std::size_t kCrystalBgPalettesOperand = 49;
+inline constexpr auto kCrystalSpriteHeadersCode =
+    std::to_array<int>({0x21, kAny, kAny, 0x3D, 0x4F, 0x06, 0x00, 0x3E, 0x06, 0xCD, kAny, kAny, 0x2A,
+                        0x5F, 0x2A, 0x57, 0x2A, 0xCB, 0x37, 0x4F, 0x46, 0x2A, 0x6E, 0x67, 0xC9});
+inline constexpr std::size_t kCrystalSpriteHeadersOperand = 1;
+inline constexpr auto kCrystalObjectPalettesCode =
+    std::to_array<int>({0xE6, 0x03, 0x01, 0x40, 0x00, 0x21, kAny, kAny, 0xCD, kAny,
+                        kAny, 0x11, kAny, kAny, 0x01, 0x40, 0x00, 0x3E, kAny, 0xCD});
+inline constexpr auto kCrystalPokemonSpritesCode =
+    std::to_array<int>({0xFE, 0x80, 0x38, kAny, 0xFE, 0xE0, 0x28, kAny, 0xFE, 0xE1, 0x28, kAny, 0xFE, 0xF0,
+                        0x30, kAny, 0x18, kAny, 0xA7, 0xC9, 0xD6, 0x80, 0x5F, 0x16, 0x00, 0x21, kAny, kAny});
+inline constexpr std::size_t kCrystalPokemonSpritesOperand = 26;
+// Compares the tileset with the three whose roofs follow the map group.
+inline constexpr auto kCrystalRoofTilesetsCode = std::to_array<int>(
+    {0xFE, kAny, 0x28, 0x0A, 0xFE, kAny, 0x28, 0x06, 0xFE, kAny, 0x28, 0x02, 0x18, 0x06, 0x3E, kAny});
+inline constexpr auto kRoofTilesetOperands = std::to_array<std::size_t>({1, 5, 9});
+// Compares the tileset with each that has colours of its own, jumping to its branch (cp id; jr z); the first
+// branch follows.
+inline constexpr auto kCrystalSpecialPalettesCode = std::to_array<int>(
+    {0xFA, kAny, kAny, 0xFE, kAny, 0x28, kAny, 0xFE, kAny, 0x28, kAny, 0xFE, kAny, 0x28, kAny, 0xFE, kAny,
+     0x28, kAny, 0xFE, kAny, 0x28, kAny, 0xFE, kAny, 0x28, kAny, 0x18, kAny, 0xCD, kAny, kAny, 0x37, 0xC9});
+inline constexpr std::size_t kSpecialPaletteTilesets = 6;
+inline constexpr std::size_t kFirstSpecialTilesetOperand = 4, kSpecialBranchSize = 4;
+// A branch may first leave out one environment: ld a, [environment]; and 7; cp e; jr z.
+inline constexpr auto kSkippedEnvironmentCode =
+    std::to_array<int>({0xFA, kAny, kAny, 0xE6, 0x07, 0xFE, kAny, 0x28, kAny});
+inline constexpr std::size_t kSkippedEnvironmentOperand = 6;
+// Then calls its loader, made of copies to the palettes ended by ret: ld a, the palettes' memory bank;
+// ld de, to; ld hl, from; ld bc, size; call.
+inline constexpr std::uint8_t kCall = 0xCD, kReturn = 0xC9;
+inline constexpr auto kPaletteCopyCode =
+    std::to_array<int>({0x3E, 0x05, 0x11, kAny, kAny, 0x21, kAny, kAny, 0x01, kAny, kAny, 0xCD, kAny, kAny});
+inline constexpr std::size_t kCopyToOperand = 3, kCopyFromOperand = 6, kCopySizeOperand = 9;
+inline constexpr std::uint16_t kBgPalettesInMemory = 0xD000;
+inline constexpr std::size_t kMostPaletteCopies = 8;
+
 // The colour row of each palette mode, 2 bits per time of day: the table itself is the pattern.
 inline constexpr auto kTimeOfDayRows = std::to_array<int>({0xE4, 0x55, 0xAA, 0x00, 0xFF, 0xE4, 0xE4, 0xE4});
 
@@ -129,7 +175,10 @@ inline constexpr std::size_t kLandmarkSize = 4;
 inline constexpr std::size_t kPaletteSize = 8; // 4 colours of 2 bytes
 inline constexpr std::size_t kPaletteCount = 8;
 
-inline constexpr std::size_t kTilesetTiles = 0x60; // the rest of the 256 ids are text tiles and the font
+inline constexpr std::size_t kTilesetTiles =
+    0x60; // in a video bank; the rest of its ids are text and the font
+// A tile's palette nibble picks the second video bank, where the id's low 7 bits name the tile.
+inline constexpr std::uint8_t kSecondBankBit = 0x08;
 inline constexpr std::uint8_t kFirstRoofTile = 0x0A;
 inline constexpr std::uint8_t kFirstFontTile = 0x80;
 inline constexpr int kMargin = 3; // blocks the game keeps around a map
@@ -163,7 +212,7 @@ inline constexpr std::size_t kWarpSize = 5;
 inline constexpr std::size_t kCoordEventSize = 8;
 inline constexpr std::size_t kBgEventSize = 5;
 inline constexpr std::size_t kObjectSize = 13;
-inline constexpr std::size_t kMostObjects = 14; // the game has no room for more
+inline constexpr std::size_t kMostObjects = 14; // Gold and Silver have no room for more
 inline constexpr int kObjectOffset = 4;         // objects store X and Y + 4
 inline constexpr std::uint16_t kAlwaysPresent = 0xFFFF;
 // Map scripts: scene scripts of 4 bytes, then callbacks of 3 (type, address).
@@ -173,7 +222,8 @@ inline constexpr std::uint8_t kTilesCallback = 1;
 inline constexpr std::uint8_t kObjectsCallback = 2;
 inline constexpr std::uint8_t kNewMapCallback = 5;
 // The commands of the tiles callbacks: check an event flag, jumps inside the script's bank, change a block
-// (X and Y in steps, then the block), and the two ends. Retail ones run a few dozen.
+// (X and Y in steps, then the block), and the two ends; the last three as Gold and Silver number them.
+// Retail ones run a few dozen.
 inline constexpr std::uint8_t kCheckEventFlag = 0x31, kJumpIfTrue = 0x09, kJumpIfFalse = 0x08, kJump = 0x03,
                               kChangeBlock = 0x79, kEnd = 0x90;
 inline constexpr std::size_t kMostCallbackCommands = 512;
@@ -195,6 +245,9 @@ inline constexpr std::size_t kFrameTiles = 4;
 // How many distinct sprites the game keeps graphics for.
 inline constexpr std::size_t kMostLoadedPeople = 9;
 inline constexpr std::size_t kMostLoadedStill = 2;
+// Crystal keeps up to 32 sprites of any kind, the player's among them.
+inline constexpr std::size_t kMostSpriteIds = 31;
+inline constexpr std::uint8_t kGirlSprite = 0x60, kGirlPalette = 1;
 
 // The new-game flag list is run by the player's room.
 inline constexpr int kPlayersRoomGroup = 24, kPlayersRoomNumber = 7;
@@ -203,7 +256,7 @@ inline constexpr auto kFlagListCall =
     std::to_array<int>({0x31, kAny, kAny, 0x09, kAny, kAny, 0x0C, kAny, kAny});
 inline constexpr std::size_t kFlagListCallOperand = 7;
 inline constexpr std::uint8_t kSetEventFlag = 0x33, kSetEngineFlag = 0x36, kVariableSprite = 0x6C,
-                              kScriptEnd = 0x8F;
+                              kScriptEnd = 0x8F;           // the last two as Gold and Silver number them
 inline constexpr std::size_t kMostFlagCommands = 1024;     // retail: 120
 inline constexpr std::uint16_t kRoomCallbackFlag = 0x0007; // set by the room's own callback
 

@@ -34,11 +34,23 @@ MapResult<Palettes> readPalettes(const ImageMaps &maps, const Header &header, in
                                 maps.tables.environmentBank));
     VERINDEL_READ(entries,
                   image.bytes(rows + kPaletteCount * static_cast<std::uint64_t>(row), kPaletteCount));
-    Palettes palettes{};
+    std::array<std::uint8_t, kPaletteCount * kPaletteSize> bytes{};
     for (std::size_t p = 0; p < kPaletteCount; ++p) {
         VERINDEL_READ(colours, image.bytes(maps.tables.bgPalettes + kPaletteSize * entries[p], kPaletteSize));
+        std::ranges::copy(colours, bytes.begin() + static_cast<std::ptrdiff_t>(kPaletteSize * p));
+    }
+    const auto special =
+        std::ranges::find(maps.tables.specialPalettes, header.tileset, &SpecialPalettes::tileset);
+    if (special != maps.tables.specialPalettes.end() && special->exceptIn != environment) {
+        for (const PaletteCopy &copy : special->copies) {
+            VERINDEL_READ(colours, image.bytes(copy.from, copy.size));
+            std::ranges::copy(colours, bytes.begin() + static_cast<std::ptrdiff_t>(copy.to));
+        }
+    }
+    Palettes palettes{};
+    for (std::size_t p = 0; p < kPaletteCount; ++p) {
         for (std::size_t c = 0; c < 4; ++c)
-            palettes[p][c] = rgbOf(image::wordAt(&colours[2 * c]));
+            palettes[p][c] = rgbOf(image::wordAt(&bytes[kPaletteSize * p + 2 * c]));
     }
     if (environment == kTown || environment == kRoute) {
         VERINDEL_READ(roof,
@@ -174,8 +186,9 @@ Area firstScreenArea(Step start)
 
 // Later events first, so that earlier ones lie on top; the player over everyone.
 MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, const FirstFrame &frame,
-                                   People which)
+                                   People which, Player player)
 {
+    const PlayerLook look = maps.tables.release->look(player);
     std::vector<Figure> figures;
     figures.reserve(frame.people.size() + 1);
     for (auto figure = frame.people.rbegin(); figure != frame.people.rend(); ++figure) {
@@ -183,7 +196,8 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
             figures.push_back(*figure);
     }
     if (which == People::FirstScreen)
-        figures.push_back({frame.events.objects.size(), frame.start, kPlayerSprite, Facing::Down, 0, true});
+        figures.push_back(
+            {frame.events.objects.size(), frame.start, look.sprite, Facing::Down, look.palette, true});
     for (const Figure &figure : figures) {
         const int left = picture.margin + kStepSize * figure.step.x - picture.left;
         const int top = picture.margin + kStepSize * figure.step.y - kSpriteLift - picture.top;
@@ -198,21 +212,22 @@ MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, c
     return image::Done{};
 }
 
-MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, const MapData &map, TimeOfDay time)
+MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, const MapData &map, TimeOfDay time, Player player)
 {
+    const PlayerLook look = maps.tables.release->look(player);
     VERINDEL_READ(row, readColourRow(maps, map.header.paletteMode, time));
-    VERINDEL_READ(sprite, readSpriteFrame(maps, kPlayerSprite, Facing::Down));
-    VERINDEL_READ(colours, readObjectPalette(maps, row, 0));
-    SpritePicture player;
+    VERINDEL_READ(sprite, readSpriteFrame(maps, look.sprite, Facing::Down));
+    VERINDEL_READ(colours, readObjectPalette(maps, row, look.palette));
+    SpritePicture picture;
     for (std::size_t i = 0; i < sprite.pixels.size(); ++i) {
         const std::uint8_t colour = sprite.pixels[i];
         const Rgb rgb = rgbOf(colours[colour]);
-        player.rgba[4 * i] = rgb[0];
-        player.rgba[4 * i + 1] = rgb[1];
-        player.rgba[4 * i + 2] = rgb[2];
-        player.rgba[4 * i + 3] = colour == 0 ? 0 : 0xFF;
+        picture.rgba[4 * i] = rgb[0];
+        picture.rgba[4 * i + 1] = rgb[1];
+        picture.rgba[4 * i + 2] = rgb[2];
+        picture.rgba[4 * i + 3] = colour == 0 ? 0 : 0xFF;
     }
-    return player;
+    return picture;
 }
 
 } // namespace maps

@@ -47,9 +47,10 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
                                std::optional<Area> area = std::nullopt);
 // The people of a first frame, over the picture of its map at its hour.
 MapResult<image::Done> paintPeople(const ImageMaps &maps, MapPicture &picture, const FirstFrame &frame,
-                                   People which);
-// The player as the first frame shows him on a map at an hour: facing down, in the first object palette.
-MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, const MapData &map, TimeOfDay time);
+                                   People which, Player player = Player::Boy);
+// The player as the first frame shows him on a map at an hour: facing down, in his object palette.
+MapResult<SpritePicture> paintPlayer(const ImageMaps &maps, const MapData &map, TimeOfDay time,
+                                     Player player = Player::Boy);
 // The 160 × 144 screen the game shows first, around the player at the start.
 Area firstScreenArea(Step start);
 

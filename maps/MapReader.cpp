@@ -22,11 +22,11 @@ MapReader::MapReader(image::ImageBytes image, Tables tables, std::vector<int> co
 {
 }
 
-MapReader::Result<MapReader> MapReader::fromImage(image::ImageBytes image)
+MapReader::Result<MapReader> MapReader::fromImage(image::ImageBytes image, const Release &release)
 {
     if (image.size() > image::kLargestCartridge)
         return Error(Fault::TooLarge, "the file is larger than any cartridge");
-    VERINDEL_READ(tables, findTables(image));
+    VERINDEL_READ(tables, findTables(image, release));
     VERINDEL_READ(counts, countMaps(image, tables));
     return MapReader(std::move(image), tables, counts);
 }
@@ -165,21 +165,22 @@ MapReader::Result<MapPicture> MapReader::draw(int group, int number, TimeOfDay t
     return picture;
 }
 
-MapReader::Result<SpritePicture> MapReader::drawPlayer(int group, int number, TimeOfDay time) const
+MapReader::Result<SpritePicture> MapReader::drawPlayer(int group, int number, TimeOfDay time,
+                                                       Player player) const
 {
     VERINDEL_READ(map, this->map(group, number));
-    return paintPlayer(maps(), *map, time);
+    return paintPlayer(maps(), *map, time, player);
 }
 
-MapReader::Result<MapPicture> MapReader::drawFirstScreen(int group, int number, Step start,
-                                                         TimeOfDay time) const
+MapReader::Result<MapPicture> MapReader::drawFirstScreen(int group, int number, Step start, TimeOfDay time,
+                                                         Player player) const
 {
     VERINDEL_READ(map, this->map(group, number));
     VERINDEL_READ(frame, readFirstFrame(maps(), *map, start, time, m_newGame));
     auto picture = paintMap(maps(), *map, time, firstScreenArea(start));
     if (!picture.ok())
         return picture;
-    VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::FirstScreen));
+    VERINDEL_READ(painted, paintPeople(maps(), picture.value(), frame, People::FirstScreen, player));
     static_cast<void>(painted);
     return picture;
 }

@@ -51,7 +51,9 @@ public:
     template <typename T> using Result = MapResult<T>;
 
     // The image's bytes as read from the file, which may be longer than any cartridge.
-    [[nodiscard]] static Result<MapReader> fromImage(image::ImageBytes image);
+    [[nodiscard]] static Result<MapReader> fromImage(image::ImageBytes image,
+                                                     const Release &release = Release::goldSilver());
+    const Release &release() const { return *m_tables.release; }
 
     // How many maps the image holds in a group: 0 for no group.
     int mapCount(int group) const;
@@ -76,9 +78,11 @@ public:
     [[nodiscard]] Result<Starts> starts(int group, int number, TimeOfDay time) const;
     // The map with its margin; with people, every object the game puts on it, the player left out.
     [[nodiscard]] Result<MapPicture> draw(int group, int number, TimeOfDay time, bool people = false) const;
-    [[nodiscard]] Result<SpritePicture> drawPlayer(int group, int number, TimeOfDay time) const;
+    [[nodiscard]] Result<SpritePicture> drawPlayer(int group, int number, TimeOfDay time,
+                                                   Player player = Player::Boy) const;
     // The 160 × 144 screen the game shows first.
-    [[nodiscard]] Result<MapPicture> drawFirstScreen(int group, int number, Step start, TimeOfDay time) const;
+    [[nodiscard]] Result<MapPicture> drawFirstScreen(int group, int number, Step start, TimeOfDay time,
+                                                     Player player = Player::Boy) const;
 
 private:
     MapReader(image::ImageBytes image, Tables tables, std::vector<int> counts);

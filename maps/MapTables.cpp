@@ -6,62 +6,105 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 namespace maps {
 
 using namespace layout;
 
-MapResult<Tables> findTables(const image::ImageBytes &image)
+namespace {
+
+MapError badSpecialPalettes()
 {
-    enum {
-        GroupPointers,
-        HeaderBank,
-        Tilesets,
-        PaletteMaps,
-        Environment,
-        RoofPalettes,
-        Roofs,
-        Landmarks,
-        Permissions,
-        Font,
-        SpriteHeaders,
-        OutdoorSprites,
-        ObjectPalettes,
-        MovementTypes,
-        StandardScripts,
-        PokemonSprites,
-        IconNumbers,
-        IconPointers,
-        TimeOfDayRows
+    return MapError(MapFault::TableNotFound, "the code that reads the tilesets' own colours is malformed");
+}
+
+// Each tileset's branch, which may leave out an environment, calls a loader of copies.
+MapResult<std::vector<SpecialPalettes>> readSpecialPalettes(const image::ImageBytes &image,
+                                                            std::uint64_t code)
+{
+    const auto bank = static_cast<std::uint8_t>(code / kBankSize);
+    VERINDEL_READ(tests, image.bytes(code, kCrystalSpecialPalettesCode.size()));
+    std::vector<SpecialPalettes> all;
+    for (std::size_t i = 0; i < kSpecialPaletteTilesets; ++i) {
+        const std::size_t id = kFirstSpecialTilesetOperand + kSpecialBranchSize * i;
+        SpecialPalettes special{tests[id], std::nullopt, {}};
+        std::uint64_t branch =
+            code + id + 3 + static_cast<std::uint64_t>(static_cast<std::int8_t>(tests[id + 2]));
+        const auto skip = image.upTo(branch, kSkippedEnvironmentCode.size());
+        if (image::startsWith(skip, kSkippedEnvironmentCode)) {
+            special.exceptIn = skip[kSkippedEnvironmentOperand];
+            branch += kSkippedEnvironmentCode.size();
+        }
+        VERINDEL_READ(call, image.bytes(branch, 3));
+        if (call[0] != kCall)
+            return badSpecialPalettes();
+        VERINDEL_READ(firstCopy, image.offsetOf(bank, image::wordAt(&call[1])));
+        for (std::uint64_t loader = firstCopy;; loader += kPaletteCopyCode.size()) {
+            const auto copy = image.upTo(loader, kPaletteCopyCode.size());
+            if (!copy.empty() && copy[0] == kReturn)
+                break;
+            if (!image::startsWith(copy, kPaletteCopyCode) || special.copies.size() == kMostPaletteCopies)
+                return badSpecialPalettes();
+            const std::uint16_t to = image::wordAt(&copy[kCopyToOperand]);
+            const std::size_t size = image::wordAt(&copy[kCopySizeOperand]);
+            if (to < kBgPalettesInMemory || to - kBgPalettesInMemory + size > kPaletteCount * kPaletteSize)
+                return badSpecialPalettes();
+            VERINDEL_READ(from, image.offsetOf(bank, image::wordAt(&copy[kCopyFromOperand])));
+            special.copies.push_back({from, static_cast<std::size_t>(to - kBgPalettesInMemory), size});
+        }
+        all.push_back(std::move(special));
+    }
+    return all;
+}
+
+} // namespace
+
+MapResult<Tables> findTables(const image::ImageBytes &image, const Release &release)
+{
+    std::vector<image::Pattern> codes;
+    std::vector<const char *> missing; // what the user is told
+    const auto find = [&](image::Pattern code, const char *what) {
+        codes.push_back(code);
+        missing.push_back(what);
+        return codes.size() - 1;
     };
-    const std::array<image::Pattern, 19> codes = {
-        kGroupPointersCode,      kMapHeaderBankCode, kTilesetsCode,        kPaletteMapCode,
-        kEnvironmentColoursCode, kRoofPalettesCode,  kRoofsCode,           kLandmarksCode,
-        kPermissionsCode,        kFontCode,          kSpriteHeadersCode,   kOutdoorSpritesCode,
-        kObjectPalettesCode,     kMovementTypesCode, kStandardScriptsCode, kPokemonSpritesCode,
-        kIconNumbersCode,        kIconPointersCode,  kTimeOfDayRows};
-    // What the user is told is missing.
-    const std::array<const char *, codes.size()> missing = {"the code that reads the map groups",
-                                                            "the code that reads the map headers' bank",
-                                                            "the code that reads the tilesets",
-                                                            "the code that reads the palette maps",
-                                                            "the code that reads the environments' colours",
-                                                            "the code that reads the roof colours",
-                                                            "the code that reads the roofs",
-                                                            "the code that reads the location names",
-                                                            "the code that reads the collision permissions",
-                                                            "the code that reads the font",
-                                                            "the code that reads the sprite headers",
-                                                            "the code that reads the towns' sprite lists",
-                                                            "the code that reads the object palettes",
-                                                            "the code that reads the movement types",
-                                                            "the code that reads the standard scripts",
-                                                            "the code that reads the Pokémon sprites",
-                                                            "the code that reads the menu icon numbers",
-                                                            "the code that reads the menu icons",
-                                                            "the table of the hours' colour rows"};
+    // The code only some releases have.
+    const auto findIfAny = [&](const std::optional<image::Pattern> &code, const char *what) {
+        return code ? std::optional(find(*code, what)) : std::nullopt;
+    };
+    const std::size_t groupPointersCode = find(kGroupPointersCode, "the code that reads the map groups");
+    const std::size_t headerBankCode = find(kMapHeaderBankCode, "the code that reads the map headers' bank");
+    const std::size_t tilesetsCode = find(kTilesetsCode, "the code that reads the tilesets");
+    const std::size_t paletteMapsCode = find(release.paletteMapCode, "the code that reads the palette maps");
+    const std::size_t environmentCode =
+        find(release.environmentColoursCode, "the code that reads the environments' colours");
+    const std::size_t roofPalettesCode = find(kRoofPalettesCode, "the code that reads the roof colours");
+    const std::size_t roofsCode = find(kRoofsCode, "the code that reads the roofs");
+    const std::size_t landmarksCode = find(kLandmarksCode, "the code that reads the location names");
+    const std::size_t permissionsCode =
+        find(kPermissionsCode, "the code that reads the collision permissions");
+    const auto fontCode = findIfAny(release.fontCode, "the code that reads the font");
+    const std::size_t spriteHeadersCode =
+        find(release.spriteHeadersCode, "the code that reads the sprite headers");
+    const std::size_t outdoorSpritesCode =
+        find(kOutdoorSpritesCode, "the code that reads the towns' sprite lists");
+    const std::size_t objectPalettesCode =
+        find(release.objectPalettesCode, "the code that reads the object palettes");
+    const std::size_t movementTypesCode = find(kMovementTypesCode, "the code that reads the movement types");
+    const std::size_t standardScriptsCode =
+        find(kStandardScriptsCode, "the code that reads the standard scripts");
+    const std::size_t pokemonSpritesCode =
+        find(release.pokemonSpritesCode, "the code that reads the Pokémon sprites");
+    const std::size_t iconNumbersCode = find(kIconNumbersCode, "the code that reads the menu icon numbers");
+    const std::size_t iconPointersCode = find(kIconPointersCode, "the code that reads the menu icons");
+    const std::size_t timeOfDayRowsCode = find(kTimeOfDayRows, "the table of the hours' colour rows");
+    const auto roofTilesetsCode =
+        findIfAny(release.roofTilesetsCode, "the code that picks the tilesets with roofs");
+    const auto specialPalettesCode =
+        findIfAny(release.specialPalettesCode, "the code that reads the tilesets' own colours");
     const auto found = image::findAll(image.all(), codes);
-    std::array<std::uint64_t, codes.size()> at{};
+    std::vector<std::uint64_t> at(codes.size());
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (found[i].size() != 1)
             return MapError(MapFault::TableNotFound,
@@ -76,67 +119,81 @@ MapResult<Tables> findTables(const image::ImageBytes &image)
     };
 
     Tables tables;
-    VERINDEL_READ(headerBank, image.byte(at[HeaderBank] + kMapHeaderBankOperand));
+    tables.release = &release;
+    VERINDEL_READ(headerBank, image.byte(at[headerBankCode] + kMapHeaderBankOperand));
     tables.headerBank = headerBank;
-    VERINDEL_READ(groupPointers, image.pointer(at[GroupPointers] + kGroupPointersOperand, headerBank));
+    VERINDEL_READ(groupPointers, image.pointer(at[groupPointersCode] + kGroupPointersOperand, headerBank));
     tables.groupPointers = groupPointers;
-    VERINDEL_READ(tilesetBank, image.byte(at[Tilesets] + kTilesetsBankOperand));
-    VERINDEL_READ(tilesets, image.pointer(at[Tilesets] + kTilesetsOperand, tilesetBank));
+    VERINDEL_READ(tilesetBank, image.byte(at[tilesetsCode] + kTilesetsBankOperand));
+    VERINDEL_READ(tilesets, image.pointer(at[tilesetsCode] + kTilesetsOperand, tilesetBank));
     tables.tilesets = tilesets;
-    tables.paletteMapBank = bankOf(at[PaletteMaps]);
-    tables.environmentBank = bankOf(at[Environment]);
-    VERINDEL_READ(environment, inCodesBank(Environment, kEnvironmentTableOperand));
+    tables.paletteMapBank = bankOf(at[paletteMapsCode]);
+    tables.environmentBank = bankOf(at[environmentCode]);
+    VERINDEL_READ(environment, inCodesBank(environmentCode, kEnvironmentTableOperand));
     tables.environmentColours = environment;
-    VERINDEL_READ(bgPalettes, inCodesBank(Environment, kBgPalettesOperand));
+    VERINDEL_READ(bgPalettes, inCodesBank(environmentCode, release.bgPalettesOperand));
     tables.bgPalettes = bgPalettes;
-    VERINDEL_READ(roofPalettes, inCodesBank(RoofPalettes, kRoofPalettesOperand));
+    VERINDEL_READ(roofPalettes, inCodesBank(roofPalettesCode, kRoofPalettesOperand));
     tables.roofPalettes = roofPalettes;
-    VERINDEL_READ(roofIndex, inCodesBank(Roofs, kRoofIndexOperand));
+    VERINDEL_READ(roofIndex, inCodesBank(roofsCode, kRoofIndexOperand));
     tables.roofIndex = roofIndex;
-    VERINDEL_READ(roofTiles, inCodesBank(Roofs, kRoofTilesOperand));
+    VERINDEL_READ(roofTiles, inCodesBank(roofsCode, kRoofTilesOperand));
     tables.roofTiles = roofTiles;
-    tables.landmarkBank = bankOf(at[Landmarks]);
-    VERINDEL_READ(landmarksPlus2, image.word(at[Landmarks] + kLandmarksOperand));
+    tables.landmarkBank = bankOf(at[landmarksCode]);
+    VERINDEL_READ(landmarksPlus2, image.word(at[landmarksCode] + kLandmarksOperand));
     VERINDEL_READ(landmarks,
                   image.offsetOf(tables.landmarkBank, static_cast<std::uint16_t>(landmarksPlus2 - 2)));
     tables.landmarks = landmarks;
-    VERINDEL_READ(nameSize, image.byte(at[Landmarks] + kLandmarkNameSizeOperand));
+    VERINDEL_READ(nameSize, image.byte(at[landmarksCode] + kLandmarkNameSizeOperand));
     tables.nameSize = nameSize;
     VERINDEL_READ(language, image.byte(kLanguageOffset));
     tables.japanese = language == 'J' || (language != 'E' && nameSize == kJapaneseNameSize);
-    VERINDEL_READ(permissionsBank, image.byte(at[Permissions] + kPermissionsBankOperand));
-    VERINDEL_READ(permissions, image.pointer(at[Permissions] + kPermissionsOperand, permissionsBank));
+    VERINDEL_READ(permissionsBank, image.byte(at[permissionsCode] + kPermissionsBankOperand));
+    VERINDEL_READ(permissions, image.pointer(at[permissionsCode] + kPermissionsOperand, permissionsBank));
     tables.permissions = permissions;
-    VERINDEL_READ(fontBank, image.byte(at[Font] + kFontBankOperand));
-    VERINDEL_READ(font, image.pointer(at[Font] + kFontOperand, fontBank));
-    tables.font = font;
-    VERINDEL_READ(spriteHeaders, inCodesBank(SpriteHeaders, kSpriteHeadersOperand));
+    if (fontCode) {
+        VERINDEL_READ(fontBank, image.byte(at[*fontCode] + kFontBankOperand));
+        VERINDEL_READ(fontTiles, image.pointer(at[*fontCode] + kFontOperand, fontBank));
+        tables.font = fontTiles;
+    }
+    VERINDEL_READ(spriteHeaders, inCodesBank(spriteHeadersCode, release.spriteHeadersOperand));
     tables.spriteHeaders = spriteHeaders;
-    tables.outdoorSpritesBank = bankOf(at[OutdoorSprites]);
-    VERINDEL_READ(outdoorSprites, inCodesBank(OutdoorSprites, kOutdoorSpritesOperand));
+    tables.outdoorSpritesBank = bankOf(at[outdoorSpritesCode]);
+    VERINDEL_READ(outdoorSprites, inCodesBank(outdoorSpritesCode, kOutdoorSpritesOperand));
     tables.outdoorSprites = outdoorSprites;
-    VERINDEL_READ(outdoorSpriteCount, image.byte(at[OutdoorSprites] + kOutdoorSpriteCountOperand));
+    VERINDEL_READ(outdoorSpriteCount, image.byte(at[outdoorSpritesCode] + kOutdoorSpriteCountOperand));
     tables.outdoorSpriteCount = outdoorSpriteCount;
-    VERINDEL_READ(objectPalettes, inCodesBank(ObjectPalettes, kObjectPalettesOperand));
+    VERINDEL_READ(objectPalettes, inCodesBank(objectPalettesCode, kObjectPalettesOperand));
     tables.objectPalettes = objectPalettes;
-    VERINDEL_READ(movementBank, image.byte(at[MovementTypes] + kMovementTypesBankOperand));
-    VERINDEL_READ(movementTypesPlus1, image.word(at[MovementTypes] + kMovementTypesOperand));
+    VERINDEL_READ(movementBank, image.byte(at[movementTypesCode] + kMovementTypesBankOperand));
+    VERINDEL_READ(movementTypesPlus1, image.word(at[movementTypesCode] + kMovementTypesOperand));
     VERINDEL_READ(movementTypes,
                   image.offsetOf(movementBank, static_cast<std::uint16_t>(movementTypesPlus1 - 1)));
     tables.movementTypes = movementTypes;
-    VERINDEL_READ(standardBank, image.byte(at[StandardScripts] + kStandardScriptsBankOperand));
+    VERINDEL_READ(standardBank, image.byte(at[standardScriptsCode] + kStandardScriptsBankOperand));
     VERINDEL_READ(standardScripts,
-                  image.pointer(at[StandardScripts] + kStandardScriptsOperand, standardBank));
+                  image.pointer(at[standardScriptsCode] + kStandardScriptsOperand, standardBank));
     tables.standardScripts = standardScripts;
-    VERINDEL_READ(pokemonSprites, inCodesBank(PokemonSprites, kPokemonSpritesOperand));
+    VERINDEL_READ(pokemonSprites, inCodesBank(pokemonSpritesCode, release.pokemonSpritesOperand));
     tables.pokemonSprites = pokemonSprites;
-    VERINDEL_READ(iconNumbers, inCodesBank(IconNumbers, kIconNumbersOperand));
+    VERINDEL_READ(iconNumbers, inCodesBank(iconNumbersCode, kIconNumbersOperand));
     tables.iconNumbers = iconNumbers;
-    VERINDEL_READ(iconBank, image.byte(at[IconPointers] + kIconPointersBankOperand));
+    VERINDEL_READ(iconBank, image.byte(at[iconPointersCode] + kIconPointersBankOperand));
     tables.iconBank = iconBank;
-    VERINDEL_READ(iconPointers, image.pointer(at[IconPointers] + kIconPointersOperand, iconBank));
+    VERINDEL_READ(iconPointers, image.pointer(at[iconPointersCode] + kIconPointersOperand, iconBank));
     tables.iconPointers = iconPointers;
-    tables.timeOfDayRows = at[TimeOfDayRows];
+    tables.timeOfDayRows = at[timeOfDayRowsCode];
+    if (roofTilesetsCode) {
+        VERINDEL_READ(tests, image.bytes(at[*roofTilesetsCode], kCrystalRoofTilesetsCode.size()));
+        for (const std::size_t operand : kRoofTilesetOperands)
+            tables.roofTilesets.push_back(tests[operand]);
+    } else {
+        tables.roofTilesets = {kTownTileset, kRouteTileset};
+    }
+    if (specialPalettesCode) {
+        VERINDEL_READ(special, readSpecialPalettes(image, at[*specialPalettesCode]));
+        tables.specialPalettes = std::move(special);
+    }
     return tables;
 }
 

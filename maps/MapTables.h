@@ -2,14 +2,29 @@
 
 #include "ImageBytes.h"
 #include "MapError.h"
+#include "Release.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace maps {
 
+// Colours a tileset has of its own in place of its environment's, at every hour: copies of bytes into the
+// background palettes, the whole 8 first. An environment may keep its usual colours.
+struct PaletteCopy {
+    std::uint64_t from;
+    std::size_t to, size; // in the 64 bytes of the palettes
+};
+struct SpecialPalettes {
+    std::uint8_t tileset;
+    std::optional<std::uint8_t> exceptIn; // an environment
+    std::vector<PaletteCopy> copies;
+};
+
 // Where the image keeps each table, as file offsets.
 struct Tables {
+    const Release *release = &Release::goldSilver();
     std::uint64_t groupPointers = 0;
     std::uint8_t headerBank = 0; // of the group pointers and the map headers
     std::uint64_t tilesets = 0;
@@ -38,10 +53,12 @@ struct Tables {
     std::uint64_t iconPointers = 0;
     std::uint8_t iconBank = 0;
     std::uint64_t timeOfDayRows = 0;
+    std::vector<std::uint8_t> roofTilesets; // whose roofs follow the map group
+    std::vector<SpecialPalettes> specialPalettes;
 };
 
 // Every table, found through the code that reads it: each code must occur exactly once.
-MapResult<Tables> findTables(const image::ImageBytes &image);
+MapResult<Tables> findTables(const image::ImageBytes &image, const Release &release = Release::goldSilver());
 
 // How many maps each group holds, by group from 1 (index 0 unused).
 MapResult<std::vector<int>> countMaps(const image::ImageBytes &image, const Tables &tables);

@@ -53,14 +53,15 @@ MapResult<NewGameFlags> readNewGameFlags(const ImageMaps &maps)
     for (std::size_t at = 0, commands = 0;; at += 3, ++commands) {
         if (at >= list.size() || commands == kMostFlagCommands)
             return badList();
-        if (list[at] == kScriptEnd)
+        if (list[at] == maps.tables.release->commands.endCallback)
             break;
         if (at + 3 > list.size())
             return badList();
         const std::uint8_t command = list[at];
         if (command == kSetEventFlag)
             flags.eventFlags.push_back(image::wordAt(&list[at + 1]));
-        else if (command == kVariableSprite && list[at + 1] < flags.sprites.size())
+        else if (command == maps.tables.release->commands.variableSprite
+                 && list[at + 1] < flags.sprites.size())
             flags.sprites[list[at + 1]] = list[at + 2];
         else if (command != kSetEngineFlag)
             return badList();

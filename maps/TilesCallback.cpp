@@ -19,42 +19,35 @@ MapResult<CallbackEnd> runTilesCallback(const ImageMaps &maps, const Attributes 
                                         std::uint16_t script, const NewGameFlags *flags,
                                         std::vector<std::uint8_t> &blocks)
 {
+    const ScriptCommands &commands = maps.tables.release->commands;
     std::uint16_t at = script;
     bool result = false;
-    for (std::size_t commands = 0; commands < kMostCallbackCommands; ++commands) {
+    for (std::size_t run = 0; run < kMostCallbackCommands; ++run) {
         const auto code = maps.image.restOfBank(attributes.scriptsBank, at);
         if (!code.ok() || code.value().empty())
             return malformed();
         const std::span<const std::uint8_t> bytes = code.value();
         const std::uint8_t command = bytes[0];
-        const std::size_t size = command == kChangeBlock                    ? 4
-                                 : command == kScriptEnd || command == kEnd ? 1
-                                                                            : 3;
+        const bool ends = command == commands.endCallback || command == commands.end;
+        const std::size_t size = command == commands.changeBlock ? 4 : ends ? 1 : 3;
         if (bytes.size() < size)
             return malformed();
         const std::uint16_t operand = size == 3 ? image::wordAt(&bytes[1]) : 0;
-        switch (command) {
-        case kCheckEventFlag:
-            result = flags && flags->sets(operand);
-            break;
-        case kJumpIfTrue:
-        case kJumpIfFalse:
-        case kJump:
-            if (command == kJump || result == (command == kJumpIfTrue)) {
-                at = operand;
-                continue;
-            }
-            break;
-        case kChangeBlock:
+        if (ends)
+            return CallbackEnd::Ended;
+        if (command == commands.changeBlock) {
             // The command names a step; the block holds four.
             if (attributes.size.contains(bytes[1], bytes[2]))
                 blocks[static_cast<std::size_t>(bytes[2] / 2 * attributes.size.widthBlocks + bytes[1] / 2)] =
                     bytes[3];
-            break;
-        case kScriptEnd:
-        case kEnd:
-            return CallbackEnd::Ended;
-        default:
+        } else if (command == kCheckEventFlag) {
+            result = flags && flags->sets(operand);
+        } else if (command == kJump || command == kJumpIfTrue || command == kJumpIfFalse) {
+            if (command == kJump || result == (command == kJumpIfTrue)) {
+                at = operand;
+                continue;
+            }
+        } else {
             return CallbackEnd::UnknownCommand;
         }
         at = static_cast<std::uint16_t>(at + size);

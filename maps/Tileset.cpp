@@ -63,8 +63,9 @@ MapResult<std::vector<TilePixels>> readTilePixels(const ImageMaps &maps, const H
     if (!decoded.ok())
         return MapError(MapFault::BadGraphics, std::string(lz::describe(decoded.error())));
     std::vector<std::uint8_t> graphics = std::move(decoded.value());
-    graphics.resize(kTilesetTiles * kTileSize);
-    if (header.tileset == kTownTileset || header.tileset == kRouteTileset) {
+    const std::size_t tileCount = maps.tables.release->tilesetTiles;
+    graphics.resize(tileCount * kTileSize);
+    if (std::ranges::find(maps.tables.roofTilesets, header.tileset) != maps.tables.roofTilesets.end()) {
         VERINDEL_READ(roof, image.byte(maps.tables.roofIndex + static_cast<std::uint64_t>(group)));
         if (roof != kNoRoof) {
             VERINDEL_READ(tiles, image.bytes(maps.tables.roofTiles + kRoofTilesSize * roof, kRoofTilesSize));
@@ -73,11 +74,25 @@ MapResult<std::vector<TilePixels>> readTilePixels(const ImageMaps &maps, const H
     }
     std::vector<TilePixels> pixels(256);
     // Two bytes a row: the low bits of its pixels' colours, then the high bits.
-    for (std::size_t tile = 0; tile < kTilesetTiles; ++tile) {
+    const auto putTile = [&](std::size_t id, std::size_t tile) {
         for (std::size_t y = 0; y < 8; ++y)
-            putRow(pixels[tile], y,
+            putRow(pixels[id], y,
                    pixelRow(graphics[tile * kTileSize + 2 * y], graphics[tile * kTileSize + 2 * y + 1]));
+    };
+    if (tileCount > kTilesetTiles) {
+        // Two video banks, picked tile by tile by the palette map, and no font among the map's tiles. Ids
+        // past the palette map read on, as the game does, while the image lasts.
+        for (std::size_t id = 0; id < pixels.size(); ++id) {
+            const std::size_t tile = id & 0x7F;
+            const auto nibbles = maps.image.byte(tileset.paletteMap + id / 2);
+            const bool secondBank = nibbles.ok() && (nibbles.value() >> (id % 2 ? 4 : 0) & kSecondBankBit);
+            if (tile < kTilesetTiles)
+                putTile(id, secondBank ? kTilesetTiles + tile : tile);
+        }
+        return pixels;
     }
+    for (std::size_t tile = 0; tile < kTilesetTiles; ++tile)
+        putTile(tile, tile);
     VERINDEL_READ(font, image.bytes(maps.tables.font, (256 - kFirstFontTile) * kFontTileSize));
     // One byte a row: a set bit is colour 3.
     for (std::size_t tile = kFirstFontTile; tile < 256; ++tile) {

@@ -1137,12 +1137,13 @@ private slots:
                                    kCrystalLocation + 1, kCrystalLocation + 3}));
         QCOMPARE(after.mid(kCrystalLocation, 4), QByteArray("\x03\x25\x08\x24", 4));
 
-        // Its maps are not drawn, and the Map window says so.
+        // Its maps are looked for by Crystal's code, which this image lacks, and the Map window says so.
         QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
         auto *mapWindow = m_window->findChild<QWidget *>(QStringLiteral("MapWindow"));
         QVERIFY(mapWindow);
         QCOMPARE(control<QLabel>("mapUnreadable", mapWindow)->text(),
-                 QStringLiteral("This image's maps cannot be shown: Verindel does not read Crystal's maps."));
+                 QStringLiteral("This image's maps cannot be shown: the code that reads the map groups is not "
+                                "found."));
     }
 
     void aCrystalHeaderOverOtherCodeIsRefusedWithTheReason()

@@ -226,6 +226,22 @@ private slots:
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32, 9 * 32));
     }
 
+    // Crystal's maps are drawn from its own tables, named from its list, judged by the same walk.
+    void showsACrystalMap()
+    {
+        const synthetic::maps::Bytes bytes = synthetic::maps::asCrystal(synthetic::maps::mapImage());
+        QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        synthetic::start::putCrystalLayout(image, {1, 1, 3, 2});
+        open(image);
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
+
+        QVERIFY(!control<QLabel>("mapUnreadable", mapWindow())->isVisible());
+        QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
+        QCOMPARE(status(),
+                 QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player "
+                                "reaches: Olivine Gym."));
+    }
+
     // The main window's location boxes stay free to type in, and the start is in sight, far from the corner.
     void opensBesideTheMainWindowWithTheStartInView()
     {

@@ -2,7 +2,7 @@
 // maps (their tiles callbacks run), events, sprites, flag list, walks and every step judged as a start (the
 // chosen step as the walk from it) must then read, or fail with a typed failure; the map, its people, the
 // first screen and the player are painted. Built with libFuzzer (tools/fuzz.sh) and the standard library's
-// checks; an abort is a finding. The first input byte picks the map, the step and the hour.
+// checks; an abort is a finding. The first input byte picks the map, the step, the hour and the release.
 #include "FirstFrame.h"
 #include "FuzzInput.h"
 #include "MapData.h"
@@ -22,12 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const fuzzing::Bytes base = synthetic::maps::peopleImage();
-    fuzzing::Bytes bytes = base;
+    static const fuzzing::Bytes goldSilver = synthetic::maps::peopleImage();
+    static const fuzzing::Bytes crystal = synthetic::maps::asCrystal(goldSilver);
+    const bool isCrystal = data[0] & 0x80;
+    fuzzing::Bytes bytes = isCrystal ? crystal : goldSilver;
     fuzzing::applyChanges(bytes, {data + 1, size - 1});
     const image::ImageBytes image(std::move(bytes));
 
-    const auto tables = maps::findTables(image);
+    const maps::Release &release = isCrystal ? maps::Release::crystal() : maps::Release::goldSilver();
+    const auto tables = maps::findTables(image, release);
     if (!tables.ok())
         return 0;
     const auto counts = maps::countMaps(image, tables.value());
@@ -53,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             == static_cast<std::size_t>(map.attributes.size.widthBlocks * map.attributes.size.heightBlocks),
         "a map's blocks do not fill it");
     require(map.collisions.size() == 4 * map.buffer.cells.size(), "steps without a collision");
-    require(map.events.objects.size() <= maps::layout::kMostObjects, "too many objects were read");
+    require(map.events.objects.size() <= release.mostObjects, "too many objects were read");
     static_cast<void>(maps::readLocationName(maps, map.header));
     for (const std::uint8_t block : map.buffer.cells)
         static_cast<void>(maps::readMetatile(maps, map.tileset, block));

@@ -19,9 +19,9 @@ Q_DECLARE_METATYPE(maps::lz::LzFault)
 
 namespace {
 
-MapReader reader(Bytes image = mapImage())
+MapReader reader(Bytes image = mapImage(), const maps::Release &release = maps::Release::goldSilver())
 {
-    auto opened = MapReader::fromImage(image::ImageBytes(std::move(image)));
+    auto opened = MapReader::fromImage(image::ImageBytes(std::move(image)), release);
     if (!opened.ok())
         qFatal("the synthetic image's maps cannot be read: %s", opened.error().reason.c_str());
     return std::move(opened.value());
@@ -194,6 +194,99 @@ private slots:
         const auto drawn = reader().draw(1, 1, time);
         QVERIFY(drawn.ok());
         QCOMPARE(blockPixel(drawn.value(), {3, 0}), screenRgb(static_cast<std::uint16_t>(colour)));
+    }
+
+    // clang-format off
+    void crystalDrawsBothVideoBanksInItsTilesetsOwnColours_data()
+    {
+        QTest::addColumn<int>("environment");
+        QTest::addColumn<maps::TimeOfDay>("time");
+        QTest::addColumn<bool>("ownColours");
+        QTest::newRow("town, day") << int(layout::kTown) << maps::TimeOfDay::Day << true;
+        QTest::newRow("town, night") << int(layout::kTown) << maps::TimeOfDay::Night << true;
+        QTest::newRow("the environment left out, day") << kPlainEnvironment << maps::TimeOfDay::Day << false;
+        QTest::newRow("the environment left out, night") << kPlainEnvironment << maps::TimeOfDay::Night << false;
+    }
+    // clang-format on
+
+    void crystalDrawsBothVideoBanksInItsTilesetsOwnColours()
+    {
+        QFETCH(int, environment);
+        QFETCH(maps::TimeOfDay, time);
+        QFETCH(bool, ownColours);
+        Bytes image = asCrystal(mapImage());
+        image[kHeaders.offset() + 2] = static_cast<std::uint8_t>(environment);
+
+        const auto drawn = reader(image, maps::Release::crystal()).draw(1, 1, time);
+
+        QVERIFY(drawn.ok());
+        const int row = time == maps::TimeOfDay::Day ? 0 : 0x10;
+        const auto colour = [&](int palette, int colour) {
+            return screenRgb(ownColours ? specialColourWord(palette, colour) : colourWord(row + palette, colour));
+        };
+        // The patterned tile's first pixel, colour 3 of palette 1; the second bank's tile, colour 3 of
+        // palette 5; map 1/2 in the margin, colour 2 of palette 3, which the loader copies apart.
+        QCOMPARE(pixel(drawn.value(), 96, 96), colour(1, 3));
+        QCOMPARE(blockPixel(drawn.value(), {3, 2}), colour(5, 3));
+        QCOMPARE(blockPixel(drawn.value(), {4, 0}), ownColours ? screenRgb(specialColourWord(9, 2))
+                                                                : colour(3, 2));
+        // A town's roof takes the group's colours over the tileset's own.
+        const std::uint16_t roof = time == maps::TimeOfDay::Day ? kRoofColour1 : kRoofNightColour1;
+        QCOMPARE(blockPixel(drawn.value(), {3, 0}), ownColours ? screenRgb(roof) : colour(6, 1));
+    }
+
+    // clang-format off
+    void tilesCallbacksUseTheirReleasesCommandNumbers_data()
+    {
+        QTest::addColumn<bool>("crystal");
+        QTest::addColumn<Bytes>("callback");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("Crystal's change, its end of callback") << true << Bytes{0x7A, 0, 0, 5, 0x90} << true;
+        QTest::newRow("Crystal's change, its end") << true << Bytes{0x7A, 0, 0, 5, 0x91} << true;
+        QTest::newRow("Gold's change in Crystal") << true << Bytes{0x79, 0, 0, 5, 0x8F} << false;
+        QTest::newRow("Crystal's change in Gold") << false << Bytes{0x7A, 0, 0, 5, 0x90} << false;
+        QTest::newRow("Gold's change in Gold") << false << Bytes{0x79, 0, 0, 5, 0x8F} << true;
+    }
+    // clang-format on
+
+    void tilesCallbacksUseTheirReleasesCommandNumbers()
+    {
+        QFETCH(bool, crystal);
+        QFETCH(Bytes, callback);
+        QFETCH(bool, changed);
+        Bytes image = crystal ? asCrystal(mapImage()) : mapImage();
+        putMapScripts(image, {}, callback);
+
+        const auto cells =
+            reader(image, crystal ? maps::Release::crystal() : maps::Release::goldSilver()).heldCells(1, 1);
+
+        QVERIFY(cells.ok());
+        const std::size_t firstBlock = layout::kMargin * (kWidth1 + 2 * layout::kMargin) + layout::kMargin;
+        QCOMPARE(int(cells.value()[firstBlock]), changed ? 5 : 1);
+    }
+
+    // The girl is sprite 0x60 in object palette 1; the boy sprite 1 in palette 0.
+    void crystalDrawsTheGirlOrTheBoy()
+    {
+        Bytes image = asCrystal(mapImage());
+        put(image, kSpriteHeaders.offset() + layout::kSpriteHeaderSize * (layout::kGirlSprite - 1u),
+            {kIconGraphics.address & 0xFF, kIconGraphics.address >> 8, 0xC0, kIconGraphics.bank,
+             layout::kWalkingSprite, 0});
+        const MapReader crystal = reader(image, maps::Release::crystal());
+
+        const auto girl = crystal.drawPlayer(1, 1, maps::TimeOfDay::Day, maps::Player::Girl);
+        const auto boy = crystal.drawPlayer(1, 1, maps::TimeOfDay::Day, maps::Player::Boy);
+        const auto goldPlayer = reader().drawPlayer(1, 1, maps::TimeOfDay::Day, maps::Player::Girl);
+
+        QVERIFY(girl.ok() && boy.ok() && goldPlayer.ok());
+        const auto rgbOf = [](const maps::SpritePicture &sprite) {
+            return Rgb{sprite.rgba[0], sprite.rgba[1], sprite.rgba[2]};
+        };
+        // The icon's first frame is colour 2, the person's down frame colour 1.
+        QCOMPARE(rgbOf(girl.value()), screenRgb(objectColourWord(layout::kDayRow, 1, 2)));
+        QCOMPARE(rgbOf(boy.value()), screenRgb(objectColourWord(layout::kDayRow, 0, 1)));
+        // Gold has no girl to choose.
+        QCOMPARE(rgbOf(goldPlayer.value()), rgbOf(boy.value()));
     }
 
     // clang-format off

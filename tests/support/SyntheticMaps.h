@@ -491,4 +491,80 @@ inline Bytes japaneseMapImage()
     return image;
 }
 
+// The maps of a synthetic image as Crystal keeps them: its forms of six codes, tileset 1 with tiles in the second video bank
+// (block kSecondBankBlock, map 1/1's last, shows tile 0x81 of the second bank, all colour 3 in palette 5) and
+// colours of its own (kSpecialColours in palettes 0-7, then kSpecialThree in palette 3) except in environment
+// kPlainEnvironment, and roofs on tilesets 1, 2 and 4.
+inline constexpr std::uint8_t kSecondBankBlock = 6, kSecondBankTile = 0x81;
+inline constexpr int kPlainEnvironment = 3;
+inline constexpr At kSpecialCodeAt{0x02, 0x7400}, kSpecialLoader{0x02, 0x7480}, kSpecialColours{0x02, 0x7500},
+    kSpecialThree{0x02, 0x7540};
+inline constexpr std::size_t kRoofTilesetsCodeAt = 0x1700;
+
+inline std::uint16_t specialColourWord(int palette, int colour)
+{
+    return static_cast<std::uint16_t>(0x4000 | palette << 5 | colour << 2 | 3);
+}
+
+inline Bytes asCrystal(Bytes image)
+{
+    using namespace layout;
+    const auto code = [&](At at, image::Pattern pattern, std::size_t operand, At table) {
+        std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(at.offset()), 0x40, 0);
+        putPattern(image, at.offset(), pattern);
+        if (operand != 0)
+            putWord(image, at.offset() + operand, table.address);
+    };
+    code(kPaletteMapCodeAt, kCrystalPaletteMapCode, 0, {});
+    code(kEnvironmentCodeAt, kCrystalEnvironmentColoursCode, kEnvironmentTableOperand, kEnvironment);
+    putWord(image, kEnvironmentCodeAt.offset() + kCrystalBgPalettesOperand, kBgPalettes.address);
+    code(kSpriteHeadersCodeAt, kCrystalSpriteHeadersCode, kCrystalSpriteHeadersOperand, kSpriteHeaders);
+    code(kObjectPalettesCodeAt, kCrystalObjectPalettesCode, kObjectPalettesOperand, kObjectPalettes);
+    code(kPokemonSpritesCodeAt, kCrystalPokemonSpritesCode, kCrystalPokemonSpritesOperand, kPokemonSprites);
+    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(kFontCodeAt), 0x10, 0);
+    putPattern(image, kRoofTilesetsCodeAt, kCrystalRoofTilesetsCode);
+    put(image, kRoofTilesetsCodeAt + 1, {1});
+    put(image, kRoofTilesetsCodeAt + 5, {2});
+    put(image, kRoofTilesetsCodeAt + 9, {4});
+
+    // Tileset 1 and five unused ones branch to one call of the loader, tileset 1 first leaving out an
+    // environment.
+    putPattern(image, kSpecialCodeAt.offset(), kCrystalSpecialPalettesCode);
+    const std::size_t firstBranch = 29, tilesetOneBranch = 34;
+    for (std::size_t i = 0; i < kSpecialPaletteTilesets; ++i) {
+        const std::size_t id = kFirstSpecialTilesetOperand + kSpecialBranchSize * i;
+        const std::size_t target = i == 0 ? tilesetOneBranch : firstBranch;
+        put(image, kSpecialCodeAt.offset() + id, {i == 0 ? 1 : 0x30 + static_cast<int>(i), 0x28,
+                                                  static_cast<int>(target - (id + 3))});
+    }
+    putWord(image, kSpecialCodeAt.offset() + firstBranch + 1, kSpecialLoader.address);
+    put(image, kSpecialCodeAt.offset() + tilesetOneBranch,
+        {0xFA, 0x00, 0xD0, 0xE6, 0x07, 0xFE, kPlainEnvironment, 0x28, 0x00, kCall,
+         kSpecialLoader.address & 0xFF, kSpecialLoader.address >> 8, 0x37, kReturn});
+    put(image, kSpecialLoader.offset(),
+        {0x3E, 0x05, 0x11, 0x00, 0xD0, 0x21, kSpecialColours.address & 0xFF, kSpecialColours.address >> 8,
+         0x01, 0x40, 0x00, kCall, 0x00, 0x00,
+         0x3E, 0x05, 0x11, 0x18, 0xD0, 0x21, kSpecialThree.address & 0xFF, kSpecialThree.address >> 8,
+         0x01, 0x08, 0x00, kCall, 0x00, 0x00, kReturn});
+    for (int palette = 0; palette < 8; ++palette)
+        for (int colour = 0; colour < 4; ++colour)
+            putWord(image, kSpecialColours.offset() + 8 * palette + 2 * colour,
+                    specialColourWord(palette, colour));
+    for (int colour = 0; colour < 4; ++colour)
+        putWord(image, kSpecialThree.offset() + 2 * colour, specialColourWord(9, colour));
+
+    // The tiles again, and 0x61 all colour 3: byte-filled, after zeros.
+    Bytes graphics = tileGraphics();
+    graphics.resize(graphics.size() - 3);
+    // A run holds at most 1024 bytes.
+    const int zeros = static_cast<int>((0x61 - 4) * kTileSize) - 1024 - 1;
+    graphics.insert(graphics.end(), {0xEF, 0xFF, 0xEC | zeros >> 8, zeros & 0xFF, 0x20 | 0x0F, 0xFF, 0xFF});
+    std::ranges::copy(graphics, image.begin() + static_cast<std::ptrdiff_t>(kGraphics.offset()));
+    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(kMetatiles.offset() + kMetatileSize * kSecondBankBlock),
+                kMetatileSize, kSecondBankTile);
+    image[kPaletteMap.offset() + kSecondBankTile / 2] = (kSecondBankBit | 5) << 4;
+    image[kBlocks1.offset() + kWidth1 * kHeight1 - 1] = kSecondBankBlock;
+    return image;
+}
+
 } // namespace synthetic::maps

@@ -32,9 +32,11 @@ Bytes startSeed(std::uint8_t length, const std::function<void(Bytes &)> &put)
     return seed;
 }
 
+// The choice's top bit takes the image as Crystal keeps it, as the target does.
 Bytes mapSeed(std::uint8_t choice, const std::function<void(Bytes &)> &change)
 {
-    const Bytes base = synthetic::maps::peopleImage();
+    const Bytes goldSilver = synthetic::maps::peopleImage();
+    const Bytes base = choice & 0x80 ? synthetic::maps::asCrystal(goldSilver) : goldSilver;
     Bytes changed = base;
     change(changed);
     Bytes seed{choice};
@@ -130,6 +132,12 @@ int main(int argc, char **argv)
                                                    {0x31, 0x10, 0x00, 0x08, at + 10, bank, 0x79, 2, 2, 0x05,
                                                     0x03, at + 14, bank, 0x0F, ::maps::layout::kScriptEnd});
                                  })},
+        // Crystal: its colours of its own and second video bank; a tiles callback in its command numbers.
+        {"crystal-as-built", mapSeed(0x80, [](Bytes &) {})},
+        {"crystal-load-scripts", mapSeed(0xA1,
+                                         [](Bytes &image) {
+                                             putMapScripts(image, {0x91}, {0x7A, 2, 2, 0x05, 0x90});
+                                         })},
         // A trainer facing left who sees 3 steps, and a ladder into the same map.
         {"trainer-and-ladder",
          mapSeed(
