@@ -100,7 +100,7 @@ void FileCommands::load(const QString &path, bool firstLoad)
     // The maps first, so that nothing showing the new location draws it from the image loaded before.
     const maps::Release &release =
         image.kind == rom::RomKind::Crystal ? maps::Release::crystal() : maps::Release::goldSilver();
-    m_view.showMaps(release.catalogue, maps::MapReader::fromImage(std::move(image.image), release));
+    m_view.showMaps(release, maps::MapReader::fromImage(std::move(image.image), release));
     m_view.showLocation(image.location);
     m_view.showKind(image.kind);
 }

@@ -55,6 +55,11 @@ QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catal
     return reached;
 }
 
+play::Player playerInGame(maps::Player player)
+{
+    return player == maps::Player::Girl ? play::Player::Girl : play::Player::Boy;
+}
+
 GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,
                       const maps::MapCatalogue &catalogue, maps::TimeOfDay time)
 {

@@ -23,7 +23,9 @@ struct GameStart {
     std::shared_ptr<const maps::MapReader> maps;
     const maps::MapCatalogue *catalogue = &maps::MapCatalogue::goldSilver(); // the image's game's list
     maps::TimeOfDay time = maps::TimeOfDay::Day;
-    QString statePath; // where a state from before the spawn is kept
+    QString statePath;       // where a state from before the spawn is kept
+    bool offersGirl = false; // the game asks boy or girl
+    maps::Player player = maps::Player::Boy;
 };
 
 struct GameVerdict {
@@ -35,6 +37,9 @@ struct GameVerdict {
     QStringList reaches;        // the maps that walk reaches
     bool blocksChanged = false; // the game holds other blocks than the map's own
 };
+
+// The play program's word for the player.
+play::Player playerInGame(maps::Player player);
 
 // The walk from where the game put the player, over its blocks and people.
 GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,

@@ -6,12 +6,13 @@ QImage imageOf(const maps::MapPicture &picture)
         .copy();
 }
 
-MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people)
+MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people,
+                   maps::Player player)
 {
     MapDrawing drawing;
     auto drawn = reader.draw(group, number, time, people);
     if (people) {
-        const auto sprite = reader.drawPlayer(group, number, time);
+        const auto sprite = reader.drawPlayer(group, number, time, player);
         if (drawn.ok() && sprite.ok())
             drawing.player = QImage(sprite.value().rgba.data(), maps::kFramePixels, maps::kFramePixels,
                                     4 * maps::kFramePixels, QImage::Format_RGBA8888)

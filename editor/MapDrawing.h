@@ -13,13 +13,14 @@
 struct MapDrawing {
     QImage picture; // null where the map cannot be drawn
     int margin = 0;
-    QImage player; // null without people
+    QImage player;                         // null without people
     std::optional<maps::MapEvents> events; // of a map drawn
     std::vector<maps::Connection> brokenConnections;
     QString failure;       // why it cannot be drawn
     QString peopleFailure; // why its people cannot
 };
 
-MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people);
+MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people,
+                   maps::Player player = maps::Player::Boy);
 
 QImage imageOf(const maps::MapPicture &picture);

@@ -178,6 +178,15 @@ void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QSt
     m_map.reset();
 }
 
+void MapWindow::setPlayer(maps::Player player)
+{
+    m_player = player;
+    if (m_map) {
+        drawMap();
+        showStart();
+    }
+}
+
 maps::TimeOfDay MapWindow::timeOfDay() const
 {
     return static_cast<maps::TimeOfDay>(m_time->currentIndex());
@@ -205,7 +214,8 @@ void MapWindow::drawMap()
     m_warpUnderMouse.clear();
     if (m_reader && m_map && m_map->size) {
         m_picker->select(m_map->group, m_map->number);
-        m_drawing = ::drawMap(*m_reader, m_map->group, m_map->number, timeOfDay(), m_people->isChecked());
+        m_drawing =
+            ::drawMap(*m_reader, m_map->group, m_map->number, timeOfDay(), m_people->isChecked(), m_player);
     }
     m_view->setMap(m_drawing.picture, m_drawing.margin, m_drawing.events, m_drawing.player);
 }
@@ -363,7 +373,7 @@ void MapWindow::saveFirstScreen()
     const auto step = startStep();
     if (!step || !startOnMap())
         return;
-    const auto screen = m_reader->drawFirstScreen(m_map->group, m_map->number, *step, timeOfDay());
+    const auto screen = m_reader->drawFirstScreen(m_map->group, m_map->number, *step, timeOfDay(), m_player);
     if (!screen.ok()) {
         m_desktop.showMessage(this, Desktop::Icon::Critical,
                               QStringLiteral("Could not draw the first screen: %1.")

@@ -39,6 +39,9 @@ public:
                       const std::optional<maps::MapResult<maps::StartView>> &start,
                       const std::optional<fields::NearestStart> &nearest);
     maps::TimeOfDay timeOfDay() const;
+    // Whom the game puts at the start, where it offers a choice: the picture and the first screen show him or
+    // her.
+    void setPlayer(maps::Player player);
     // Shows the window; the first time beside its owner, never over it and never over keepClear.
     void open(const QRect &keepClear);
     // Whether Play and Check in the Game can start, and why not.
@@ -71,6 +74,7 @@ private:
     Desktop &m_desktop;
     std::shared_ptr<const maps::MapReader> m_reader;
     const maps::MapCatalogue *m_catalogue = &maps::MapCatalogue::goldSilver();
+    maps::Player m_player = maps::Player::Boy;
     fields::FieldTexts m_texts;
     std::optional<fields::NamedMap> m_map;
     std::optional<maps::MapResult<maps::StartView>> m_start;

@@ -9,7 +9,7 @@ constexpr int kEndingTime = 500; // ms
 
 } // namespace
 
-std::vector<std::uint8_t> startMessage(const rom::PlayCopy &copy, play::Mode mode)
+std::vector<std::uint8_t> startMessage(const rom::PlayCopy &copy, play::Mode mode, play::Player player)
 {
     const rom::GameAddresses &place = copy.addresses;
     const rom::GameMemory memory = copy.memory.value_or(rom::GameMemory{});
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> startMessage(const rom::PlayCopy &copy, play::Mode mod
                                 memory.objectStructs,
                                 memory.mapObjects,
                                 memory.hiddenMasks};
-    return play::startBytes({copy.bytes, at, copy.amount, mode});
+    return play::startBytes({copy.bytes, at, copy.amount, mode, player});
 }
 
 PlaySession::PlaySession(QObject *parent) : QObject(parent) {}
@@ -42,7 +42,7 @@ PlaySession::~PlaySession()
 }
 
 void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play::Mode mode,
-                        const QString &statePath)
+                        const QString &statePath, play::Player player)
 {
     // The program running takes the new game in place of its own, saving the time it takes to start one.
     if (m_process && program == m_program && statePath == m_statePath) {
@@ -64,7 +64,7 @@ void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play:
         m_process->start(program, statePath.isEmpty() ? QStringList() : QStringList{statePath});
     }
     m_shown = false;
-    send(play::Kind::Start, startMessage(copy, mode));
+    send(play::Kind::Start, startMessage(copy, mode, player));
 }
 
 void PlaySession::stop()

@@ -9,7 +9,8 @@
 #include <QString>
 
 // The start message's bytes for a game of this copy.
-std::vector<std::uint8_t> startMessage(const rom::PlayCopy &copy, play::Mode mode);
+std::vector<std::uint8_t> startMessage(const rom::PlayCopy &copy, play::Mode mode,
+                                       play::Player player = play::Player::Boy);
 
 // One game run by the play program: it owns the program's lifetime, writes what the editor asks for and
 // frames what the program says, refusing what it does not understand. No widgets: a window, or none, listens
@@ -30,9 +31,9 @@ public:
 
     // A new game of these bytes by that program, shown or only asked for its word, in place of the one
     // running. A state from shortly before the spawn is kept in statePath, where one is given, and taken from
-    // there by the next game of the same image and hour.
+    // there by the next game of the same image, hour and player.
     void start(const QString &program, const rom::PlayCopy &copy, play::Mode mode = play::Mode::Play,
-               const QString &statePath = {});
+               const QString &statePath = {}, play::Player player = play::Player::Boy);
     // Ends the game and its program without a word: asked for, not a fault.
     void stop();
     bool running() const { return m_process != nullptr; }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -80,8 +81,14 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     m_sound = new QCheckBox(QStringLiteral("Sound"), this);
     m_sound->setObjectName(QStringLiteral("playSound"));
     m_sound->setChecked(true);
+    m_boy = new QRadioButton(QStringLiteral("Boy"), this);
+    m_boy->setObjectName(QStringLiteral("playBoy"));
+    m_boy->setChecked(true);
+    m_girl = new QRadioButton(QStringLiteral("Girl"), this);
+    m_girl->setObjectName(QStringLiteral("playGirl"));
     // The game takes the keys; the buttons are for the mouse and their shortcuts.
-    for (QWidget *button : std::initializer_list<QWidget *>{m_restart, m_pause, m_saveScreen, m_sound})
+    for (QWidget *button :
+         std::initializer_list<QWidget *>{m_restart, m_pause, m_saveScreen, m_sound, m_boy, m_girl})
         button->setFocusPolicy(Qt::NoFocus);
     auto *keys =
         new QLabel(QStringLiteral("Arrows: the pad — X: A — Z: B — Enter: Start — Backspace: Select"), this);
@@ -102,6 +109,8 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     buttons->addWidget(m_restart);
     buttons->addWidget(m_pause);
     buttons->addWidget(m_sound);
+    buttons->addWidget(m_boy);
+    buttons->addWidget(m_girl);
     buttons->addStretch(1);
     buttons->addWidget(m_saveScreen);
     auto *layout = new QVBoxLayout(this);
@@ -121,6 +130,8 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
                     m_screen->frame().convertToFormat(QImage::Format_RGB888));
     });
     connect(m_sound, &QCheckBox::toggled, m_session, &PlaySession::setSound);
+    connect(m_girl, &QRadioButton::toggled, this,
+            [this](bool girl) { emit playerChosen(girl ? maps::Player::Girl : maps::Player::Boy); });
     connectSession();
 }
 
@@ -159,7 +170,14 @@ void PlayWindow::play(const fields::GameStart &start)
     m_sound->setEnabled(true);
     m_sound->setToolTip({});
     m_saveScreen->setEnabled(false);
-    m_session->start(m_desktop.playProgram(), start.copy, play::Mode::Play, start.statePath);
+    {
+        const QSignalBlocker quiet(m_girl);
+        (start.player == maps::Player::Girl ? m_girl : m_boy)->setChecked(true);
+    }
+    m_boy->setVisible(start.offersGirl);
+    m_girl->setVisible(start.offersGirl);
+    m_session->start(m_desktop.playProgram(), start.copy, play::Mode::Play, start.statePath,
+                     fields::playerInGame(start.player));
     m_session->setSound(m_sound->isChecked());
     if (m_hidden)
         m_session->setPaused(true);

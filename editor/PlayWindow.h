@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 
 // The Play window: the game itself, run by a play session from a copy of the image, shown at an integer scale
@@ -32,6 +33,8 @@ public:
 
 signals:
     void restartRequested();
+    // Another player chosen, for a game that offers the choice.
+    void playerChosen(maps::Player player);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -68,4 +71,6 @@ private:
     QPushButton *m_pause;
     QPushButton *m_saveScreen;
     QCheckBox *m_sound;
+    QRadioButton *m_boy;
+    QRadioButton *m_girl;
 };

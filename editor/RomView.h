@@ -14,9 +14,8 @@ public:
     virtual void showFileSize(std::uint64_t bytes) = 0;
     virtual void showKind(rom::RomKind kind) = 0;
     virtual void showLocation(const rom::StartLocation &location) = 0;
-    // The loaded image's game's list of maps, and its maps or why they cannot be read.
-    virtual void showMaps(const maps::MapCatalogue &catalogue,
-                          maps::MapReader::Result<maps::MapReader> maps) = 0;
+    // The loaded image's release, and its maps or why they cannot be read.
+    virtual void showMaps(const maps::Release &release, maps::MapReader::Result<maps::MapReader> maps) = 0;
     virtual fields::FieldTexts fieldTexts() const = 0;
 
 protected:

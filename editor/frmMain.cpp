@@ -613,9 +613,10 @@ void frmMain::applyLimit(const Box &box)
     }
 }
 
-void frmMain::showMaps(const maps::MapCatalogue &catalogue, maps::MapReader::Result<maps::MapReader> maps)
+void frmMain::showMaps(const maps::Release &release, maps::MapReader::Result<maps::MapReader> maps)
 {
-    m_catalogue = &catalogue;
+    m_catalogue = &release.catalogue;
+    m_offersGirl = release.offersGirl();
     m_maps.reset();
     m_mapsFailure.clear();
     if (maps.ok())
@@ -623,8 +624,10 @@ void frmMain::showMaps(const maps::MapCatalogue &catalogue, maps::MapReader::Res
     else
         m_mapsFailure = QString::fromStdString(maps.error().reason);
     // The location that follows shows them.
-    if (m_mapWindow)
+    if (m_mapWindow) {
         m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
+        m_mapWindow->setPlayer(m_offersGirl ? m_player : maps::Player::Boy);
+    }
     // Another image: the game of the one before ends, and its word goes.
     m_check->stop();
     m_gameWord.clear();
@@ -668,7 +671,8 @@ std::optional<fields::GameStart> frmMain::gameStart()
             QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
         return std::nullopt;
     }
-    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_catalogue, time, {}};
+    const maps::Player player = m_offersGirl ? m_player : maps::Player::Boy;
+    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_catalogue, time, {}, m_offersGirl, player};
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
         const auto map = fields::namedMap(texts, *m_catalogue, m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
@@ -677,15 +681,16 @@ std::optional<fields::GameStart> frmMain::gameStart()
                             map->name,         true,
                             start.copy.amount, fields::reachedNames(judged->value().walk, *m_catalogue)};
     }
-    // A state serves every game of the same image and hour.
+    // A state serves every game of the same image, hour and player: the intro chose him or her before.
     if (const QString folder = m_desktop.stateFolder(); !folder.isEmpty()) {
         const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(image.data()),
                                                          static_cast<qsizetype>(image.size()));
         start.statePath =
-            QStringLiteral("%1/%2-%3.state")
+            QStringLiteral("%1/%2-%3%4.state")
                 .arg(folder,
                      QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
-                .arg(hour);
+                .arg(hour)
+                .arg(player == maps::Player::Girl ? QStringLiteral("-girl") : QString());
     }
     return start;
 }
@@ -700,6 +705,12 @@ void frmMain::play()
     if (!m_playWindow) {
         m_playWindow = new PlayWindow(this, m_desktop);
         connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
+        connect(m_playWindow, &PlayWindow::playerChosen, this, [this](maps::Player player) {
+            m_player = player;
+            if (m_mapWindow)
+                m_mapWindow->setPlayer(player);
+            play();
+        });
     }
     m_playWindow->play(*start);
     m_playWindow->open(locationBoxesFrame());
@@ -719,7 +730,8 @@ void frmMain::checkInGame()
         showGameWord(fields::wordMissingSentence());
         return;
     }
-    m_check->start(m_desktop.playProgram(), start->copy, play::Mode::Check, start->statePath);
+    m_check->start(m_desktop.playProgram(), start->copy, play::Mode::Check, start->statePath,
+                   fields::playerInGame(start->player));
     // The bytes are with the game; only what judges its word is kept.
     start->copy.bytes.clear();
     m_checkStart = std::move(*start);
@@ -803,6 +815,7 @@ void frmMain::showMapWindow()
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
         m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
+        m_mapWindow->setPlayer(m_offersGirl ? m_player : maps::Player::Boy);
         showMapNote();
         connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {

@@ -44,8 +44,7 @@ public:
     void showFileSize(std::uint64_t bytes) override;
     void showKind(rom::RomKind kind) override;
     void showLocation(const rom::StartLocation &location) override;
-    void showMaps(const maps::MapCatalogue &catalogue,
-                  maps::MapReader::Result<maps::MapReader> maps) override;
+    void showMaps(const maps::Release &release, maps::MapReader::Result<maps::MapReader> maps) override;
     fields::FieldTexts fieldTexts() const override;
 
 protected:
@@ -106,7 +105,9 @@ private:
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
     const maps::MapCatalogue *m_catalogue = &maps::MapCatalogue::goldSilver();
-    QString m_mapNote; // what the note says of the start, without the game's word
+    bool m_offersGirl = false;
+    maps::Player m_player = maps::Player::Boy; // where the game asks
+    QString m_mapNote;                         // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;
     // Check in the Game: its game, what it is judged against, and its word, which stands while the values

@@ -70,12 +70,14 @@ inline std::variant<Core, CoreFault> startCore(std::span<const std::uint8_t> ima
 }
 
 // The intro from reset: A held for 6 frames in every 30 from frame 600 on, until the spawn loader has put
-// the player on the map (the map group turns non-zero) or kMostIntroFrames have gone by.
+// the player on the map (the map group turns non-zero) or kMostIntroFrames have gone by. Where the game asks
+// boy or girl, A takes the boy; Down held in place of the A at kChoiceFrame moves to the girl, and the next A
+// takes her. A game without the choice never sees the press.
 class Intro {
 public:
     // From reset, or from a state kept at that frame of the intro.
-    explicit Intro(std::uint16_t groupAddress, std::uint32_t fromFrame = 0)
-        : m_group(groupAddress), m_frame(fromFrame)
+    explicit Intro(std::uint16_t groupAddress, std::uint32_t fromFrame = 0, Player player = Player::Boy)
+        : m_group(groupAddress), m_frame(fromFrame), m_player(player)
     {
     }
 
@@ -85,7 +87,7 @@ public:
     // in front of the player.
     void runFrame(mCore *core)
     {
-        core->setKeys(core, m_frame >= 600 && m_frame % 30 < 6 ? A : 0);
+        core->setKeys(core, keysAt(m_frame));
         core->runFrame(core);
         core->setKeys(core, 0);
         ++m_frame;
@@ -93,8 +95,18 @@ public:
     std::uint32_t frame() const { return m_frame; }
 
 private:
+    static constexpr std::uint32_t kChoiceFrame = 960, kDownFrom = kChoiceFrame - 2, kDownFrames = 4;
+
+    std::uint32_t keysAt(std::uint32_t frame) const
+    {
+        if (m_player == Player::Girl && frame >= kDownFrom && frame < kChoiceFrame + 6)
+            return frame < kDownFrom + kDownFrames ? Down : 0;
+        return frame >= 600 && frame % 30 < 6 ? A : 0;
+    }
+
     std::uint16_t m_group;
     std::uint32_t m_frame;
+    Player m_player;
 };
 
 } // namespace play

@@ -383,7 +383,7 @@ int playGame(Input &input, const std::string &statePath)
         for (std::uint32_t i = 0; i < 3; ++i)
             core->busWrite8(core, at[play::Money] + i, money[i]);
     }
-    play::Intro intro(at[play::Group], keptFrame.value_or(0));
+    play::Intro intro(at[play::Group], keptFrame.value_or(0), start->player);
     frames = intro.frame();
     while (!intro.over(core)) {
         if (!sayProgress())

@@ -49,9 +49,11 @@ using Addresses = std::array<std::uint16_t, kAddressCount>;
 // How a game is run: shown and heard, or only asked for its word, as fast as the core goes.
 enum class Mode : std::uint8_t { Play = 0, Check = 1 };
 
+// Whom the intro chooses, where the game offers a choice.
+enum class Player : std::uint8_t { Boy = 0, Girl = 1 };
 // After the image, the start message carries the addresses, the money a new game starts with (2 bytes each,
-// low byte first) and the mode.
-inline constexpr std::uint32_t kStartTrailerBytes = 2 * kAddressCount + 2 + 1;
+// low byte first), the mode and the player.
+inline constexpr std::uint32_t kStartTrailerBytes = 2 * kAddressCount + 2 + 1 + 1;
 
 // The game's word carries the blocks of the map as the game holds them (with their 3-block border), at most
 // as many as its buffer holds, and the people it shows: 4 bytes each.
@@ -140,6 +142,7 @@ struct Start {
     Addresses at{};
     std::uint16_t money = 0;
     Mode mode = Mode::Play;
+    Player player = Player::Boy;
 };
 
 inline std::vector<std::uint8_t> startBytes(const Start &start)
@@ -149,11 +152,12 @@ inline std::vector<std::uint8_t> startBytes(const Start &start)
         appendTwoBytes(bytes, address);
     appendTwoBytes(bytes, start.money);
     bytes.push_back(static_cast<std::uint8_t>(start.mode));
+    bytes.push_back(static_cast<std::uint8_t>(start.player));
     return bytes;
 }
 
 // The start in a start message's bytes, which the reader has checked are long enough; none for an unknown
-// mode.
+// mode or player.
 inline std::optional<Start> startOf(std::span<const std::uint8_t> bytes)
 {
     Start start;
@@ -163,9 +167,11 @@ inline std::optional<Start> startOf(std::span<const std::uint8_t> bytes)
         start.at[i] = static_cast<std::uint16_t>(trailer[2 * i] | trailer[2 * i + 1] << 8);
     trailer += 2 * kAddressCount;
     start.money = static_cast<std::uint16_t>(trailer[0] | trailer[1] << 8);
-    if (trailer[2] > static_cast<std::uint8_t>(Mode::Check))
+    if (trailer[2] > static_cast<std::uint8_t>(Mode::Check)
+        || trailer[3] > static_cast<std::uint8_t>(Player::Girl))
         return std::nullopt;
     start.mode = static_cast<Mode>(trailer[2]);
+    start.player = static_cast<Player>(trailer[3]);
     return start;
 }
 

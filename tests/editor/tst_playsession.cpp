@@ -87,6 +87,24 @@ private:
     }
 
 private slots:
+    // The player rides at the end of the start; a byte that names no player is not understood.
+    void theStartCarriesThePlayer()
+    {
+        const std::vector<std::uint8_t> image(16, 0xAB);
+        std::vector<std::uint8_t> bytes =
+            play::startBytes({image, {}, 3000, play::Mode::Check, play::Player::Girl});
+
+        const auto start = play::startOf(bytes);
+
+        QVERIFY(start);
+        QCOMPARE(start->player, play::Player::Girl);
+        QCOMPARE(start->mode, play::Mode::Check);
+        QCOMPARE(start->money, 3000);
+        QVERIFY(std::ranges::equal(start->image, image));
+        bytes.back() = 2;
+        QVERIFY(!play::startOf(bytes));
+    }
+
     void init() { m_session = std::make_unique<PlaySession>(); }
     void cleanup() { m_session.reset(); }
 
