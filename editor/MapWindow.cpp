@@ -285,7 +285,8 @@ void MapWindow::showStatus()
                            m_reader->japaneseNames()
                                && QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
                            m_gameWord,
-                           m_nearest};
+                           m_nearest,
+                           QString::fromUtf8(m_reader->release().uncheckedWalking)};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
         facts.location = QString::fromStdString(location.value());
     if (facts.start && startOnMap())

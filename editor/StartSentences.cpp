@@ -150,6 +150,8 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
         text += QStringLiteral(". ") + startSentences(*start, catalogue).join(QLatin1Char(' '));
     if (facts.nearest)
         text += QLatin1Char(' ') + nearestSentence(*facts.nearest);
+    if (start && start->ok() && !facts.uncheckedWalking.isEmpty())
+        text += QStringLiteral(" (%1.)").arg(facts.uncheckedWalking);
     // First, so that the status line's fixed height never cuts it off.
     return facts.gameWord.isEmpty() ? text : facts.gameWord + QLatin1Char(' ') + text;
 }

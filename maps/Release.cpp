@@ -25,7 +25,8 @@ const Release &Release::goldSilver()
                                  kMostLoadedPeople,
                                  kMostLoadedStill,
                                  {kVariableSprite, kChangeBlock, kScriptEnd, kEnd},
-                                 {PlayerLook{kPlayerSprite, 0}, std::nullopt}};
+                                 {PlayerLook{kPlayerSprite, 0}, std::nullopt},
+                                 nullptr};
     return release;
 }
 
@@ -50,7 +51,9 @@ const Release &Release::crystal()
                                  kMostSpriteIds,
                                  kMostSpriteIds,
                                  {kVariableSprite + 1, kChangeBlock + 1, kScriptEnd + 1, kEnd + 1},
-                                 {PlayerLook{kPlayerSprite, 0}, PlayerLook{kGirlSprite, kGirlPalette}}};
+                                 {PlayerLook{kPlayerSprite, 0}, PlayerLook{kGirlSprite, kGirlPalette}},
+                                 "Crystal's ledges, one-sided walls and warps were not checked against the "
+                                 "game: where the player can walk may differ"};
     return release;
 }
 

@@ -42,6 +42,9 @@ struct Release {
     std::size_t mostLoadedPeople, mostLoadedStill; // sprites the game keeps graphics for
     ScriptCommands commands;
     std::array<std::optional<PlayerLook>, 2> players; // by Player; none: the game has no such choice
+    // Walking rules of this release not checked against the game, said beside a walk's verdict; none: all
+    // were.
+    const char *uncheckedWalking;
 
     static const Release &goldSilver();
     static const Release &crystal();

@@ -237,9 +237,11 @@ private slots:
 
         QVERIFY(!control<QLabel>("mapUnreadable", mapWindow())->isVisible());
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
+        // What was not checked on Crystal is said beside the walk's verdict.
         QCOMPARE(status(),
                  QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player "
-                                "reaches: Olivine Gym."));
+                                "reaches: Olivine Gym. (Crystal's ledges, one-sided walls and warps were not "
+                                "checked against the game: where the player can walk may differ.)"));
     }
 
     // The main window's location boxes stay free to type in, and the start is in sight, far from the corner.

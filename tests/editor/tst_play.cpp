@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +137,7 @@ private slots:
 
         QVERIFY(playWindow() && playWindow()->isVisible());
         QCOMPARE(playWindow()->windowTitle(), QStringLiteral("Play"));
+        QVERIFY(!control<QRadioButton>("playGirl", playWindow())->isVisible()); // Gold asks no boy or girl
         QTRY_COMPARE_WITH_TIMEOUT(status(),
                                   QStringLiteral("The game put the player on Olivine Pokecenter 1F, X 3, Y "
                                                  "2, with 1234 money, as predicted. From there "
@@ -159,6 +161,24 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(
             status().contains(QStringLiteral("X 2, Y 4, with 3000 money, as predicted.")), kGameTime);
+        QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    // Crystal asks boy or girl, and the Play window offers both; choosing plays again with the girl, whom
+    // this cartridge starts a step right.
+    void theGirlIsChosenInThePlayWindow()
+    {
+        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::None, synthetic::game::Game::Crystal));
+        control<QLineEdit>("Text1")->clear();
+        item("mnuPlay")->trigger();
+        auto *girl = control<QRadioButton>("playGirl", playWindow());
+        QVERIFY(girl->isVisible() && control<QRadioButton>("playBoy", playWindow())->isChecked());
+        QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("X 2, Y 2, with 3000 money")), kGameTime);
+
+        QTest::mouseClick(girl, Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("X 3, Y 2, with 3000 money")), kGameTime);
+        QVERIFY(girl->isChecked());
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 

@@ -9,6 +9,8 @@
 using synthetic::game::Scene;
 
 Q_DECLARE_METATYPE(Scene)
+Q_DECLARE_METATYPE(synthetic::game::Game)
+Q_DECLARE_METATYPE(play::Player)
 
 namespace {
 
@@ -37,9 +39,9 @@ struct Heard {
     int firstProgress = -1;
 };
 
-rom::PlayCopy copyOf(Scene scene)
+rom::PlayCopy copyOf(Scene scene, synthetic::game::Game game = synthetic::game::Game::Gold)
 {
-    auto copy = rom::playCopy(synthetic::game::cartridge(scene), {1, 1, 2, 2, std::nullopt, 10});
+    auto copy = rom::playCopy(synthetic::game::cartridge(scene, game), {1, 1, 2, 2, std::nullopt, 10});
     return copy.ok() ? copy.value() : rom::PlayCopy{};
 }
 
@@ -90,6 +92,33 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(heard.words, words, kGameTime);
         QVERIFY(session.running()); // asked only for the word, the game waits to be ended
+    }
+
+    // Crystal's cartridge starts the girl a step right of the boy; Gold's never sees the choice.
+    void theIntroChoosesThePlayerWhereTheGameAsks_data()
+    {
+        QTest::addColumn<synthetic::game::Game>("game");
+        QTest::addColumn<play::Player>("player");
+        QTest::addColumn<int>("x");
+        QTest::newRow("Crystal, the boy") << synthetic::game::Game::Crystal << play::Player::Boy << 2;
+        QTest::newRow("Crystal, the girl") << synthetic::game::Game::Crystal << play::Player::Girl << 3;
+        QTest::newRow("Gold, the girl asked for") << synthetic::game::Game::Gold << play::Player::Girl << 2;
+    }
+
+    void theIntroChoosesThePlayerWhereTheGameAsks()
+    {
+        QFETCH(synthetic::game::Game, game);
+        QFETCH(play::Player, player);
+        QFETCH(int, x);
+        const rom::PlayCopy copy = copyOf(Scene::None, game);
+        QVERIFY(!copy.bytes.empty());
+        PlaySession session;
+        Heard heard(session);
+
+        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copy, play::Mode::Check, {}, player);
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            heard.words, QStringList{QStringLiteral("control at %1, 2 with 3000").arg(x)}, kGameTime);
     }
 
     void theWordCarriesTheBlocksTheSceneChanged()

@@ -12,7 +12,10 @@
 // that names where the game keeps its state, and a few hand-assembled instructions that clear the work
 // memory, wait for three presses of A, as the intro does, run the money code and the spawn loader, set the
 // map running (status D159 = 2) with a scene if asked, and idle. The player's place lands at DA00 (group),
-// DA01 (number), DA03 (X), DA02 (Y), the money at D573..D575, the map's blocks from C700.
+// DA01 (number), DA03 (X), DA02 (Y), the money at D573..D575, the map's blocks from C700. As Crystal, it
+// keeps its maps and start data where Crystal does and asks boy or girl: it waits for 13 presses of A, as
+// many as the intro makes up to the choice, and where Down came before them the girl starts a step right of
+// the boy.
 namespace synthetic::game {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -67,48 +70,69 @@ inline void putGameMemory(Bytes &image)
     }
 }
 
-inline Bytes cartridge(Scene scene = Scene::None)
+enum class Game { Gold, Crystal };
+inline constexpr std::uint16_t kGirlFlag = 0xDB00;
+
+inline Bytes cartridge(Scene scene = Scene::None, Game game = Game::Gold)
 {
     using namespace synthetic::start;
-    Bytes image = synthetic::maps::peopleImage();
+    const bool crystal = game == Game::Crystal;
+    Bytes image =
+        crystal ? synthetic::maps::asCrystal(synthetic::maps::peopleImage()) : synthetic::maps::peopleImage();
     image.resize(kCartridgeSize);
-    putReleaseLayout(image, "GLD", "AAUE", kUsLocation, kUsSpawnCode, kUsMoneyCode, kOwnStart);
-    putByte(image, 0x143, 0x80); // for the Color console
-    putByte(image, 0x147, 0x10); // MBC3 with its clock, RAM and battery
-    putByte(image, 0x148, 0x03); // 256 KiB
+    const std::size_t spawnCode = crystal ? kCrystalSpawnCode : kUsSpawnCode;
+    const std::size_t moneyCode = crystal ? kCrystalMoneyCode : kUsMoneyCode;
+    if (crystal)
+        putCrystalLayout(image, kOwnStart);
+    else
+        putReleaseLayout(image, "GLD", "AAUE", kUsLocation, kUsSpawnCode, kUsMoneyCode, kOwnStart);
+    putByte(image, 0x143, crystal ? 0xC0 : 0x80); // for the Color console
+    putByte(image, 0x147, 0x10);                  // MBC3 with its clock, RAM and battery
+    putByte(image, 0x148, 0x03);                  // 256 KiB
     putByte(image, 0x149, 0x03);
     int check = 0;
     for (std::size_t at = 0x134; at < 0x14D; ++at)
         check = check - image[at] - 1;
     putByte(image, 0x14D, check & 0xFF);
     // The money code and the spawn loader return to the caller; the loader stores the place first.
-    putByte(image, kUsMoneyCode + rom::layout::kMoneyCode.size(), 0xC9);
+    putByte(image, moneyCode + rom::layout::kMoneyCode.size(), 0xC9);
     const Bytes stores = {0x00, 0xDA, 0x2A, 0xEA, 0x01, 0xDA, 0x2A, 0xEA, 0x03,
                           0xDA, 0x2A, 0xEA, 0x02, 0xDA, 0xD1, 0xE1, 0xC9};
-    std::ranges::copy(stores, image.begin() + static_cast<std::ptrdiff_t>(kUsSpawnCode + 20));
+    std::ranges::copy(stores, image.begin() + static_cast<std::ptrdiff_t>(spawnCode + 20));
     putPattern(image, kClockCode, rom::layout::kOfferedHourCode);
     putGameMemory(image);
 
-    const std::uint16_t loader = image::addressOf(kUsSpawnCode);
-    const std::uint16_t money = image::addressOf(kUsMoneyCode);
+    const std::uint16_t loader = image::addressOf(spawnCode);
+    const std::uint16_t money = image::addressOf(moneyCode);
     Bytes code = {0x00, 0xC3, 0x50, 0x01}; // at 0x100: nop, jp 0x150
     std::ranges::copy(code, image.begin() + 0x100);
     // clang-format off
     code = {0xF3, 0x31, 0xFE, 0xDF,             // di; ld sp, DFFE
             0x21, 0x00, 0xC0,                   // ld hl, C000
-            0xAF, 0x22, 0x7C, 0xFE, 0xE0, 0x20, 0xF9, // clear the work memory: xor a; ld [hli], a; until h = E0
-            0x06, 0x03,                         // b = 3 presses
-            0x3E, 0x10, 0xE0, 0x00, 0xF0, 0x00, 0xF0, 0x00, 0xCB, 0x47, 0x20, 0xF4, // until A is down
-            0xF0, 0x00, 0xCB, 0x47, 0x28, 0xFA, // then up
-            0x05, 0x20, 0xEB,                   // three times
-            0xAF, 0xCD, std::uint8_t(money), std::uint8_t(money >> 8), // the money
-            0x3E, 0x05, 0xEA, 0x00, 0x20};      // bank 5
+            0xAF, 0x22, 0x7C, 0xFE, 0xE0, 0x20, 0xF9}; // clear the work memory: xor a; ld [hli], a; until h = E0
     const auto add = [&](std::initializer_list<std::uint8_t> bytes) { code.insert(code.end(), bytes); };
+    if (crystal)
+        add({0x06, 0x0D,                        // b = 13 presses
+             0x3E, 0x20, 0xE0, 0x00, 0xF0, 0x00, 0xF0, 0x00, 0xCB, 0x5F, 0x20, 0x05, // Down up: skip
+             0x3E, 0x01, 0xEA, std::uint8_t(kGirlFlag), std::uint8_t(kGirlFlag >> 8), // down: the girl
+             0x3E, 0x10, 0xE0, 0x00, 0xF0, 0x00, 0xF0, 0x00, 0xCB, 0x47, 0x20, 0xE3, // until A is down
+             0xF0, 0x00, 0xCB, 0x47, 0x28, 0xFA, // then up
+             0x05, 0x20, 0xDA});                // 13 times
+    else
+        add({0x06, 0x03,                        // b = 3 presses
+             0x3E, 0x10, 0xE0, 0x00, 0xF0, 0x00, 0xF0, 0x00, 0xCB, 0x47, 0x20, 0xF4, // until A is down
+             0xF0, 0x00, 0xCB, 0x47, 0x28, 0xFA, // then up
+             0x05, 0x20, 0xEB});                // three times
+    add({0xAF, 0xCD, std::uint8_t(money), std::uint8_t(money >> 8), // the money
+         0x3E, 0x05, 0xEA, 0x00, 0x20});       // bank 5
     // A scene runs from the very first frame the map does.
     if (scene != Scene::None && scene != Scene::Outside)
         add({0x3E, 0xFF, 0xEA, 0x5F, 0xD1});   // ld a, FF; ld [script running], a
     if (scene != Scene::NoSpawn)
         add({0xCD, std::uint8_t(loader), std::uint8_t(loader >> 8)});
+    if (crystal)
+        add({0xFA, std::uint8_t(kGirlFlag), std::uint8_t(kGirlFlag >> 8), // X + the girl's flag
+             0x21, 0x03, 0xDA, 0x86, 0x77});
     if (scene == Scene::Outside)
         add({0x3E, 0xFE, 0xEA, 0x02, 0xDA});   // Y = 254
     // The map's size only where a scene changes its blocks: without it the blocks are the map's own.
