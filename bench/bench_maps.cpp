@@ -19,10 +19,15 @@
 
 namespace {
 
+const maps::Release &releaseOf(const rom::ReadResult &loaded)
+{
+    return loaded.kind == rom::RomKind::Crystal ? maps::Release::crystal() : maps::Release::goldSilver();
+}
+
 maps::MapReader::Result<maps::MapReader> open(const std::string &path)
 {
     rom::ReadResult loaded = rom::readStartData(path);
-    return maps::MapReader::fromImage(std::move(loaded.image));
+    return maps::MapReader::fromImage(std::move(loaded.image), releaseOf(loaded));
 }
 
 } // namespace
@@ -110,7 +115,7 @@ int main(int argc, char *argv[])
     // Every step judged at once, against one walk: on the map with the most steps to stand on, from the start
     // that walks over most of it; both from the decoded map and its people.
     rom::ReadResult loaded = rom::readStartData(path);
-    const auto tables = maps::findTables(loaded.image);
+    const auto tables = maps::findTables(loaded.image, releaseOf(loaded));
     const auto counts = maps::countMaps(loaded.image, tables.value());
     const maps::ImageMaps imageMaps{loaded.image, tables.value(), counts.value()};
     const auto newGame = maps::readNewGameFlags(imageMaps);

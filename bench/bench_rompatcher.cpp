@@ -1,6 +1,7 @@
 // Measures what a load and a save cost against reading the whole image once, in the same run: time, bytes
 // read from the file, and the largest heap use during the call. A load reads the image once, for the maps as
-// well, so it costs about one whole-file read; a save reads only the banks that hold the start data. Usage:
+// well, so it costs about one whole-file read, a Crystal image's as well; a save reads only the banks that
+// hold the start data. Usage:
 // bench_rompatcher [FOLDER]  (the image is written there; default: the temp folder)
 
 #include "Measure.h"
@@ -99,13 +100,16 @@ int main(int argc, char *argv[])
                               : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     const QString fixedPath = scratch.filePath(QStringLiteral("fixed.gbc"));
     const QString usPath = scratch.filePath(QStringLiteral("us.gbc"));
+    const QString crystalPath = scratch.filePath(QStringLiteral("crystal.gbc"));
     if (!synthetic::writeFile(fixedPath, synthetic::randomImage("GLD"))
-        || !synthetic::writeFile(usPath, synthetic::usImage("GLD"))) {
+        || !synthetic::writeFile(usPath, synthetic::usImage("GLD"))
+        || !synthetic::writeFile(crystalPath, synthetic::crystalImage())) {
         std::fprintf(stderr, "cannot write the images\n");
         return 1;
     }
     const std::string fixed = fixedPath.toStdString();
     const std::string us = usPath.toStdString();
+    const std::string crystal = crystalPath.toStdString();
     const int rounds = 200;
 
     const Cost baseline = measure([&] { bench::readWholeFile(fixed); }, rounds);
@@ -113,6 +117,8 @@ int main(int argc, char *argv[])
     report("load, fixed layout", measure([&] { static_cast<void>(rom::readStartData(fixed)); }, rounds),
            baseline);
     report("load, US layout", measure([&] { static_cast<void>(rom::readStartData(us)); }, rounds), baseline);
+    report("load, Crystal", measure([&] { static_cast<void>(rom::readStartData(crystal)); }, rounds),
+           baseline);
     report("save, US layout (fsync)",
            measure(
                [&] {
