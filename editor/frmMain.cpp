@@ -626,7 +626,7 @@ void frmMain::showMaps(const maps::Release &release, maps::MapReader::Result<map
     // The location that follows shows them.
     if (m_mapWindow) {
         m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
-        m_mapWindow->setPlayer(m_offersGirl ? m_player : maps::Player::Boy);
+        m_mapWindow->setPlayer(player());
     }
     // Another image: the game of the one before ends, and its word goes.
     m_check->stop();
@@ -671,8 +671,8 @@ std::optional<fields::GameStart> frmMain::gameStart()
             QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
         return std::nullopt;
     }
-    const maps::Player player = m_offersGirl ? m_player : maps::Player::Boy;
-    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_catalogue, time, {}, m_offersGirl, player};
+    fields::GameStart start{
+        std::move(copy.value()), {}, m_maps, m_catalogue, time, {}, m_offersGirl, player()};
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
         const auto map = fields::namedMap(texts, *m_catalogue, m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
@@ -690,7 +690,7 @@ std::optional<fields::GameStart> frmMain::gameStart()
                 .arg(folder,
                      QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
                 .arg(hour)
-                .arg(player == maps::Player::Girl ? QStringLiteral("-girl") : QString());
+                .arg(player() == maps::Player::Girl ? QStringLiteral("-girl") : QString());
     }
     return start;
 }
@@ -705,10 +705,10 @@ void frmMain::play()
     if (!m_playWindow) {
         m_playWindow = new PlayWindow(this, m_desktop);
         connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
-        connect(m_playWindow, &PlayWindow::playerChosen, this, [this](maps::Player player) {
-            m_player = player;
+        connect(m_playWindow, &PlayWindow::playerChosen, this, [this](maps::Player chosen) {
+            m_chosenPlayer = chosen;
             if (m_mapWindow)
-                m_mapWindow->setPlayer(player);
+                m_mapWindow->setPlayer(chosen);
             play();
         });
     }
@@ -756,7 +756,7 @@ void frmMain::connectCheck()
     });
 }
 
-// What the game's word was asked for: the boxes' values and the hour.
+// What the game's word was asked for: the boxes' values, the hour and the player.
 QString frmMain::gameKey() const
 {
     const fields::FieldTexts texts = fieldTexts();
@@ -766,8 +766,15 @@ QString frmMain::gameKey() const
         texts.x,
         texts.y,
         texts.money,
-        QString::number(static_cast<int>(m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day))}
+        QString::number(static_cast<int>(m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day)),
+        QString::number(static_cast<int>(player()))}
         .join(QLatin1Char('\n'));
+}
+
+// The one chosen where the game asks boy or girl; the boy elsewhere.
+maps::Player frmMain::player() const
+{
+    return m_offersGirl ? m_chosenPlayer : maps::Player::Boy;
 }
 
 // Below the note, and first in the Map window's status line; the start is not judged again for it.
@@ -815,7 +822,7 @@ void frmMain::showMapWindow()
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
         m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
-        m_mapWindow->setPlayer(m_offersGirl ? m_player : maps::Player::Boy);
+        m_mapWindow->setPlayer(player());
         showMapNote();
         connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {

@@ -80,6 +80,7 @@ private:
     void checkInGame();
     void connectCheck();
     QString gameKey() const;
+    maps::Player player() const;
     void showGameWord(const QString &word);
     QRect locationBoxesFrame() const;
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
@@ -106,8 +107,8 @@ private:
     QString m_mapsFailure;
     const maps::MapCatalogue *m_catalogue = &maps::MapCatalogue::goldSilver();
     bool m_offersGirl = false;
-    maps::Player m_player = maps::Player::Boy; // where the game asks
-    QString m_mapNote;                         // what the note says of the start, without the game's word
+    maps::Player m_chosenPlayer = maps::Player::Boy; // where the game asks
+    QString m_mapNote; // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;
     // Check in the Game: its game, what it is judged against, and its word, which stands while the values
