@@ -175,8 +175,8 @@ inline constexpr std::size_t kLandmarkSize = 4;
 inline constexpr std::size_t kPaletteSize = 8; // 4 colours of 2 bytes
 inline constexpr std::size_t kPaletteCount = 8;
 
-inline constexpr std::size_t kTilesetTiles =
-    0x60; // in a video bank; the rest of its ids are text and the font
+// Tiles in a video bank; the rest of its ids are text and the font.
+inline constexpr std::size_t kTilesetTiles = 0x60;
 // A tile's palette nibble picks the second video bank, where the id's low 7 bits name the tile.
 inline constexpr std::uint8_t kSecondBankBit = 0x08;
 inline constexpr std::uint8_t kFirstRoofTile = 0x0A;
@@ -245,7 +245,7 @@ inline constexpr std::size_t kFrameTiles = 4;
 // How many distinct sprites the game keeps graphics for.
 inline constexpr std::size_t kMostLoadedPeople = 9;
 inline constexpr std::size_t kMostLoadedStill = 2;
-// Crystal keeps up to 32 sprites of any kind, the player's among them.
+// Crystal keeps graphics for 32 sprites of either kind, the player's among them: 31 others.
 inline constexpr std::size_t kMostSpriteIds = 31;
 inline constexpr std::uint8_t kGirlSprite = 0x60, kGirlPalette = 1;
 
