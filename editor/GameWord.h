@@ -21,10 +21,9 @@ struct GameStart {
     rom::PlayCopy copy;
     Prediction prediction;
     std::shared_ptr<const maps::MapReader> maps;
-    const maps::MapCatalogue *catalogue = &maps::MapCatalogue::goldSilver(); // the image's game's list
+    const maps::Release *release = &maps::Release::goldSilver(); // the image's
     maps::TimeOfDay time = maps::TimeOfDay::Day;
-    QString statePath;       // where a state from before the spawn is kept
-    bool offersGirl = false; // the game asks boy or girl
+    QString statePath; // where a state from before the spawn is kept
     maps::Player player = maps::Player::Boy;
 };
 

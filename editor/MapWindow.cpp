@@ -163,10 +163,10 @@ void MapWindow::connectControls()
 }
 
 void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
-                        const maps::MapCatalogue &catalogue)
+                        const maps::Release &release)
 {
     m_reader = std::move(reader);
-    m_catalogue = &catalogue;
+    m_release = &release;
     m_unreadable->setText(failure.isEmpty()
                               ? QString()
                               : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
@@ -174,7 +174,7 @@ void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QSt
     for (QWidget *control : std::initializer_list<QWidget *>{
              m_picker, m_zoom, m_time, m_people, m_marks, m_firstScreen, m_reach, m_starts, m_view, m_status})
         control->setEnabled(m_reader != nullptr);
-    m_picker->fill(m_reader.get(), *m_catalogue);
+    m_picker->fill(m_reader.get(), m_release->catalogue);
     m_map.reset();
 }
 
@@ -199,7 +199,7 @@ void MapWindow::showLocation(const fields::FieldTexts &texts,
     m_texts = texts;
     m_start = start;
     m_nearest = nearest;
-    const auto map = fields::namedMap(texts, *m_catalogue, m_reader.get());
+    const auto map = fields::namedMap(texts, m_release->catalogue, m_reader.get());
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
     // Another step of the same map only moves the frame and the player over the picture.
@@ -243,7 +243,7 @@ void MapWindow::showStart()
     if (step)
         description << QStringLiteral("The start: %1.").arg(fields::stepName(*step));
     if (m_start)
-        description << fields::startSentences(*m_start, *m_catalogue);
+        description << fields::startSentences(*m_start, m_release->catalogue);
     if (m_nearest)
         description << fields::nearestSentence(*m_nearest);
     if (starts)
@@ -286,14 +286,14 @@ void MapWindow::showStatus()
                                && QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
                            m_gameWord,
                            m_nearest,
-                           QString::fromUtf8(m_reader->release().uncheckedWalking)};
+                           QString::fromUtf8(m_release->uncheckedWalking)};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
         facts.location = QString::fromStdString(location.value());
     if (facts.start && startOnMap())
         if (const auto ground = m_reader->ground(m_map->group, m_map->number, facts.start->x, facts.start->y);
             ground.ok())
             facts.startGround = ground.value();
-    m_status->setText(fields::mapStatus(facts, m_start, *m_catalogue));
+    m_status->setText(fields::mapStatus(facts, m_start, m_release->catalogue));
 }
 
 // Over a warp's step, while the events are marked, the status line names where it leads.
@@ -308,7 +308,7 @@ void MapWindow::showWarpUnder(std::optional<maps::Step> step)
             warpName = QStringLiteral("%1: %2 to %3")
                            .arg(fields::stepName(*step),
                                 fields::entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
-                                fields::catalogueName(*m_catalogue, warp->group, warp->number));
+                                fields::catalogueName(m_release->catalogue, warp->group, warp->number));
         }
     }
     if (warpName != m_warpUnderMouse) {

@@ -28,11 +28,10 @@ class MapWindow : public QWidget {
 public:
     MapWindow(QWidget *owner, Desktop &desktop);
 
-    // The loaded image's maps, or null and why they cannot be read, and its game's list of them; shown with
-    // the next location. Shared, so that a load replacing them never leaves this window drawing from freed
-    // ones.
+    // The loaded image's maps, or null and why they cannot be read, and its release; shown with the next
+    // location. Shared, so that a load replacing them never leaves this window drawing from freed ones.
     void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
-                 const maps::MapCatalogue &catalogue);
+                 const maps::Release &release);
     // The boxes' texts, what a new game does with the start they hold (none without a step of the map), and
     // the nearest start that works where it does not.
     void showLocation(const fields::FieldTexts &texts,
@@ -73,7 +72,7 @@ private:
 
     Desktop &m_desktop;
     std::shared_ptr<const maps::MapReader> m_reader;
-    const maps::MapCatalogue *m_catalogue = &maps::MapCatalogue::goldSilver();
+    const maps::Release *m_release = &maps::Release::goldSilver();
     maps::Player m_player = maps::Player::Boy;
     fields::FieldTexts m_texts;
     std::optional<fields::NamedMap> m_map;

@@ -141,7 +141,7 @@ void PlayWindow::connectSession()
     connect(m_session, &PlaySession::framed, this, &PlayWindow::showFrame);
     connect(m_session, &PlaySession::arrived, this, [this](const play::Word &word) {
         m_status->setText(fields::arrivalSentence(
-            fields::judgeWord(word, m_start.maps.get(), *m_start.catalogue, m_start.time),
+            fields::judgeWord(word, m_start.maps.get(), m_start.release->catalogue, m_start.time),
             m_start.prediction));
     });
     connect(m_session, &PlaySession::frozen, this, [this] { m_status->setText(fields::frozenSentence()); });
@@ -174,8 +174,8 @@ void PlayWindow::play(const fields::GameStart &start)
         const QSignalBlocker quiet(m_girl);
         (start.player == maps::Player::Girl ? m_girl : m_boy)->setChecked(true);
     }
-    m_boy->setVisible(start.offersGirl);
-    m_girl->setVisible(start.offersGirl);
+    m_boy->setVisible(start.release->offersGirl());
+    m_girl->setVisible(start.release->offersGirl());
     m_session->start(m_desktop.playProgram(), start.copy, play::Mode::Play, start.statePath,
                      fields::playerInGame(start.player));
     m_session->setSound(m_sound->isChecked());

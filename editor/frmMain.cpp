@@ -615,8 +615,7 @@ void frmMain::applyLimit(const Box &box)
 
 void frmMain::showMaps(const maps::Release &release, maps::MapReader::Result<maps::MapReader> maps)
 {
-    m_catalogue = &release.catalogue;
-    m_offersGirl = release.offersGirl();
+    m_release = &release;
     m_maps.reset();
     m_mapsFailure.clear();
     if (maps.ok())
@@ -625,7 +624,7 @@ void frmMain::showMaps(const maps::Release &release, maps::MapReader::Result<map
         m_mapsFailure = QString::fromStdString(maps.error().reason);
     // The location that follows shows them.
     if (m_mapWindow) {
-        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release);
         m_mapWindow->setPlayer(player());
     }
     // Another image: the game of the one before ends, and its word goes.
@@ -671,15 +670,15 @@ std::optional<fields::GameStart> frmMain::gameStart()
             QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
         return std::nullopt;
     }
-    fields::GameStart start{
-        std::move(copy.value()), {}, m_maps, m_catalogue, time, {}, m_offersGirl, player()};
+    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_release, time, {}, player()};
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
-        const auto map = fields::namedMap(texts, *m_catalogue, m_maps.get());
+        const auto map = fields::namedMap(texts, m_release->catalogue, m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
-        start.prediction = {map->group,        map->number,
-                            standing.x,        standing.y,
-                            map->name,         true,
-                            start.copy.amount, fields::reachedNames(judged->value().walk, *m_catalogue)};
+        start.prediction = {
+            map->group,        map->number,
+            standing.x,        standing.y,
+            map->name,         true,
+            start.copy.amount, fields::reachedNames(judged->value().walk, m_release->catalogue)};
     }
     // A state serves every game of the same image, hour and player: the intro chose him or her before.
     if (const QString folder = m_desktop.stateFolder(); !folder.isEmpty()) {
@@ -744,9 +743,10 @@ void frmMain::connectCheck()
     connect(m_check, &PlaySession::progressed, this,
             [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
     connect(m_check, &PlaySession::arrived, this, [this](const play::Word &word) {
-        showGameWord(fields::checkSentence(
-            fields::judgeWord(word, m_checkStart.maps.get(), *m_checkStart.catalogue, m_checkStart.time),
-            m_checkStart.prediction));
+        showGameWord(
+            fields::checkSentence(fields::judgeWord(word, m_checkStart.maps.get(),
+                                                    m_checkStart.release->catalogue, m_checkStart.time),
+                                  m_checkStart.prediction));
     });
     connect(m_check, &PlaySession::frozen, this, [this] { showGameWord(fields::frozenSentence()); });
     connect(m_check, &PlaySession::undecided, this, [this] { showGameWord(fields::undecidedSentence()); });
@@ -774,7 +774,7 @@ QString frmMain::gameKey() const
 // The one chosen where the game asks boy or girl; the boy elsewhere.
 maps::Player frmMain::player() const
 {
-    return m_offersGirl ? m_chosenPlayer : maps::Player::Boy;
+    return m_release->offersGirl() ? m_chosenPlayer : maps::Player::Boy;
 }
 
 // Below the note, and first in the Map window's status line; the start is not judged again for it.
@@ -806,7 +806,7 @@ void frmMain::showMapNote()
     const auto start = fields::startOf(texts, m_maps.get(), time);
     m_nearest = fields::nearestStart(texts, m_maps.get(), time, start);
     mnuNearest->setEnabled(m_nearest && m_nearest->step);
-    m_mapNote = fields::mapNote(texts, *m_catalogue, m_maps.get(), start, m_nearest);
+    m_mapNote = fields::mapNote(texts, m_release->catalogue, m_maps.get(), start, m_nearest);
     if (m_mapWindow)
         m_mapWindow->showLocation(texts, start, m_nearest);
     // The game's word stands only for what it was asked for.
@@ -821,7 +821,7 @@ void frmMain::showMapWindow()
 {
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
-        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_catalogue);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release);
         m_mapWindow->setPlayer(player());
         showMapNote();
         connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);

@@ -105,9 +105,8 @@ private:
     // The loaded image's maps, or why they cannot be read.
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
-    const maps::MapCatalogue *m_catalogue = &maps::MapCatalogue::goldSilver();
-    bool m_offersGirl = false;
-    maps::Player m_chosenPlayer = maps::Player::Boy; // where the game asks
+    const maps::Release *m_release = &maps::Release::goldSilver(); // the loaded image's
+    maps::Player m_chosenPlayer = maps::Player::Boy;               // where the game asks
     QString m_mapNote; // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;

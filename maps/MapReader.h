@@ -53,7 +53,6 @@ public:
     // The image's bytes as read from the file, which may be longer than any cartridge.
     [[nodiscard]] static Result<MapReader> fromImage(image::ImageBytes image,
                                                      const Release &release = Release::goldSilver());
-    const Release &release() const { return *m_tables.release; }
 
     // How many maps the image holds in a group: 0 for no group.
     int mapCount(int group) const;
