@@ -95,7 +95,8 @@ struct Buckets {
         }
     }
 
-    bool pass(std::uint8_t first, std::uint8_t second) const
+    // The buckets the pair passes, a bit each: anchor i lies in bucket i % kBuckets.
+    std::uint8_t pass(std::uint8_t first, std::uint8_t second) const
     {
         return firstLow[first & 0x0F] & firstHigh[first >> 4] & secondLow[second & 0x0F]
                & secondHigh[second >> 4];
@@ -127,26 +128,31 @@ __attribute__((target("avx2"), flatten)) void forEachPlaceWide(std::span<const s
             _mm_loadu_si128(reinterpret_cast<const __m128i *>(halves[i]->data())));
     const __m256i firstLow = tables[0], firstHigh = tables[1], secondLow = tables[2], secondHigh = tables[3];
     const __m256i half = _mm256_set1_epi8(0x0F);
-    // Each block's places that pass, looked at after the scan: no call inside it takes the tables out of
-    // their registers.
-    std::vector<std::uint32_t> passed(bytes.size() / 32);
+    // Each block's places that pass, looked at after a stretch of the scan: no call inside it takes the
+    // tables out of their registers, and the stretch's masks stay in the first cache.
+    constexpr std::size_t kStretch = 256;
+    std::array<std::uint32_t, kStretch> passed;
     std::size_t place = 0;
-    for (; place + 33 <= bytes.size(); place += 32) {
-        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes.data() + place));
-        const __m256i second =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes.data() + place + 1));
-        const __m256i firsts = _mm256_and_si256(
-            _mm256_shuffle_epi8(firstLow, _mm256_and_si256(first, half)),
-            _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(first, 4), half)));
-        const __m256i seconds = _mm256_and_si256(
-            _mm256_shuffle_epi8(secondLow, _mm256_and_si256(second, half)),
-            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(second, 4), half)));
-        const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(firsts, seconds), _mm256_setzero_si256());
-        passed[place / 32] = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
-    }
-    for (std::size_t block = 0; block < place / 32; ++block) {
-        for (std::uint32_t mask = passed[block]; mask != 0; mask &= mask - 1)
-            look(32 * block + static_cast<std::size_t>(std::countr_zero(mask)));
+    while (place + 33 <= bytes.size()) {
+        const std::size_t from = place;
+        std::size_t block = 0;
+        for (; block < kStretch && place + 33 <= bytes.size(); ++block, place += 32) {
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes.data() + place));
+            const __m256i second =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i *>(bytes.data() + place + 1));
+            const __m256i firsts = _mm256_and_si256(
+                _mm256_shuffle_epi8(firstLow, _mm256_and_si256(first, half)),
+                _mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(first, 4), half)));
+            const __m256i seconds = _mm256_and_si256(
+                _mm256_shuffle_epi8(secondLow, _mm256_and_si256(second, half)),
+                _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(second, 4), half)));
+            const __m256i none = _mm256_cmpeq_epi8(_mm256_and_si256(firsts, seconds), _mm256_setzero_si256());
+            passed[block] = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(none));
+        }
+        for (std::size_t b = 0; b < block; ++b) {
+            for (std::uint32_t mask = passed[b]; mask != 0; mask &= mask - 1)
+                look(from + 32 * b + static_cast<std::size_t>(std::countr_zero(mask)));
+        }
     }
     forEachPlacePlain(bytes, buckets, look, place);
 }
@@ -177,15 +183,22 @@ std::vector<std::vector<std::uint64_t>> findAll(std::span<const std::uint8_t> by
         return found;
     const std::vector<Anchor> anchors = chooseAnchors(bytes, patterns);
     const Buckets buckets(anchors);
+    const auto matchAt = [&](const Anchor &anchor, std::size_t place) {
+        for (std::size_t i = 0; i < anchor.patterns.size(); ++i) {
+            const Pattern pattern = patterns[anchor.patterns[i]];
+            if (place >= anchor.at[i] && place - anchor.at[i] + pattern.size() <= bytes.size()
+                && matches(bytes.data() + place - anchor.at[i], pattern))
+                found[anchor.patterns[i]].push_back(place - anchor.at[i]);
+        }
+    };
+    // Only the anchors of the buckets the place passes: seldom more than one bucket, never all anchors.
     const auto lookClosely = [&](std::size_t place) {
-        for (const Anchor &anchor : anchors) {
-            if (bytes[place] != anchor.first || bytes[place + 1] != anchor.second)
-                continue;
-            for (std::size_t i = 0; i < anchor.patterns.size(); ++i) {
-                const Pattern pattern = patterns[anchor.patterns[i]];
-                if (place >= anchor.at[i] && place - anchor.at[i] + pattern.size() <= bytes.size()
-                    && matches(bytes.data() + place - anchor.at[i], pattern))
-                    found[anchor.patterns[i]].push_back(place - anchor.at[i]);
+        const std::uint8_t first = bytes[place], second = bytes[place + 1];
+        for (unsigned passed = buckets.pass(first, second); passed != 0; passed &= passed - 1) {
+            for (auto a = static_cast<std::size_t>(std::countr_zero(passed)); a < anchors.size();
+                 a += kBuckets) {
+                if (anchors[a].first == first && anchors[a].second == second)
+                    matchAt(anchors[a], place);
             }
         }
     };
