@@ -3,6 +3,7 @@
 #include "Result.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -39,13 +40,31 @@ inline std::uint16_t wordAt(const std::uint8_t *bytes)
 
 enum class ReadFault { PastTheEnd, OutsideItsBank };
 
+// Storage a read fills at once, so not cleared first: clearing a 2 MB image costs a fifth of reading it.
+template <typename T> struct UnclearedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UnclearedAllocator<U>;
+    };
+    template <typename U, typename... Args> void construct(U *place, Args &&...args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void *>(place)) U;
+        else
+            std::construct_at(place, std::forward<Args>(args)...);
+    }
+};
+
+// An image's bytes as read from its file.
+using FileBytes = std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>>;
+
 // The image's bytes, read once; every read is bounded by them, and one outside them is a failure.
 class ImageBytes {
 public:
     template <typename T> using Result = image::Result<T, ReadFault>;
 
     ImageBytes() = default;
-    explicit ImageBytes(std::vector<std::uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+    explicit ImageBytes(FileBytes bytes) : m_bytes(std::move(bytes)) {}
+    explicit ImageBytes(std::span<const std::uint8_t> bytes) : m_bytes(bytes.begin(), bytes.end()) {}
 
     std::size_t size() const { return m_bytes.size(); }
     std::span<const std::uint8_t> all() const { return m_bytes; }
@@ -63,7 +82,7 @@ public:
     Result<std::uint64_t> pointer(std::uint64_t at, std::uint8_t bank) const;
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    FileBytes m_bytes;
 };
 
 } // namespace image

@@ -1,6 +1,7 @@
 #include "ImageFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,18 +17,25 @@ FileError systemError(FileFault fault, const char *what, int error)
     return {fault, std::string(what) + ": " + std::strerror(error)};
 }
 
-// FNV-1a over 8 bytes at a time: enough to tell a changed file from the one loaded, which is all it is for.
+// FNV-1a over 8 bytes at a time in four interleaved lanes, which the processor multiplies side by side:
+// enough to tell a changed file from the one loaded, which is all it is for.
 std::uint64_t digestOf(std::span<const std::uint8_t> bytes)
 {
-    std::uint64_t digest = 0xCBF29CE484222325;
+    constexpr std::uint64_t kPrime = 0x100000001B3;
+    std::array<std::uint64_t, 4> lanes{0xCBF29CE484222325, 1, 2, 3};
     std::size_t at = 0;
-    for (; at + 8 <= bytes.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + at, sizeof word);
-        digest = (digest ^ word) * 0x100000001B3;
+    for (; at + 32 <= bytes.size(); at += 32) {
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + at + 8 * lane, sizeof word);
+            lanes[lane] = (lanes[lane] ^ word) * kPrime;
+        }
     }
+    std::uint64_t digest = lanes[0];
+    for (std::size_t lane = 1; lane < 4; ++lane)
+        digest = (digest ^ lanes[lane]) * kPrime;
     for (; at < bytes.size(); ++at)
-        digest = (digest ^ bytes[at]) * 0x100000001B3;
+        digest = (digest ^ bytes[at]) * kPrime;
     return digest;
 }
 
@@ -74,9 +82,9 @@ int ImageFile::release()
     return std::exchange(m_fd, -1);
 }
 
-ImageFile::Result<std::vector<std::uint8_t>> ImageFile::read(std::uint64_t offset, std::uint64_t count) const
+ImageFile::Result<FileBytes> ImageFile::read(std::uint64_t offset, std::uint64_t count) const
 {
-    std::vector<std::uint8_t> bytes;
+    FileBytes bytes;
     if (offset >= size())
         return bytes;
     bytes.resize(static_cast<std::size_t>(std::min(count, size() - offset)));

@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
 namespace image {
 
@@ -51,7 +50,7 @@ public:
     int release();
 
     // Up to count bytes at offset; fewer where the file ends.
-    Result<std::vector<std::uint8_t>> read(std::uint64_t offset, std::uint64_t count) const;
+    Result<FileBytes> read(std::uint64_t offset, std::uint64_t count) const;
     // As the file is now, with firstBytes just read from its start.
     Result<FileIdentity> identity(std::span<const std::uint8_t> firstBytes) const;
 

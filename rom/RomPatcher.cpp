@@ -134,7 +134,7 @@ public:
         }
     }
 
-    Result<Bytes> readStartOfFile() const
+    Result<image::FileBytes> readStartOfFile() const
     {
         const auto read = file.read(0, layout::kStartDataReach);
         if (!read.ok())
