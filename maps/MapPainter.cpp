@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace maps {
@@ -102,7 +103,8 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
         return map.tilePixels.error();
     const std::vector<TilePixels> &pixels = map.tilePixels.value();
     const auto &tilePalettes = map.tilePalettes;
-    // Maps repeat a few blocks, and blocks a few tiles: each is coloured once, then copied a row at a time.
+    // Maps repeat a few blocks, and blocks a few tiles: each is coloured once, then copied a row at a time,
+    // by memcpy: the checked builds turn a std::copy into a memmove that moves a byte at a time.
     constexpr std::int16_t kNotColoured = -1;
     std::array<std::int16_t, 256> tileAt, blockAt;
     tileAt.fill(kNotColoured);
@@ -128,8 +130,8 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
             for (std::size_t t = 0; t < 16; ++t) {
                 const std::uint8_t *tile = colourTile(metatile[t]);
                 for (std::size_t y = 0; y < 8; ++y)
-                    std::copy_n(tile + 8 * 3 * y, 8 * 3,
-                                &rows[((t / 4 * 8 + y) * kBlockPixels + t % 4 * 8) * 3]);
+                    std::memcpy(&rows[((t / 4 * 8 + y) * kBlockPixels + t % 4 * 8) * 3], tile + 8 * 3 * y,
+                                8 * 3);
             }
         }
         return blocks[static_cast<std::size_t>(blockAt[block])].data();
@@ -171,7 +173,7 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
             const std::uint8_t *from = rows + (y0 * kBlockPixels + x0) * 3;
             std::uint8_t *to = picture.rgb.data() + ((top + y0) * picture.width + left + x0) * 3;
             for (int y = y0; y < y1; ++y, from += kBlockPixels * 3, to += picture.width * 3)
-                std::copy_n(from, (x1 - x0) * 3, to);
+                std::memcpy(to, from, static_cast<std::size_t>((x1 - x0) * 3));
         }
     }
     return picture;

@@ -12,7 +12,7 @@ namespace fuzzing {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline void applyChanges(Bytes &image, std::span<const std::uint8_t> changes)
+inline void applyChanges(std::span<std::uint8_t> image, std::span<const std::uint8_t> changes)
 {
     if (image.empty())
         return;
