@@ -21,25 +21,25 @@ std::uint16_t addressOf(std::uint64_t offset)
 
 std::span<const std::uint8_t> ImageBytes::upTo(std::uint64_t offset, std::uint64_t count) const
 {
-    if (offset >= m_bytes.size())
+    if (offset >= size())
         return {};
-    return std::span(m_bytes).subspan(static_cast<std::size_t>(offset),
-                                      static_cast<std::size_t>(std::min(count, m_bytes.size() - offset)));
+    return all().subspan(static_cast<std::size_t>(offset),
+                         static_cast<std::size_t>(std::min(count, size() - offset)));
 }
 
 ImageBytes::Result<std::span<const std::uint8_t>> ImageBytes::bytes(std::uint64_t offset,
                                                                     std::uint64_t count) const
 {
-    if (offset > m_bytes.size() || count > m_bytes.size() - offset)
+    if (offset > size() || count > size() - offset)
         return ReadFault::PastTheEnd;
-    return std::span(m_bytes).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+    return all().subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
 }
 
 ImageBytes::Result<std::uint8_t> ImageBytes::byte(std::uint64_t offset) const
 {
-    if (offset >= m_bytes.size())
+    if (offset >= size())
         return ReadFault::PastTheEnd;
-    return m_bytes[static_cast<std::size_t>(offset)];
+    return all()[static_cast<std::size_t>(offset)];
 }
 
 ImageBytes::Result<std::uint16_t> ImageBytes::word(std::uint64_t offset) const
@@ -55,7 +55,7 @@ ImageBytes::Result<std::uint64_t> ImageBytes::offsetOf(std::uint8_t bank, std::u
     const auto offset = fileOffset(bank, address);
     if (!offset)
         return ReadFault::OutsideItsBank;
-    if (*offset >= m_bytes.size())
+    if (*offset >= size())
         return ReadFault::PastTheEnd;
     return *offset;
 }

@@ -3,10 +3,10 @@
 #include "Result.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
-#include <vector>
 
 // A cartridge image's bytes, and the game's way of addressing them: a bank and an address inside it.
 namespace image {
@@ -40,22 +40,28 @@ inline std::uint16_t wordAt(const std::uint8_t *bytes)
 
 enum class ReadFault { PastTheEnd, OutsideItsBank };
 
-// Storage a read fills at once, so not cleared first: clearing a 2 MB image costs a fifth of reading it.
-template <typename T> struct UnclearedAllocator : std::allocator<T> {
-    template <typename U> struct rebind {
-        using other = UnclearedAllocator<U>;
-    };
-    template <typename U, typename... Args> void construct(U *place, Args &&...args)
+// An image's bytes as read from its file: storage that a read fills at once, so it is not cleared first,
+// which for a 2 MB image costs a fifth of reading it.
+class FileBytes {
+public:
+    FileBytes() = default;
+    explicit FileBytes(std::size_t size)
+        : m_bytes(std::make_unique_for_overwrite<std::uint8_t[]>(size)), m_size(size)
     {
-        if constexpr (sizeof...(Args) == 0)
-            ::new (static_cast<void *>(place)) U;
-        else
-            std::construct_at(place, std::forward<Args>(args)...);
     }
-};
+    explicit FileBytes(std::span<const std::uint8_t> bytes) : FileBytes(bytes.size())
+    {
+        if (!bytes.empty())
+            std::memcpy(m_bytes.get(), bytes.data(), bytes.size());
+    }
 
-// An image's bytes as read from its file.
-using FileBytes = std::vector<std::uint8_t, UnclearedAllocator<std::uint8_t>>;
+    std::uint8_t *data() { return m_bytes.get(); }
+    std::span<const std::uint8_t> all() const { return {m_bytes.get(), m_size}; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+};
 
 // The image's bytes, read once; every read is bounded by them, and one outside them is a failure.
 class ImageBytes {
@@ -63,11 +69,14 @@ public:
     template <typename T> using Result = image::Result<T, ReadFault>;
 
     ImageBytes() = default;
-    explicit ImageBytes(FileBytes bytes) : m_bytes(std::move(bytes)) {}
-    explicit ImageBytes(std::span<const std::uint8_t> bytes) : m_bytes(bytes.begin(), bytes.end()) {}
+    explicit ImageBytes(FileBytes bytes) : m_bytes(std::make_shared<const FileBytes>(std::move(bytes))) {}
+    explicit ImageBytes(std::span<const std::uint8_t> bytes) : ImageBytes(FileBytes(bytes)) {}
 
-    std::size_t size() const { return m_bytes.size(); }
-    std::span<const std::uint8_t> all() const { return m_bytes; }
+    std::size_t size() const { return all().size(); }
+    std::span<const std::uint8_t> all() const
+    {
+        return m_bytes ? m_bytes->all() : std::span<const std::uint8_t>();
+    }
     // What lies from offset on, count bytes at most: shorter, or empty, where the image ends.
     std::span<const std::uint8_t> upTo(std::uint64_t offset, std::uint64_t count) const;
 
@@ -82,7 +91,8 @@ public:
     Result<std::uint64_t> pointer(std::uint64_t at, std::uint8_t bank) const;
 
 private:
-    FileBytes m_bytes;
+    // Copies share the bytes, which nothing changes after the read.
+    std::shared_ptr<const FileBytes> m_bytes;
 };
 
 } // namespace image

@@ -84,14 +84,14 @@ int ImageFile::release()
 
 ImageFile::Result<FileBytes> ImageFile::read(std::uint64_t offset, std::uint64_t count) const
 {
-    FileBytes bytes;
     if (offset >= size())
-        return bytes;
-    bytes.resize(static_cast<std::size_t>(std::min(count, size() - offset)));
+        return FileBytes();
+    const auto wanted = static_cast<std::size_t>(std::min(count, size() - offset));
+    FileBytes bytes(wanted);
     std::size_t done = 0;
-    while (done < bytes.size()) {
+    while (done < wanted) {
         const ssize_t got =
-            ::pread(m_fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+            ::pread(m_fd, bytes.data() + done, wanted - done, static_cast<off_t>(offset + done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

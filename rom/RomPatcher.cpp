@@ -136,10 +136,10 @@ public:
 
     Result<image::FileBytes> readStartOfFile() const
     {
-        const auto read = file.read(0, layout::kStartDataReach);
+        auto read = file.read(0, layout::kStartDataReach);
         if (!read.ok())
             return fileFailure(read.error());
-        return read.value();
+        return std::move(read.value());
     }
 
     // As the file is now, which a write changes.
@@ -148,7 +148,7 @@ public:
         const auto read = readStartOfFile();
         if (!read.ok())
             return read.error();
-        const auto identity = file.identity(read.value());
+        const auto identity = file.identity(read.value().all());
         if (!identity.ok())
             return fileFailure(identity.error());
         return identity.value();
@@ -469,10 +469,10 @@ ReadResult readStartData(const std::string &path)
     if (!bytes.ok())
         return refusal<ReadResult>(fileFailure(bytes.error()));
 
-    ReadResult result = startDataIn(bytes.value(), file.size());
+    ReadResult result = startDataIn(bytes.value().all(), file.size());
     if (result.outcome != Outcome::Ok)
         return result;
-    const auto identity = file.identity(slice(bytes.value(), 0, layout::kStartDataReach));
+    const auto identity = file.identity(slice(bytes.value().all(), 0, layout::kStartDataReach));
     if (!identity.ok())
         return refusal<ReadResult>(fileFailure(identity.error()));
     result.identity = identity.value();
@@ -495,7 +495,7 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
     const auto read = file.readStartOfFile();
     if (!read.ok())
         return refusal<WriteResult>(read.error());
-    const ByteSpan image = read.value();
+    const ByteSpan image = read.value().all();
     if (loaded) {
         const auto now = file.file.identity(image);
         if (!now.ok())

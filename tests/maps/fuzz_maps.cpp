@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const fuzzing::Bytes crystal = synthetic::maps::asCrystal(goldSilver);
     const bool isCrystal = data[0] & 0x80;
     const fuzzing::Bytes &base = isCrystal ? crystal : goldSilver;
-    image::FileBytes bytes(base.begin(), base.end());
-    fuzzing::applyChanges(bytes, {data + 1, size - 1});
+    image::FileBytes bytes(base);
+    fuzzing::applyChanges({bytes.data(), base.size()}, {data + 1, size - 1});
     const image::ImageBytes image(std::move(bytes));
 
     const maps::Release &release = isCrystal ? maps::Release::crystal() : maps::Release::goldSilver();
