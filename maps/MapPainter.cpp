@@ -73,6 +73,18 @@ std::uint8_t *putPixel(std::uint8_t *out, const Rgb &rgb)
     return out + 3;
 }
 
+// A row of a tile or of a block, eight bytes at a time: a call to memcpy has the checked builds check its
+// whole range apart, which costs more than the row.
+template <std::size_t Size> void copyRow(std::uint8_t *to, const std::uint8_t *from)
+{
+    static_assert(Size % 8 == 0);
+    for (std::size_t at = 0; at < Size; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from + at, sizeof word);
+        std::memcpy(to + at, &word, sizeof word);
+    }
+}
+
 // Colour 0 lets the map show through.
 void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &frame,
                  const std::array<std::uint16_t, 4> &colours)
@@ -103,8 +115,7 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
         return map.tilePixels.error();
     const std::vector<TilePixels> &pixels = map.tilePixels.value();
     const auto &tilePalettes = map.tilePalettes;
-    // Maps repeat a few blocks, and blocks a few tiles: each is coloured once, then copied a row at a time,
-    // by memcpy: the checked builds turn a std::copy into a memmove that moves a byte at a time.
+    // Maps repeat a few blocks, and blocks a few tiles: each is coloured once, then copied a row at a time.
     constexpr std::int16_t kNotColoured = -1;
     std::array<std::int16_t, 256> tileAt, blockAt;
     tileAt.fill(kNotColoured);
@@ -130,8 +141,7 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
             for (std::size_t t = 0; t < 16; ++t) {
                 const std::uint8_t *tile = colourTile(metatile[t]);
                 for (std::size_t y = 0; y < 8; ++y)
-                    std::memcpy(&rows[((t / 4 * 8 + y) * kBlockPixels + t % 4 * 8) * 3], tile + 8 * 3 * y,
-                                8 * 3);
+                    copyRow<8 * 3>(&rows[((t / 4 * 8 + y) * kBlockPixels + t % 4 * 8) * 3], tile + 8 * 3 * y);
             }
         }
         return blocks[static_cast<std::size_t>(blockAt[block])].data();
@@ -172,8 +182,12 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
                 continue;
             const std::uint8_t *from = rows + (y0 * kBlockPixels + x0) * 3;
             std::uint8_t *to = picture.rgb.data() + ((top + y0) * picture.width + left + x0) * 3;
-            for (int y = y0; y < y1; ++y, from += kBlockPixels * 3, to += picture.width * 3)
-                std::memcpy(to, from, static_cast<std::size_t>((x1 - x0) * 3));
+            for (int y = y0; y < y1; ++y, from += kBlockPixels * 3, to += picture.width * 3) {
+                if (x1 - x0 == kBlockPixels)
+                    copyRow<kBlockPixels * 3>(to, from);
+                else
+                    std::memcpy(to, from, static_cast<std::size_t>((x1 - x0) * 3));
+            }
         }
     }
     return picture;

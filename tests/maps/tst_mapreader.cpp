@@ -1,6 +1,9 @@
 #include "Lz.h"
+#include "MapData.h"
+#include "MapPainter.h"
 #include "MapReader.h"
 #include "MapText.h"
+#include "NewGameFlags.h"
 #include "SyntheticMaps.h"
 
 #include <QPoint>
@@ -16,6 +19,7 @@ Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(maps::TimeOfDay)
 Q_DECLARE_METATYPE(maps::lz::LzFault)
+Q_DECLARE_METATYPE(maps::Area)
 
 namespace {
 
@@ -176,6 +180,44 @@ private slots:
         QCOMPARE(pixel(picture, 96 + 3 * 32 + 4, 96 + 4), kRoof);
     }
 
+    void anAreaShowsWhatTheWholeDrawingShowsThere_data()
+    {
+        QTest::addColumn<maps::Area>("area");
+        const int width = (kWidth1 + 6) * 32, height = (kHeight1 + 6) * 32;
+        QTest::newRow("on block edges") << maps::Area{32, 64, 160, 144};
+        QTest::newRow("cutting blocks") << maps::Area{5, 7, 101, 50};
+        QTest::newRow("above and left of the drawing") << maps::Area{-13, -9, 64, 64};
+        QTest::newRow("past its right and bottom") << maps::Area{width - 50, height - 30, 77, 41};
+        QTest::newRow("wider than the drawing") << maps::Area{-3, 40, width + 9, 33};
+    }
+
+    // Wherever its edges cut the blocks, an area shows what the whole drawing shows there, and black outside
+    // it.
+    void anAreaShowsWhatTheWholeDrawingShowsThere()
+    {
+        QFETCH(maps::Area, area);
+        const image::ImageBytes image(mapImage());
+        const auto tables = maps::findTables(image);
+        const auto counts = maps::countMaps(image, tables.value());
+        const maps::ImageMaps imageMaps{image, tables.value(), counts.value()};
+        const auto map = maps::readMapData(imageMaps, 1, 1, maps::readNewGameFlags(imageMaps));
+        const auto whole = maps::paintMap(imageMaps, map.value(), maps::TimeOfDay::Day, std::nullopt);
+        const auto part = maps::paintMap(imageMaps, map.value(), maps::TimeOfDay::Day, area);
+        QVERIFY(whole.ok() && part.ok());
+        QCOMPARE(part.value().width, area.width);
+        QCOMPARE(part.value().height, area.height);
+
+        std::vector<std::uint8_t> expected;
+        for (int y = area.top; y < area.top + area.height; ++y) {
+            for (int x = area.left; x < area.left + area.width; ++x) {
+                const bool inside = x >= 0 && y >= 0 && x < whole.value().width && y < whole.value().height;
+                const Rgb rgb = inside ? pixel(whole.value(), x, y) : Rgb{};
+                expected.insert(expected.end(), rgb.begin(), rgb.end());
+            }
+        }
+        QVERIFY(part.value().rgb == expected);
+    }
+
     // clang-format off
     void theRoofTakesTheHoursColours_data()
     {
@@ -222,14 +264,15 @@ private slots:
         QVERIFY(drawn.ok());
         const int row = time == maps::TimeOfDay::Day ? 0 : 0x10;
         const auto colour = [&](int palette, int colour) {
-            return screenRgb(ownColours ? specialColourWord(palette, colour) : colourWord(row + palette, colour));
+            return screenRgb(ownColours ? specialColourWord(palette, colour)
+                                        : colourWord(row + palette, colour));
         };
         // The patterned tile's first pixel, colour 3 of palette 1; the second bank's tile, colour 3 of
         // palette 5; map 1/2 in the margin, colour 2 of palette 3, which the loader copies apart.
         QCOMPARE(pixel(drawn.value(), 96, 96), colour(1, 3));
         QCOMPARE(blockPixel(drawn.value(), {3, 2}), colour(5, 3));
-        QCOMPARE(blockPixel(drawn.value(), {4, 0}), ownColours ? screenRgb(specialColourWord(9, 2))
-                                                                : colour(3, 2));
+        QCOMPARE(blockPixel(drawn.value(), {4, 0}),
+                 ownColours ? screenRgb(specialColourWord(9, 2)) : colour(3, 2));
         // A town's roof takes the group's colours over the tileset's own.
         const std::uint16_t roof = time == maps::TimeOfDay::Day ? kRoofColour1 : kRoofNightColour1;
         QCOMPARE(blockPixel(drawn.value(), {3, 0}), ownColours ? screenRgb(roof) : colour(6, 1));
