@@ -40,8 +40,8 @@ inline std::uint16_t wordAt(const std::uint8_t *bytes)
 
 enum class ReadFault { PastTheEnd, OutsideItsBank };
 
-// An image's bytes as read from its file: storage that a read fills at once, so it is not cleared first,
-// which for a 2 MB image costs a fifth of reading it.
+// An image's bytes as read from its file, in storage that the read fills at once and so is not cleared
+// first: clearing a 2 MB image costs a fifth of reading it.
 class FileBytes {
 public:
     FileBytes() = default;
