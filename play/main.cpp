@@ -4,10 +4,10 @@
 // once he has control, then runs the game at the console's speed with the keys the editor sends, handing over
 // each frame and playing its sound.
 #include "GameCore.h"
+#include "GameReads.h"
 #include "KeptState.h"
 #include "MessageReader.h"
 #include "PlayProtocol.h"
-#include "SceneWatch.h"
 
 #include <pulse/simple.h>
 
@@ -224,95 +224,6 @@ private:
     Clock::time_point m_next = Clock::now();
 };
 
-std::uint8_t byteAt(mCore *core, std::uint32_t address)
-{
-    return static_cast<std::uint8_t>(core->busRead8(core, address));
-}
-
-// How the game keeps its people: an object struct for each one near the player (struct 0 is the player), and
-// a map object for each one the map has (map object 0 is the player), with a mask that hides it.
-constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 40, kMapObjectBytes = 16;
-namespace objectStruct {
-constexpr std::uint32_t kSprite = 0, kFlags = 4, kFacing = 8, kStepX = 10, kStepY = 11, kScreenPlace = 0x17,
-                        kScreenPlaceBytes = 4;
-constexpr std::uint8_t kInvisible = 0x01; // of the flags
-} // namespace objectStruct
-namespace mapObject {
-constexpr std::uint32_t kStruct = 0, kSprite = 1, kStepY = 2, kStepX = 3;
-} // namespace mapObject
-constexpr std::uint8_t kHidden = 0xFF;
-// The game keeps a step as X + 4 and Y + 4.
-constexpr std::uint8_t kStepBias = 4;
-// The running script's bank and address follow its flags.
-constexpr std::uint32_t kScriptPositionAfterFlags = 5, kScriptPositionBytes = 3;
-
-// What says whether the player has control, after a frame.
-play::SceneBytes sceneBytes(mCore *core, const play::Addresses &at)
-{
-    using namespace play;
-    SceneBytes bytes{byteAt(core, at[MapStatus]),     byteAt(core, at[MapEventStatus]),
-                     byteAt(core, at[ScriptRunning]), byteAt(core, at[ScriptMode]),
-                     byteAt(core, at[ScriptFlags]),   byteAt(core, at[StateFlags]),
-                     byteAt(core, at[StepFlags]),     {}};
-    for (std::uint32_t i = 0; i < kScriptPositionBytes; ++i)
-        bytes.motion.push_back(byteAt(core, at[ScriptFlags] + kScriptPositionAfterFlags + i));
-    // Each object's step, and its place on the screen.
-    for (std::uint32_t object = 0; object < kObjectStructs; ++object) {
-        const std::uint32_t base = at[ObjectStructs] + object * kObjectStructBytes;
-        bytes.motion.push_back(byteAt(core, base + objectStruct::kStepX));
-        bytes.motion.push_back(byteAt(core, base + objectStruct::kStepY));
-        for (std::uint32_t i = 0; i < objectStruct::kScreenPlaceBytes; ++i)
-            bytes.motion.push_back(byteAt(core, base + objectStruct::kScreenPlace + i));
-    }
-    return bytes;
-}
-
-// Where the game put the player, his money, the map's blocks as it holds them and the people it shows.
-play::Word wordOf(mCore *core, const play::Addresses &at)
-{
-    using namespace play;
-    Word word{byteAt(core, at[Group]),
-              byteAt(core, at[Number]),
-              byteAt(core, at[X]),
-              byteAt(core, at[Y]),
-              static_cast<std::uint32_t>(byteAt(core, at[Money]) << 16 | byteAt(core, at[Money] + 1) << 8
-                                         | byteAt(core, at[Money] + 2)),
-              0,
-              0,
-              {},
-              {}};
-    word.widthBlocks = byteAt(core, at[WidthBlocks]);
-    word.heightBlocks = byteAt(core, at[HeightBlocks]);
-    const std::uint32_t blockCount = heldBlockCount(word.widthBlocks, word.heightBlocks);
-    if (blockCount > kMostHeldBlocks)
-        word.widthBlocks = word.heightBlocks = 0;
-    else
-        for (std::uint32_t i = 0; i < blockCount; ++i)
-            word.blocks.push_back(byteAt(core, at[Blocks] + i));
-    const auto step = [&](std::uint32_t at) {
-        return static_cast<std::uint8_t>(byteAt(core, at) - kStepBias);
-    };
-    for (std::uint8_t object = 1; object <= kMostPeople; ++object) {
-        const std::uint32_t onMap = at[MapObjects] + object * kMapObjectBytes;
-        if (byteAt(core, onMap + mapObject::kSprite) == 0
-            || byteAt(core, at[HiddenMasks] + object) == kHidden)
-            continue;
-        const std::uint8_t made = byteAt(core, onMap + mapObject::kStruct);
-        const std::uint32_t near = at[ObjectStructs] + made * kObjectStructBytes;
-        if (made < kObjectStructs && byteAt(core, near + objectStruct::kSprite) != 0) {
-            if ((byteAt(core, near + objectStruct::kFlags) & objectStruct::kInvisible) == 0)
-                word.people.push_back({object, step(near + objectStruct::kStepX),
-                                       step(near + objectStruct::kStepY),
-                                       byteAt(core, near + objectStruct::kFacing)});
-        } else {
-            // Too far from the player to have been made: where the map puts him.
-            word.people.push_back(
-                {object, step(onMap + mapObject::kStepX), step(onMap + mapObject::kStepY), kFacingUnknown});
-        }
-    }
-    return word;
-}
-
 bool knowsScenes(const play::Addresses &at)
 {
     return std::ranges::find(at.begin() + play::MapStatus, at.end(), 0) == at.end();
@@ -399,6 +310,9 @@ int playGame(Input &input, const std::string &statePath)
         kept.keep();
         // On, as fast, until the game gives the player control; pressing A where text waits for it.
         if (knowsScenes(at)) {
+            const auto memory = [core](std::uint32_t address) {
+                return static_cast<std::uint8_t>(core->busRead8(core, address));
+            };
             play::SceneWatch watch;
             play::SceneStep step = play::SceneStep::Wait;
             for (std::uint32_t sceneFrame = 0;; ++sceneFrame) {
@@ -414,9 +328,9 @@ int playGame(Input &input, const std::string &statePath)
                 core->setKeys(core, step == play::SceneStep::Press ? play::A : 0);
                 core->runFrame(core);
                 core->setKeys(core, 0);
-                step = watch.afterFrame(sceneBytes(core, at));
+                step = watch.afterFrame(play::sceneBytes(memory, at));
                 if (step == play::SceneStep::Control) {
-                    if (!send(Kind::Arrived, play::wordBytes(wordOf(core, at))))
+                    if (!send(Kind::Arrived, play::wordBytes(play::wordOf(memory, at))))
                         return EditorGone;
                     break;
                 }
