@@ -71,6 +71,14 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start, const 
         sentences << QStringLiteral("A script may stop the player on the way.");
     if (walk.seenByTrainer)
         sentences << QStringLiteral("A trainer may see the player on the way.");
+    if (!frame.unusedCollisions.empty()) {
+        QStringList codes;
+        for (const std::uint8_t collision : frame.unusedCollisions)
+            codes << QString::number(collision, 16).toUpper();
+        sentences << QStringLiteral("This map has ledges or one-sided walls that no released map has (%1): "
+                                    "the walk follows the game's code for them, untried in the game.")
+                         .arg(codes.join(QStringLiteral(", ")));
+    }
     return sentences;
 }
 
@@ -150,8 +158,6 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
         text += QStringLiteral(". ") + startSentences(*start, catalogue).join(QLatin1Char(' '));
     if (facts.nearest)
         text += QLatin1Char(' ') + nearestSentence(*facts.nearest);
-    if (start && start->ok() && !facts.uncheckedWalking.isEmpty())
-        text += QStringLiteral(" (%1.)").arg(facts.uncheckedWalking);
     // First, so that the status line's fixed height never cuts it off.
     return facts.gameWord.isEmpty() ? text : facts.gameWord + QLatin1Char(' ') + text;
 }

@@ -39,7 +39,6 @@ struct MapFacts {
     bool namesWithoutFont = false;           // Japanese names, and no font on the system to show them
     QString gameWord; // what the game said of the start in the boxes, or how far it has come
     std::optional<NearestStart> nearest;
-    QString uncheckedWalking; // what of the walk's rules the image's release was not checked for
 };
 
 // The Map window's status line: the game's word where there is one, the map, anything that keeps it from

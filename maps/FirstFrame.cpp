@@ -127,6 +127,7 @@ MapResult<FirstFrame> readFirstFrame(const ImageMaps &maps, const MapData &map, 
     });
     frame.blocksMayChange = map.blocksMayChange;
     frame.sceneOnArrival = map.sceneOnArrival;
+    frame.unusedCollisions = map.unusedCollisions;
 
     // Only a start in the player's room runs the new game's list before the first frame; elsewhere it tells
     // who the story would have hidden.

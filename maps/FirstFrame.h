@@ -44,6 +44,7 @@ struct FirstFrame {
     bool scriptsMayMove = false;  // the map's scripts may show, hide or move objects as it loads
     bool blocksMayChange = false; // they may change some of its blocks beyond what the tool follows
     bool sceneOnArrival = false;  // a scene starts as the player arrives: it may move him or hold him still
+    std::vector<std::uint8_t> unusedCollisions; // ledges and walls of the map's that no released map uses
     bool storyHides = false; // the first screen shows someone a new game's story would hide at this point
 };
 

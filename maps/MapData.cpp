@@ -4,6 +4,7 @@
 #include "TilesCallback.h"
 
 #include <algorithm>
+#include <array>
 
 namespace maps {
 
@@ -92,6 +93,13 @@ MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
     map.buffer = buffer;
     VERINDEL_READ(collisions, collisionsOf(maps, map.tileset, map.buffer));
     map.collisions = collisions;
+    std::array<bool, 256> used{};
+    for (int y = 0; y <= attributes.size.lastY(); ++y)
+        for (int x = 0; x <= attributes.size.lastX(); ++x)
+            used[map.collisionAt({x, y})] = true;
+    for (const std::uint8_t collision : kUnusedWalkingCollisions)
+        if (used[collision])
+            map.unusedCollisions.push_back(collision);
     return map;
 }
 

@@ -31,6 +31,7 @@ struct MapData {
     MapScripts scripts;
     bool blocksMayChange = false; // its tiles callback went on with a command whose effect is unknown
     bool sceneOnArrival = false;  // a scene starts as the player arrives
+    std::vector<std::uint8_t> unusedCollisions; // the ledges and walls no released map uses that it does
 
     // The collision byte of a step of the map or its margin; a wall beyond them.
     std::uint8_t collisionAt(Step step) const;

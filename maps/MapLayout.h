@@ -227,6 +227,15 @@ inline constexpr std::uint8_t kNewMapCallback = 5;
 inline constexpr std::uint8_t kCheckEventFlag = 0x31, kJumpIfTrue = 0x09, kJumpIfFalse = 0x08, kJump = 0x03,
                               kChangeBlock = 0x79, kEnd = 0x90;
 inline constexpr std::size_t kMostCallbackCommands = 512;
+// The player's room calls the special that lays out his decorations: a new game gives him a bed and a poster,
+// at these steps, as these blocks. Its number as Gold and Silver count the specials; Crystal adds one before.
+inline constexpr std::uint8_t kSpecial = 0x0F;
+inline constexpr std::uint16_t kDecorationsSpecial = 0x48;
+struct Decoration {
+    int x, y;
+    std::uint8_t block;
+};
+inline constexpr auto kNewGameDecorations = std::to_array<Decoration>({{0, 4, 0x1B}, {6, 0, 0x1F}});
 // An object that sees the player.
 // A coordinate event of this scene fires in any.
 inline constexpr std::uint8_t kAnyScene = 0xFF;
@@ -271,12 +280,19 @@ inline constexpr std::uint8_t kDoor = 0x71, kDoorToo = 0x79, kStaircase = 0x7A, 
 // which fire as he walks off them in their direction.
 inline constexpr std::uint8_t kFirstWarpCollision = 0x70, kPit = 0x60;
 inline constexpr std::uint8_t kCarpetDown = 0x70, kCarpetLeft = 0x76, kCarpetUp = 0x78, kCarpetRight = 0x7E;
-inline constexpr std::uint8_t kLedgeRight = 0xA0, kLedgeLeft = 0xA1, kLedgeDown = 0xA3,
-                              kLedgeDownRight = 0xA4, kLedgeDownLeft = 0xA5;
-// One-sided walls, named by the moves they block from the step that holds them.
+inline constexpr std::uint8_t kLedgeRight = 0xA0, kLedgeLeft = 0xA1, kLedgeUp = 0xA2, kLedgeDown = 0xA3,
+                              kLedgeDownRight = 0xA4, kLedgeDownLeft = 0xA5, kLedgeUpRight = 0xA6,
+                              kLedgeUpLeft = 0xA7;
+// One-sided walls, named by the moves they block from the step that holds them, in the order of the game's
+// table.
 inline constexpr std::uint8_t kRightWall = 0xB0, kLeftWall = 0xB1, kUpWall = 0xB2, kDownWall = 0xB3,
-                              kDownRightWall = 0xB4, kUpRightWall = 0xB5, kDownLeftWall = 0xB6,
+                              kDownRightWall = 0xB4, kDownLeftWall = 0xB5, kUpRightWall = 0xB6,
                               kUpLeftWall = 0xB7;
+// The ledges and walls the game handles but no released map uses: their rules are read from the game's
+// code, never seen at work.
+inline constexpr auto kUnusedWalkingCollisions =
+    std::to_array<std::uint8_t>({kLedgeUp, kLedgeUpRight, kLedgeUpLeft, kDownWall, kDownRightWall,
+                                 kDownLeftWall, kUpRightWall, kUpLeftWall});
 // Movement types of people who walk about, and may make way.
 inline constexpr auto kWalkingMovements = std::to_array<std::uint8_t>({0x02, 0x04, 0x05, 0x24});
 

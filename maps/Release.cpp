@@ -24,9 +24,8 @@ const Release &Release::goldSilver()
                                  kMostObjects,
                                  kMostLoadedPeople,
                                  kMostLoadedStill,
-                                 {kVariableSprite, kChangeBlock, kScriptEnd, kEnd},
-                                 {PlayerLook{kPlayerSprite, 0}, std::nullopt},
-                                 nullptr};
+                                 {kVariableSprite, kChangeBlock, kScriptEnd, kEnd, kDecorationsSpecial},
+                                 {PlayerLook{kPlayerSprite, 0}, std::nullopt}};
     return release;
 }
 
@@ -34,26 +33,25 @@ const Release &Release::goldSilver()
 // script command before the four that differ.
 const Release &Release::crystal()
 {
-    static const Release release{MapCatalogue::crystal(),
-                                 kCrystalPaletteMapCode,
-                                 kCrystalEnvironmentColoursCode,
-                                 kCrystalBgPalettesOperand,
-                                 std::nullopt,
-                                 kCrystalSpriteHeadersCode,
-                                 kCrystalSpriteHeadersOperand,
-                                 kCrystalObjectPalettesCode,
-                                 kCrystalPokemonSpritesCode,
-                                 kCrystalPokemonSpritesOperand,
-                                 image::Pattern(kCrystalRoofTilesetsCode),
-                                 image::Pattern(kCrystalSpecialPalettesCode),
-                                 2 * kTilesetTiles,
-                                 kMostObjects + 1,
-                                 kMostSpriteIds,
-                                 kMostSpriteIds,
-                                 {kVariableSprite + 1, kChangeBlock + 1, kScriptEnd + 1, kEnd + 1},
-                                 {PlayerLook{kPlayerSprite, 0}, PlayerLook{kGirlSprite, kGirlPalette}},
-                                 "Crystal's ledges, one-sided walls and warps were not checked against the "
-                                 "game: where the player can walk may differ"};
+    static const Release release{
+        MapCatalogue::crystal(),
+        kCrystalPaletteMapCode,
+        kCrystalEnvironmentColoursCode,
+        kCrystalBgPalettesOperand,
+        std::nullopt,
+        kCrystalSpriteHeadersCode,
+        kCrystalSpriteHeadersOperand,
+        kCrystalObjectPalettesCode,
+        kCrystalPokemonSpritesCode,
+        kCrystalPokemonSpritesOperand,
+        image::Pattern(kCrystalRoofTilesetsCode),
+        image::Pattern(kCrystalSpecialPalettesCode),
+        2 * kTilesetTiles,
+        kMostObjects + 1,
+        kMostSpriteIds,
+        kMostSpriteIds,
+        {kVariableSprite + 1, kChangeBlock + 1, kScriptEnd + 1, kEnd + 1, kDecorationsSpecial + 1},
+        {PlayerLook{kPlayerSprite, 0}, PlayerLook{kGirlSprite, kGirlPalette}}};
     return release;
 }
 

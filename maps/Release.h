@@ -16,6 +16,7 @@ namespace maps {
 // The script commands whose numbers differ.
 struct ScriptCommands {
     std::uint8_t variableSprite, changeBlock, endCallback, end;
+    std::uint16_t decorationsSpecial; // the special that lays out the player's room
 };
 
 struct PlayerLook {
@@ -42,9 +43,6 @@ struct Release {
     std::size_t mostLoadedPeople, mostLoadedStill; // sprites the game keeps graphics for
     ScriptCommands commands;
     std::array<std::optional<PlayerLook>, 2> players; // by Player; none: the game has no such choice
-    // Walking rules of this release not checked against the game, said beside a walk's verdict; none: all
-    // were.
-    const char *uncheckedWalking;
 
     static const Release &goldSilver();
     static const Release &crystal();

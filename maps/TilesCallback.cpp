@@ -35,11 +35,16 @@ MapResult<CallbackEnd> runTilesCallback(const ImageMaps &maps, const Attributes 
         const std::uint16_t operand = size == 3 ? image::wordAt(&bytes[1]) : 0;
         if (ends)
             return CallbackEnd::Ended;
+        // The command names a step; the block holds four.
+        const auto changeBlock = [&](int x, int y, std::uint8_t block) {
+            if (attributes.size.contains(x, y))
+                blocks[static_cast<std::size_t>(y / 2 * attributes.size.widthBlocks + x / 2)] = block;
+        };
         if (command == commands.changeBlock) {
-            // The command names a step; the block holds four.
-            if (attributes.size.contains(bytes[1], bytes[2]))
-                blocks[static_cast<std::size_t>(bytes[2] / 2 * attributes.size.widthBlocks + bytes[1] / 2)] =
-                    bytes[3];
+            changeBlock(bytes[1], bytes[2], bytes[3]);
+        } else if (command == kSpecial && operand == commands.decorationsSpecial) {
+            for (const Decoration &decoration : kNewGameDecorations)
+                changeBlock(decoration.x, decoration.y, decoration.block);
         } else if (command == kCheckEventFlag) {
             result = flags && flags->sets(operand);
         } else if (command == kJump || command == kJumpIfTrue || command == kJumpIfFalse) {

@@ -56,6 +56,12 @@ bool jumps(std::uint8_t collision, Move move)
         return move == Down || move == Right;
     case kLedgeDownLeft:
         return move == Down || move == Left;
+    case kLedgeUp:
+        return move == Up;
+    case kLedgeUpRight:
+        return move == Up || move == Right;
+    case kLedgeUpLeft:
+        return move == Up || move == Left;
     default:
         return false;
     }
@@ -75,10 +81,10 @@ bool wallTowards(std::uint8_t collision, Move move)
         return move == Down;
     case kDownRightWall:
         return move == Down || move == Right;
-    case kUpRightWall:
-        return move == Up || move == Right;
     case kDownLeftWall:
         return move == Down || move == Left;
+    case kUpRightWall:
+        return move == Up || move == Right;
     case kUpLeftWall:
         return move == Up || move == Left;
     default:
@@ -252,10 +258,10 @@ private:
         const auto holds = [&](Step step, std::initializer_list<std::uint8_t> walls) {
             return std::ranges::find(walls, m_map.collisionAt(step)) != walls.end();
         };
-        return holds({from.x, from.y + 1}, {kUpWall, kDownLeftWall, kUpLeftWall})
-               || holds({from.x, from.y - 1}, {kDownWall, kDownRightWall, kUpRightWall})
-               || holds({from.x + 1, from.y}, {kLeftWall, kUpRightWall, kUpLeftWall})
-               || holds({from.x - 1, from.y}, {kRightWall, kDownRightWall, kDownLeftWall});
+        return holds({from.x, from.y + 1}, {kUpWall, kUpRightWall, kUpLeftWall})
+               || holds({from.x, from.y - 1}, {kDownWall, kDownRightWall, kDownLeftWall})
+               || holds({from.x + 1, from.y}, {kLeftWall, kDownLeftWall, kUpLeftWall})
+               || holds({from.x - 1, from.y}, {kRightWall, kDownRightWall, kUpRightWall});
     }
 
     const MapData &m_map;
@@ -383,7 +389,8 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
     };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (moves.walkable({x, y}) && !moves.personStands({x, y})) {
+            // Someone standing there does not keep the game from starting him there: he walks off.
+            if (moves.walkable({x, y})) {
                 state[moves.index({x, y})] |= Stands;
                 consider(standingAfter(map, {x, y}));
             }

@@ -92,6 +92,7 @@ private slots:
         everything.frame.sceneOnArrival = true;
         everything.walk.passesCoordEvent = everything.walk.seenByTrainer = true;
         everything.walk.warps = {{{7, 0}, 24, 6}};
+        everything.frame.unusedCollisions = {0xA6, 0xB5};
         QTest::newRow("all the game may do") << maps::MapResult<maps::StartView>(everything)
             << QStringList{"X 6, Y 3 is a staircase: the game walks the player down to X 6, Y 4.",
                            "This map's scripts may change who stands where.",
@@ -100,7 +101,9 @@ private slots:
                            "A scene starts as soon as the player arrives: it may move him or hold him still.",
                            "On foot the player reaches: Player's House 1F.",
                            "A script may stop the player on the way.",
-                           "A trainer may see the player on the way."};
+                           "A trainer may see the player on the way.",
+                           "This map has ledges or one-sided walls that no released map has (A6, B5): the walk "
+                           "follows the game's code for them, untried in the game."};
 
         QTest::newRow("what cannot be read")
             << maps::MapResult<maps::StartView>(maps::MapError(maps::MapFault::BadScript, "a map's load script is malformed"))

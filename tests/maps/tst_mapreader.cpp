@@ -292,6 +292,47 @@ private slots:
     }
     // clang-format on
 
+    // The player's room lays out a new game's bed and poster through a special of its callback: block 1B at
+    // block (0,2), block 1F at block (3,0). Any other special leaves the stored blocks, and says they may
+    // change.
+    // clang-format off
+    void theDecorationsSpecialLaysOutANewGamesRoom_data()
+    {
+        QTest::addColumn<bool>("crystal");
+        QTest::addColumn<Bytes>("callback");
+        QTest::addColumn<bool>("decorated");
+        QTest::newRow("Gold's special in Gold") << false << Bytes{0x0F, 0x48, 0x00, 0x8F} << true;
+        QTest::newRow("Crystal's special in Crystal") << true << Bytes{0x0F, 0x49, 0x00, 0x90} << true;
+        QTest::newRow("Gold's number in Crystal") << true << Bytes{0x0F, 0x48, 0x00, 0x90} << false;
+        QTest::newRow("Crystal's number in Gold") << false << Bytes{0x0F, 0x49, 0x00, 0x8F} << false;
+        QTest::newRow("its high byte") << false << Bytes{0x0F, 0x48, 0x01, 0x8F} << false;
+    }
+    // clang-format on
+
+    void theDecorationsSpecialLaysOutANewGamesRoom()
+    {
+        QFETCH(bool, crystal);
+        QFETCH(Bytes, callback);
+        QFETCH(bool, decorated);
+        Bytes image = crystal ? asCrystal(mapImage()) : mapImage();
+        putMapScripts(image, {}, callback);
+        const MapReader maps =
+            reader(image, crystal ? maps::Release::crystal() : maps::Release::goldSilver());
+
+        const auto cells = maps.heldCells(1, 1);
+        const auto start = maps.start(1, 1, {2, 2}, maps::TimeOfDay::Day);
+
+        QVERIFY(cells.ok() && start.ok());
+        const auto cell = [&](int column, int row) {
+            return int(cells.value()[std::size_t((row + layout::kMargin) * (kWidth1 + 2 * layout::kMargin)
+                                                 + column + layout::kMargin)]);
+        };
+        QCOMPARE(cell(0, 2), decorated ? 0x1B : 1);
+        QCOMPARE(cell(3, 0), decorated ? 0x1F : int(kRoofBlock));
+        QCOMPARE(cell(1, 2), 1);
+        QCOMPARE(start.value().frame.blocksMayChange, !decorated);
+    }
+
     void tilesCallbacksUseTheirReleasesCommandNumbers()
     {
         QFETCH(bool, crystal);

@@ -1,10 +1,10 @@
 #include "MapReader.h"
 #include "SyntheticMaps.h"
+#include "SyntheticWalk.h"
 
 #include <QStringList>
 #include <QTest>
 
-#include <map>
 
 using namespace synthetic::maps;
 using maps::MapReader;
@@ -14,80 +14,6 @@ Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(maps::StartKind)
 
 namespace {
-
-// Map 1/1 drawn as rows of steps: '.' floor, '#' wall, '=' counter, '~' water, 'D' door, 'S' staircase,
-// 'C' warp carpet facing down, 'v' ledge down, 'E' floor with a coordinate event of scene 0, 'e' one of scene
-// 1, 'F' one of any scene, 'P' a person who stands, 'W' a person who walks, 'T', '^', '<' and '>' trainers
-// facing down, up, left and right who see 2 steps, '0' to '7' the one-sided walls B0 to B7, 'a' and 'b'
-// ladders (staircases) to each other. Doors, staircases and carpets are warps to map 1/2. It keeps its
-// connection east to map 1/2 unless told otherwise.
-Bytes walkImage(const QStringList &rows, bool connectedEast = true)
-{
-    using namespace layout;
-    const std::map<QChar, std::uint8_t> collisions = {
-        {'.', 0x00},        {'#', 0x07},       {'=', 0x90},      {'~', 0x29}, {'D', kDoor}, {'S', kStaircase},
-        {'C', kCarpetDown}, {'v', kLedgeDown}, {'E', 0x00},      {'P', 0x00}, {'W', 0x00},  {'0', 0xB0},
-        {'1', 0xB1},        {'2', 0xB2},       {'3', 0xB3},      {'4', 0xB4}, {'5', 0xB5},  {'6', 0xB6},
-        {'7', 0xB7},        {'e', 0x00},       {'F', 0x00},      {'T', 0x00}, {'^', 0x00},  {'<', 0x00},
-        {'>', 0x00},        {'a', kStaircase}, {'b', kStaircase}};
-    Bytes image = mapImage();
-    const int width = static_cast<int>(rows.front().size()) / 2, height = static_cast<int>(rows.size()) / 2;
-    image[kAttributes1.offset() + 1] = static_cast<std::uint8_t>(height);
-    image[kAttributes1.offset() + 2] = static_cast<std::uint8_t>(width);
-    image[kAttributes1.offset() + 11] = connectedEast ? 0x01 : 0x00;
-    // One block for each 2 × 2 steps, from block 0x20 on.
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const int block = 0x20 + row * width + column;
-            image[kBlocks1.offset() + static_cast<std::size_t>(row * width + column)] =
-                static_cast<std::uint8_t>(block);
-            for (int step = 0; step < 4; ++step)
-                image[kCollision.offset() + kCollisionSize * block + step] =
-                    collisions.at(rows[2 * row + step / 2][2 * column + step % 2]);
-        }
-    }
-    Bytes warps, coordEvents, objects;
-    const QString all = rows.join(QString());
-    const auto warpNumber = [&](QChar ladder) {
-        int number = 0;
-        for (const QChar step : all.first(all.indexOf(ladder)))
-            number += QStringLiteral("DSCab").contains(step);
-        return std::uint8_t(number + 1);
-    };
-    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
-        for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) {
-            const QChar step = rows[y][x];
-            if (step == 'D' || step == 'S' || step == 'C')
-                warps.insert(warps.end(), {std::uint8_t(y), std::uint8_t(x), 1, 1, 2});
-            if (step == 'a' || step == 'b')
-                warps.insert(warps.end(),
-                             {std::uint8_t(y), std::uint8_t(x), warpNumber(step == 'a' ? 'b' : 'a'), 1, 1});
-            if (step == 'E' || step == 'e' || step == 'F')
-                coordEvents.insert(coordEvents.end(), {std::uint8_t(step == 'E'   ? 0
-                                                                    : step == 'e' ? 1
-                                                                                  : 0xFF),
-                                                       std::uint8_t(y), std::uint8_t(x), 0, 0, 0, 0, 0});
-            const int trainer = QStringLiteral("T^<>").indexOf(step); // as the movement types face
-            if (step == 'P' || step == 'W' || trainer >= 0)
-                objects.insert(objects.end(),
-                               {kStander, std::uint8_t(y + kObjectOffset), std::uint8_t(x + kObjectOffset),
-                                std::uint8_t(step == 'W' ? 0x02 : std::max(trainer, 0)), 0, 0xFF, 0xFF,
-                                std::uint8_t(trainer >= 0 ? ::maps::kTrainer : 0),
-                                std::uint8_t(trainer >= 0 ? 2 : 0), 0, 0, 0xFF, 0xFF});
-        }
-    }
-    std::size_t at = kEvents1.offset() + kEventsFiller;
-    const auto list = [&](const Bytes &records, std::size_t size) {
-        image[at++] = static_cast<std::uint8_t>(records.size() / size);
-        std::ranges::copy(records, image.begin() + static_cast<std::ptrdiff_t>(at));
-        at += records.size();
-    };
-    list(warps, kWarpSize);
-    list(coordEvents, kCoordEventSize);
-    list({}, kBgEventSize);
-    list(objects, kObjectSize);
-    return image;
-}
 
 const QStringList kRoomWithStairs = {"#S####", "#....#", "#....#", "######"};
 const QStringList kLedge = {"######", "#....#", "#vvvv#", "######", "#....#", "#S####"};
@@ -174,14 +100,23 @@ private slots:
         QTest::newRow("nothing in the way") << corridor('.') << 1 << 1 << 4 << true;
         QTest::newRow("standing on B3, down") << corridor('3') << 1 << 1 << 2 << false;
         QTest::newRow("standing on B4, down") << corridor('4') << 1 << 1 << 2 << false;
-        QTest::newRow("standing on B5 lets him down; below it, the step above stops him")
-            << corridor('5') << 1 << 1 << 3 << false;
+        QTest::newRow("standing on B5, down") << corridor('5') << 1 << 1 << 2 << false;
         QTest::newRow("standing on B0, right only") << corridor('0') << 1 << 1 << 4 << true;
         QTest::newRow("down onto B2") << corridor('2') << 1 << 1 << 1 << false;
         QTest::newRow("down onto B6") << corridor('6') << 1 << 1 << 1 << false;
         QTest::newRow("down onto B7") << corridor('7') << 1 << 1 << 1 << false;
         QTest::newRow("up from B2") << QStringList{"#S####", "#.####", "#2####", "#.####", "######", "######"}
                                     << 1 << 3 << 2 << false;
+        QTest::newRow("up from B6") << QStringList{"#S####", "#.####", "#6####", "#.####", "######", "######"}
+                                    << 1 << 3 << 2 << false;
+        QTest::newRow("up from B5") << QStringList{"#S####", "#.####", "#5####", "#.####", "######", "######"}
+                                    << 1 << 3 << 4 << true;
+        QTest::newRow("down beside B5 on the right")
+            << QStringList{"######", "#.####", "#.5###", "#.####", "#S####", "######"} << 1 << 1 << 3
+            << false;
+        QTest::newRow("down beside B6 on the left")
+            << QStringList{"######", "##.###", "#6.###", "##.###", "##S###", "######"} << 2 << 1 << 3
+            << false;
         QTest::newRow("down beside B1 on the right")
             << QStringList{"######", "#.####", "#.1###", "#.####", "#S####", "######"} << 1 << 1 << 3
             << false;
@@ -193,6 +128,50 @@ private slots:
         QTest::newRow("down below B3")
             << QStringList{"######", "#3####", "#..###", "#.####", "#S####", "######"} << 2 << 2 << 3
             << false;
+    }
+
+    // The ledges no released map uses, as the game's table has them: over the cliff in each of their
+    // directions, never in another; and said to be such.
+    void ledgesJumpAsTheGamesTableHasThem_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("leaves");
+        QTest::addColumn<int>("unused");
+        const auto up = [](char ledge) {
+            return QStringList{"#S####", "#.####", "######", QStringLiteral("#%1####").arg(ledge),
+                               "#.####", "######"};
+        };
+        const auto right = [](char ledge) {
+            return QStringList{"######", QStringLiteral("#%1#..#").arg(ledge), "#.##S#", "######"};
+        };
+        const auto left = [](char ledge) {
+            return QStringList{"######", QStringLiteral("#..#%1#").arg(ledge), "#S##.#", "######"};
+        };
+        QTest::newRow("A2 up") << up('u') << 1 << 4 << true << 0xA2;
+        QTest::newRow("A6 up") << up('R') << 1 << 4 << true << 0xA6;
+        QTest::newRow("A7 up") << up('L') << 1 << 4 << true << 0xA7;
+        QTest::newRow("A3 not up") << up('v') << 1 << 4 << false << 0;
+        QTest::newRow("A6 right") << right('R') << 1 << 2 << true << 0xA6;
+        QTest::newRow("A7 not right") << right('L') << 1 << 2 << false << 0xA7;
+        QTest::newRow("A2 not right") << right('u') << 1 << 2 << false << 0xA2;
+        QTest::newRow("A7 left") << left('L') << 4 << 2 << true << 0xA7;
+        QTest::newRow("A6 not left") << left('R') << 4 << 2 << false << 0xA6;
+    }
+
+    void ledgesJumpAsTheGamesTableHasThem()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(bool, leaves);
+        QFETCH(int, unused);
+        const auto start = startOn(walkImage(rows), x, y);
+        QVERIFY2(start.ok(), start.ok() ? "" : start.error().reason.c_str());
+        QCOMPARE(start.value().walk.leaves(), leaves);
+        QCOMPARE(start.value().frame.unusedCollisions,
+                 unused ? std::vector<std::uint8_t>{std::uint8_t(unused)} : std::vector<std::uint8_t>{});
     }
 
     void oneSidedWallsBlockAsTheGameChecksThem()
@@ -371,6 +350,8 @@ private slots:
         QTest::newRow("a door and a pocket behind a counter") << walkImage({"#D####", "#..=.#", "#..=.#", "######"}) << true;
         QTest::newRow("a carpet") << walkImage({"######", "#.C..#", "#=C..#", "######"}) << true;
         QTest::newRow("a person who stands") << walkImage(kCorridor) << true;
+        QTest::newRow("a person, an item ball and a boulder") << walkImage({"#S####", "#P.I.#", "#..B.#", "#IP..#"}) << true;
+        QTest::newRow("an item ball that blocks the way") << walkImage({"#S####", "#I####", "#.####", "######"}) << true;
         QTest::newRow("a person who walks") << walkImage(kCorridor.join('\n').replace('P', 'W').split('\n')) << true;
         QTest::newRow("an edge and a coordinate event") << walkImage({"######", "#.E...", "#..#.#", "######"}) << true;
         QTest::newRow("a trainer who sees only the stairs") << walkImage({"#T.###", "######", "#S.#.#", "######"}) << true;
@@ -396,6 +377,10 @@ private slots:
                 QVERIFY(start.ok());
                 const maps::StepStart judged = starts.value().at({x, y});
                 const QByteArray where = QByteArray::number(x) + "," + QByteArray::number(y);
+                // Only the ground keeps the game from starting him on a step; whoever stands there does not.
+                QVERIFY2((judged.kind == maps::StartKind::CannotStand)
+                             == (reader.value().ground(1, 1, x, y).value() != maps::Ground::Land),
+                         where);
                 if (judged.kind == maps::StartKind::CannotStand)
                     continue;
                 const maps::Walk &walk = start.value().walk;
@@ -426,7 +411,7 @@ private slots:
         QTest::newRow("the counter") << 3 << 1 << maps::StartKind::CannotStand << false;
         QTest::newRow("a wall") << 0 << 1 << maps::StartKind::CannotStand << false;
         QTest::newRow("water") << 2 << 2 << maps::StartKind::CannotStand << false;
-        QTest::newRow("a person who stands") << 1 << 2 << maps::StartKind::CannotStand << false;
+        QTest::newRow("a person who stands") << 1 << 2 << maps::StartKind::WalksAway << false;
         QTest::newRow("a person who walks") << 2 << 1 << maps::StartKind::WalksAway << false;
     }
     // clang-format on
