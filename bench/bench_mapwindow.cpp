@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     FakeDesktop desktop;
     QWidget owner;
     MapWindow window(&owner, desktop);
-    window.setMaps(reader, {}, maps::Release::goldSilver());
+    window.setMaps(reader, {}, maps::Release::goldSilver(), {});
     // As the main window does: the start judged once for the note and the window.
     const auto show = [&](const fields::FieldTexts &texts) {
         window.showLocation(texts, fields::startOf(texts, reader.get(), maps::TimeOfDay::Day), std::nullopt);

@@ -39,15 +39,25 @@ QString SystemDesktop::openFileName(QWidget *parent, const QString &title, const
     return dialog.selectedFiles().constFirst();
 }
 
-Desktop::SaveChoice SystemDesktop::saveFileName(QWidget *parent, const QString &title, const QString &filters)
+Desktop::SaveChoice SystemDesktop::saveFileName(QWidget *parent, const QString &title, const QString &filters,
+                                                const QString &proposed)
 {
     QFileDialog dialog(parent, title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(filters);
-    // The suffix goes on before the dialog asks whether to replace a file of that name.
+    if (!proposed.isEmpty()) {
+        dialog.setDirectory(QFileInfo(proposed).absolutePath());
+        dialog.selectFile(QFileInfo(proposed).fileName());
+    }
+    // The suffix goes on before the dialog asks whether to replace a file of that name; a name that has
+    // another filter's suffix takes this one's.
     const auto takeSuffixOf = [&dialog](const QString &filter) {
-        static const QRegularExpression suffix(QStringLiteral("\\*\\.(\\w+)"));
-        dialog.setDefaultSuffix(suffix.match(filter).captured(1));
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        const QString suffix = pattern.match(filter).captured(1);
+        const QFileInfo named(dialog.selectedFiles().value(0));
+        if (!dialog.defaultSuffix().isEmpty() && named.suffix() == dialog.defaultSuffix())
+            dialog.selectFile(named.completeBaseName() + QLatin1Char('.') + suffix);
+        dialog.setDefaultSuffix(suffix);
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
     takeSuffixOf(dialog.selectedNameFilter());
@@ -98,10 +108,20 @@ void SystemDesktop::endProgram()
     QApplication::exit(0);
 }
 
-void savePicture(Desktop &desktop, QWidget *parent, const QString &title, const QImage &picture)
+void savePicture(Desktop &desktop, QWidget *parent, const QString &title, const QImage &picture,
+                 const QString &proposed)
 {
-    const QString path = desktop.saveFileName(parent, title, QStringLiteral("PNG images (*.png)")).path;
+    const QString path =
+        desktop.saveFileName(parent, title, QStringLiteral("PNG images (*.png)"), proposed).path;
     if (!path.isEmpty() && !picture.save(path, "PNG"))
         desktop.showMessage(parent, Desktop::Icon::Critical,
                             QStringLiteral("Could not save the picture to %1.").arg(path));
+}
+
+QString besideImage(const QString &image, const QString &ending)
+{
+    if (image.isEmpty())
+        return {};
+    const QFileInfo file(image);
+    return file.dir().filePath(file.completeBaseName() + ending);
 }

@@ -15,12 +15,14 @@ public:
     // A full path, or an empty one when nothing was chosen.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
     // Where to write a new file, and which of the filters (";;" apart) was chosen; an empty path when nothing
-    // was chosen. A name given without a suffix gets the chosen filter's.
+    // was chosen. It opens on the proposed path, where there is one; a name given without a suffix gets the
+    // chosen filter's, and choosing another filter gives the name its suffix.
     struct SaveChoice {
         QString path;
         QString filter;
     };
-    virtual SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters) = 0;
+    virtual SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters,
+                                    const QString &proposed) = 0;
     virtual void showMessage(QWidget *parent, Icon icon, const QString &text) = 0;
     // Starts a text editor on the file without waiting for it; false when none could be started.
     virtual bool openTextFile(const QString &path) = 0;
@@ -34,7 +36,8 @@ public:
 class SystemDesktop final : public Desktop {
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
-    SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters) override;
+    SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters,
+                            const QString &proposed) override;
     void showMessage(QWidget *parent, Icon icon, const QString &text) override;
     bool openTextFile(const QString &path) override;
     QString playProgram() override;
@@ -42,5 +45,9 @@ public:
     void endProgram() override;
 };
 
-// Asks where to save a picture, as PNG, and saves it there; says so where it cannot.
-void savePicture(Desktop &desktop, QWidget *parent, const QString &title, const QImage &picture);
+// Asks where to save a picture, as PNG, proposing a path, and saves it there; says so where it cannot.
+void savePicture(Desktop &desktop, QWidget *parent, const QString &title, const QImage &picture,
+                 const QString &proposed);
+// A file of the image's own name beside it, its suffix replaced by the ending ("game.gbc", ".ips" →
+// "game.ips"); none without an image.
+QString besideImage(const QString &image, const QString &ending);

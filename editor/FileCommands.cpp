@@ -154,7 +154,8 @@ void FileCommands::savePatch()
                                              "the file is longer than any Game Boy Color cartridge"));
         return;
     }
-    const Desktop::SaveChoice chosen = m_desktop.saveFileName(m_dialogParent, kPatchTitle, kPatchFilters);
+    const Desktop::SaveChoice chosen = m_desktop.saveFileName(m_dialogParent, kPatchTitle, kPatchFilters,
+                                                              besideImage(m_path, QStringLiteral(".ips")));
     if (chosen.path.isEmpty())
         return;
     const auto refuse = [&](const std::string &reason) {

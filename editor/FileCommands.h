@@ -27,6 +27,7 @@ public:
     void exitProgram();
     // The image as loaded, for a copy to play; empty before a load.
     const image::ImageBytes &loadedImage() const { return m_image; }
+    const QString &imagePath() const { return m_path; }
 
 private:
     void open(bool firstLoad);

@@ -25,6 +25,7 @@ struct GameStart {
     maps::TimeOfDay time = maps::TimeOfDay::Day;
     QString statePath; // where a state from before the spawn is kept
     maps::Player player = maps::Player::Boy;
+    QString imagePath; // beside which the screen's pictures are proposed
 };
 
 struct GameVerdict {

@@ -3,7 +3,10 @@
 #include "MapCatalogue.h"
 #include "MapReader.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
 
 namespace {
 
@@ -12,14 +15,54 @@ int mapKey(int group, int number)
     return group << 8 | number;
 }
 
+constexpr int kNameRole = Qt::UserRole + 1;
+
+// The maps in the order they match what was typed: those named so first, then those whose name begins so,
+// then those whose entry holds it, each in the list's order.
+class Matches final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void find(const QString &typed)
+    {
+        m_typed = typed.trimmed();
+        invalidate();
+        sort(0);
+    }
+
+private:
+    int rank(int sourceRow) const
+    {
+        const QModelIndex entry = sourceModel()->index(sourceRow, 0);
+        const QString name = entry.data(kNameRole).toString();
+        if (name.compare(m_typed, Qt::CaseInsensitive) == 0)
+            return 0;
+        if (name.startsWith(m_typed, Qt::CaseInsensitive))
+            return 1;
+        return entry.data().toString().contains(m_typed, Qt::CaseInsensitive) ? 2 : -1;
+    }
+
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &) const override { return rank(sourceRow) >= 0; }
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const int leftRank = rank(left.row()), rightRank = rank(right.row());
+        return leftRank != rightRank ? leftRank < rightRank : left.row() < right.row();
+    }
+
+    QString m_typed;
+};
+
 } // namespace
 
-MapPicker::MapPicker(QWidget *parent) : QComboBox(parent)
+MapPicker::MapPicker(QWidget *parent) : QComboBox(parent), m_matches(new Matches(this))
 {
     setObjectName(QStringLiteral("mapPicker"));
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
+    m_matches->setSourceModel(model());
+    completer()->setModel(m_matches);
     completer()->setFilterMode(Qt::MatchContains);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
     completer()->setCompletionMode(QCompleter::PopupCompletion);
     // Not as wide as the longest name.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -28,6 +71,10 @@ MapPicker::MapPicker(QWidget *parent) : QComboBox(parent)
         const int key = itemData(index).toInt();
         emit mapChosen(key >> 8, key & 0xFF);
     });
+    // Before the completer filters the list by it.
+    connect(lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &typed) { static_cast<Matches *>(m_matches)->find(typed); });
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &MapPicker::takeBestMatch);
 }
 
 void MapPicker::fill(const maps::MapReader *reader, const maps::MapCatalogue &catalogue)
@@ -36,15 +83,32 @@ void MapPicker::fill(const maps::MapReader *reader, const maps::MapCatalogue &ca
     if (!reader)
         return;
     for (const maps::MapInfo &map : catalogue.all()) {
-        QString text = QString::fromStdString(map.name);
+        const QString name = QString::fromStdString(map.name);
+        QString text = name;
         if (const auto location = reader->locationName(map.group, map.number);
             location.ok() && !location.value().empty())
             text += QStringLiteral(" (%1)").arg(QString::fromStdString(location.value()));
         addItem(text, mapKey(map.group, map.number));
+        setItemData(count() - 1, name, kNameRole);
     }
 }
 
 void MapPicker::select(int group, int number)
 {
     setCurrentIndex(findData(mapKey(group, number)));
+}
+
+// A match chosen in the list is the completer's to take.
+void MapPicker::takeBestMatch()
+{
+    const QAbstractItemView *list = completer()->popup();
+    if ((list->isVisible() && list->currentIndex().isValid()) || currentText() == itemText(currentIndex()))
+        return;
+    static_cast<Matches *>(m_matches)->find(currentText());
+    if (m_matches->rowCount() == 0)
+        return;
+    const int best = m_matches->mapToSource(m_matches->index(0, 0)).row();
+    setCurrentIndex(best);
+    const int key = itemData(best).toInt();
+    emit mapChosen(key >> 8, key & 0xFF);
 }

@@ -2,13 +2,15 @@
 
 #include <QComboBox>
 
+class QSortFilterProxyModel;
+
 namespace maps {
 class MapCatalogue;
 class MapReader;
 } // namespace maps
 
 // Every map of the image's game's list by name, with the location name the image gives it; typing finds a map
-// by any part of its name.
+// by any part of its name, case ignored, the best match first, and Enter takes the first.
 class MapPicker final : public QComboBox {
     Q_OBJECT
 
@@ -21,4 +23,9 @@ public:
 
 signals:
     void mapChosen(int group, int number);
+
+private:
+    void takeBestMatch();
+
+    QSortFilterProxyModel *m_matches;
 };

@@ -163,10 +163,11 @@ void MapWindow::connectControls()
 }
 
 void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
-                        const maps::Release &release)
+                        const maps::Release &release, const QString &imagePath)
 {
     m_reader = std::move(reader);
     m_release = &release;
+    m_imagePath = imagePath;
     m_unreadable->setText(failure.isEmpty()
                               ? QString()
                               : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
@@ -285,8 +286,7 @@ void MapWindow::showStatus()
                            m_reader->japaneseNames()
                                && QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
                            m_gameWord,
-                           m_nearest,
-                           QString::fromUtf8(m_release->uncheckedWalking)};
+                           m_nearest};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
         facts.location = QString::fromStdString(location.value());
     if (facts.start && startOnMap())
@@ -365,7 +365,13 @@ QSize MapWindow::sizeAround(QSize view) const
 // The map's own area, without margin or frame, one pixel a pixel; with its people, the player included.
 void MapWindow::savePicture()
 {
-    ::savePicture(m_desktop, this, QStringLiteral("Save Picture"), m_view->ownArea());
+    ::savePicture(m_desktop, this, QStringLiteral("Save Picture"), m_view->ownArea(), proposedPicture());
+}
+
+// Beside the image, named for it and for the map.
+QString MapWindow::proposedPicture() const
+{
+    return besideImage(m_imagePath, QStringLiteral(" %1.png").arg(m_map ? m_map->name : QString()));
 }
 
 // The 160 × 144 screen the game shows first, one pixel a pixel, without marks.
@@ -381,5 +387,6 @@ void MapWindow::saveFirstScreen()
                                   .arg(QString::fromStdString(screen.error().reason)));
         return;
     }
-    ::savePicture(m_desktop, this, QStringLiteral("Save First Screen"), imageOf(screen.value()));
+    ::savePicture(m_desktop, this, QStringLiteral("Save First Screen"), imageOf(screen.value()),
+                  proposedPicture());
 }

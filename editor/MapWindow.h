@@ -28,10 +28,11 @@ class MapWindow : public QWidget {
 public:
     MapWindow(QWidget *owner, Desktop &desktop);
 
-    // The loaded image's maps, or null and why they cannot be read, and its release; shown with the next
-    // location. Shared, so that a load replacing them never leaves this window drawing from freed ones.
+    // The loaded image's maps, or null and why they cannot be read, its release, and its path, beside which
+    // pictures are proposed; shown with the next location. Shared, so that a load replacing them never leaves
+    // this window drawing from freed ones.
     void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
-                 const maps::Release &release);
+                 const maps::Release &release, const QString &imagePath);
     // The boxes' texts, what a new game does with the start they hold (none without a step of the map), and
     // the nearest start that works where it does not.
     void showLocation(const fields::FieldTexts &texts,
@@ -67,12 +68,14 @@ private:
     QSize sizeAround(QSize view) const;
     void savePicture();
     void saveFirstScreen();
+    QString proposedPicture() const;
     std::optional<maps::Step> startStep() const;
     bool startOnMap() const;
 
     Desktop &m_desktop;
     std::shared_ptr<const maps::MapReader> m_reader;
     const maps::Release *m_release = &maps::Release::goldSilver();
+    QString m_imagePath;
     maps::Player m_player = maps::Player::Boy;
     fields::FieldTexts m_texts;
     std::optional<fields::NamedMap> m_map;

@@ -127,7 +127,8 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     });
     connect(m_saveScreen, &QPushButton::clicked, this, [this] {
         savePicture(m_desktop, this, QStringLiteral("Save Screen"),
-                    m_screen->frame().convertToFormat(QImage::Format_RGB888));
+                    m_screen->frame().convertToFormat(QImage::Format_RGB888),
+                    besideImage(m_start.imagePath, QStringLiteral(" %1.png").arg(m_start.prediction.name)));
     });
     connect(m_sound, &QCheckBox::toggled, m_session, &PlaySession::setSound);
     connect(m_girl, &QRadioButton::toggled, this,

@@ -624,7 +624,7 @@ void frmMain::showMaps(const maps::Release &release, maps::MapReader::Result<map
         m_mapsFailure = QString::fromStdString(maps.error().reason);
     // The location that follows shows them.
     if (m_mapWindow) {
-        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release, m_fileCommands.imagePath());
         m_mapWindow->setPlayer(player());
     }
     // Another image: the game of the one before ends, and its word goes.
@@ -670,7 +670,8 @@ std::optional<fields::GameStart> frmMain::gameStart()
             QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
         return std::nullopt;
     }
-    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_release, time, {}, player()};
+    fields::GameStart start{std::move(copy.value()),   {}, m_maps, m_release, time, {}, player(),
+                            m_fileCommands.imagePath()};
     if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
         const auto map = fields::namedMap(texts, m_release->catalogue, m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
@@ -821,7 +822,7 @@ void frmMain::showMapWindow()
 {
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
-        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release);
+        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release, m_fileCommands.imagePath());
         m_mapWindow->setPlayer(player());
         showMapNote();
         connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);

@@ -237,11 +237,10 @@ private slots:
 
         QVERIFY(!control<QLabel>("mapUnreadable", mapWindow())->isVisible());
         QCOMPARE(picture()->pixmap().size(), QSize(10 * 32 * 2, 9 * 32 * 2));
-        // What was not checked on Crystal is said beside the walk's verdict.
+        // Crystal's walk is said as Gold's is.
         QCOMPARE(status(),
                  QStringLiteral("Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player "
-                                "reaches: Olivine Gym. (Crystal's ledges, one-sided walls and warps were not "
-                                "checked against the game: where the player can walk may differ.)"));
+                                "reaches: Olivine Gym."));
     }
 
     // The main window's location boxes stay free to type in, and the start is in sight, far from the corner.
@@ -503,6 +502,46 @@ private slots:
 
         QCOMPARE(box("mBank")->text(), QStringLiteral("1"));
         QCOMPARE(box("mNum")->text(), QStringLiteral("2"));
+    }
+
+    // Any part of the name, case ignored: the name itself first, then names that begin so, then the rest;
+    // Enter takes the first.
+    // clang-format off
+    void thePickerTakesTheBestMatchOnEnter_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("bank");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("the name, lower case") << "route 29" << "Route 29" << "24" << "3";
+        QTest::newRow("a name that begins so before a place that holds it") << "new bark" << "New Bark Town" << "24"
+                                                                           << "4";
+        QTest::newRow("the place the image names") << "NEW BARK" << "New Bark Town" << "24" << "4";
+        QTest::newRow("inside a name") << "pokecenter 1f (new" << "Olivine Pokecenter 1F (NEW BARK)" << "1" << "1";
+        QTest::newRow("another game's name") << "olivine gym" << "Olivine Gym" << "1" << "2";
+    }
+    // clang-format on
+
+    void thePickerTakesTheBestMatchOnEnter()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        QFETCH(QString, bank);
+        QFETCH(QString, number);
+        open(mapImage());
+        item("mnuMap")->trigger();
+        auto *picker = control<QComboBox>("mapPicker", mapWindow());
+        typeInto("mNum", QStringLiteral("5"));
+
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), typed);
+        QVERIFY(picker->completer()->setCurrentRow(0));
+        QCOMPARE(picker->completer()->currentCompletion(), first);
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+
+        QCOMPARE(box("mBank")->text(), bank);
+        QCOMPARE(box("mNum")->text(), number);
+        QCOMPARE(picker->currentText(), first);
     }
 
     void savesTheMapsOwnAreaAsAPicture()

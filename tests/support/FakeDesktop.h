@@ -16,6 +16,7 @@ public:
     QStringList fileNamesToChoose; // taken one per file dialog; none left means the dialog is cancelled
     QStringList dialogTitles;
     QStringList dialogFilters;
+    QStringList proposedPaths; // by save dialog
     QString saveFilterToChoose;
     QList<Message> messages;
     QStringList openedTextFiles;
@@ -37,8 +38,10 @@ public:
     }
 
     // The first filter unless saveFilterToChoose names another.
-    SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters) override
+    SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters,
+                            const QString &proposed) override
     {
+        proposedPaths.append(proposed);
         const QString filter =
             saveFilterToChoose.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : saveFilterToChoose;
         return {openFileName(parent, title, filters), filter};
