@@ -1002,6 +1002,8 @@ private slots:
 
         QCOMPARE(m_desktop->dialogTitles.last(), QStringLiteral("Save Patch"));
         QCOMPARE(m_desktop->dialogFilters.last(), QStringLiteral("IPS patches (*.ips);;BPS patches (*.bps)"));
+        // Beside the image, named for it.
+        QCOMPARE(m_desktop->proposedPaths.last(), m_dir.filePath(QStringLiteral("gold.ips")));
         QCOMPARE(m_desktop->messages.last().icon, Desktop::Icon::Information);
         QCOMPARE(lastMessage(), QStringLiteral("The patch was saved to %1.").arg(patchPath));
         QCOMPARE(readFile(path), atPatch);

@@ -553,6 +553,9 @@ private slots:
 
         QTest::mouseClick(control<QPushButton>("savePicture", mapWindow()), Qt::LeftButton);
 
+        // Beside the image, named for it and the map.
+        QCOMPARE(m_desktop->proposedPaths,
+                 QStringList{m_dir.filePath(QStringLiteral("mnuOpen Olivine Pokecenter 1F.png"))});
         const QImage saved(path);
         QCOMPARE(saved.size(), QSize(4 * 32, 3 * 32));
         // Colour 3 of the synthetic palette 1, 0x5707, as a screen shows it.
@@ -905,6 +908,8 @@ private slots:
         QTest::mouseClick(control<QPushButton>("saveFirstScreen", mapWindow()), Qt::LeftButton);
 
         QCOMPARE(m_desktop->dialogTitles.last(), QStringLiteral("Save First Screen"));
+        QCOMPARE(m_desktop->proposedPaths.last(),
+                 m_dir.filePath(QStringLiteral("mnuOpen Olivine Pokecenter 1F.png")));
         const QImage saved = QImage(path).convertToFormat(QImage::Format_RGB888);
         QCOMPARE(saved.size(), QSize(160, 144));
         const QImage expected = expectedFirstScreen();
