@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +73,46 @@ private slots:
         QCOMPARE(underGbc, QStringList{"gold.gbc"});
         QCOMPARE(underAll, (QStringList{"gold.gbc", "image"}));
         QCOMPARE(chosen, dir.filePath(QStringLiteral("image")));
+    }
+
+    // The save dialog opens on the proposed name in its folder, and another filter gives the name its suffix.
+    void saveOpensOnTheProposedName()
+    {
+        QTemporaryDir dir;
+        QString folder, proposedName, renamed;
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            driver.stop();
+            folder = dialog->directory().absolutePath();
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            proposedName = name->text();
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            types->setFocus();
+            QTest::keyClick(types, Qt::Key_Down);
+            renamed = name->text();
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+        driver.start(10);
+        QTimer::singleShot(60000, this, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+
+        SystemDesktop desktop;
+        const Desktop::SaveChoice chosen =
+            desktop.saveFileName(nullptr, QStringLiteral("Save Patch"),
+                                 QStringLiteral("IPS patches (*.ips);;BPS patches (*.bps)"),
+                                 dir.filePath(QStringLiteral("gold.ips")));
+
+        QCOMPARE(folder, QDir(dir.path()).absolutePath());
+        QCOMPARE(proposedName, QStringLiteral("gold.ips"));
+        QCOMPARE(renamed, QStringLiteral("gold.bps"));
+        QCOMPARE(chosen.path, dir.filePath(QStringLiteral("gold.bps")));
+        QCOMPARE(chosen.filter, QStringLiteral("BPS patches (*.bps)"));
     }
 };
 
