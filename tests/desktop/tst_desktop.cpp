@@ -103,10 +103,9 @@ private slots:
         });
 
         SystemDesktop desktop;
-        const Desktop::SaveChoice chosen =
-            desktop.saveFileName(nullptr, QStringLiteral("Save Patch"),
-                                 QStringLiteral("IPS patches (*.ips);;BPS patches (*.bps)"),
-                                 dir.filePath(QStringLiteral("gold.ips")));
+        const Desktop::SaveChoice chosen = desktop.saveFileName(
+            nullptr, QStringLiteral("Save Patch"), QStringLiteral("IPS patches (*.ips);;BPS patches (*.bps)"),
+            dir.filePath(QStringLiteral("gold.ips")));
 
         QCOMPARE(folder, QDir(dir.path()).absolutePath());
         QCOMPARE(proposedName, QStringLiteral("gold.ips"));
