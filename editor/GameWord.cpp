@@ -143,13 +143,27 @@ QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
     QString said = QStringLiteral("The game: %1.").arg(game);
     if (!prediction.known)
         return said;
-    return said
-           + QStringLiteral(" Predicted: he stands at %1 with %2 money and %3.")
-                 .arg(stepName({prediction.x, prediction.y}))
-                 .arg(prediction.money)
-                 .arg(prediction.reaches.isEmpty()
-                          ? QStringLiteral("cannot leave on foot")
-                          : QStringLiteral("reaches %1").arg(prediction.reaches.join(QStringLiteral(", "))));
+    said += QStringLiteral(" Predicted: he stands at %1 with %2 money and %3.")
+                .arg(stepName({prediction.x, prediction.y}))
+                .arg(prediction.money)
+                .arg(prediction.reaches.isEmpty()
+                         ? QStringLiteral("cannot leave on foot")
+                         : QStringLiteral("reaches %1").arg(prediction.reaches.join(QStringLiteral(", "))));
+    if (!walked || gameReaches.isEmpty() || predictedReaches.isEmpty() || gameReaches == predictedReaches)
+        return said;
+    // Two lists are hard to compare by eye.
+    const auto without = [](QStringList names, const QStringList &others) {
+        names.removeIf([&](const QString &name) { return others.contains(name); });
+        return names.join(QStringLiteral(", "));
+    };
+    QStringList differences;
+    if (const QString onlyGame = without(verdict.reaches, prediction.reaches); !onlyGame.isEmpty())
+        differences << QStringLiteral("only the game reaches %1").arg(onlyGame);
+    if (const QString onlyPredicted = without(prediction.reaches, verdict.reaches); !onlyPredicted.isEmpty())
+        differences << QStringLiteral("only the prediction reaches %1").arg(onlyPredicted);
+    QString difference = differences.join(QStringLiteral("; "));
+    difference[0] = difference[0].toUpper();
+    return said + QLatin1Char(' ') + difference + QLatin1Char('.');
 }
 
 QString checkingSentence(int frames)

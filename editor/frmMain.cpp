@@ -4,6 +4,7 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapWindow.h"
+#include "NoteArea.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
 
@@ -326,10 +327,9 @@ void frmMain::createControls()
     xPos = makeBox(Frame1, "xPos", txPos, {128, 32, 65, 19});
     tyPos = makeControl<QLabel>(Frame1, "tyPos", QStringLiteral("Y-position"), {128, 64, 49, 17});
     yPos = makeBox(Frame1, "yPos", tyPos, {128, 80, 65, 19});
-    // In Frame1's free area: right of the X and Y boxes, above Check1.
-    lblMapName = makeControl<QLabel>(Frame1, "lblMapName", QString(), {208, 16, 185, 84});
-    lblMapName->setWordWrap(true);
-    lblMapName->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // In Frame1's free area: right of the X and Y boxes, above Check1; the game's word beside a long note
+    // scrolls there rather than being cut off.
+    lblMapName = makeNoteArea(Frame1, "lblMapName", {208, 16, 185, 84});
     Check1 =
         makeControl<QCheckBox>(client, "Check1", QStringLiteral("Default Location"), {288, 120, 105, 17});
     Check1->raise();

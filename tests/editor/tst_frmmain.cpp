@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -316,22 +318,25 @@ private slots:
         }
     }
 
-    // The map note, at its longest for every map, stays in Frame1's free area and overlaps nothing.
+    // The map note, at its longest for every map, stays in Frame1's free area, overlaps nothing and needs no
+    // scrolling.
     void mapNoteFitsItsPlace()
     {
         choose(imageFile(goldImage()));
         auto *note = control<QLabel>("lblMapName");
+        auto *area = control<QScrollArea>("lblMapNameArea");
         QGroupBox *frame = control<QGroupBox>("Frame1");
-        QVERIFY(frame->contentsRect().contains(note->geometry()));
+        QVERIFY(frame->contentsRect().contains(area->geometry()));
         QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(area->focusPolicy(), Qt::NoFocus);
         const QRect check1 = check("Check1")->geometry();
         QList<QRect> others{check1.translated(-frame->pos())};
         for (QWidget *control : frame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (control != note)
+            if (control != area)
                 others << control->geometry();
         }
         for (const QRect &other : others)
-            QVERIFY2(!note->geometry().intersects(other), qPrintable(QDebug::toString(other)));
+            QVERIFY2(!area->geometry().intersects(other), qPrintable(QDebug::toString(other)));
 
         for (const maps::MapInfo &map : maps::MapCatalogue::goldSilver().all()) {
             box("mBank")->setText(QString::number(map.group));
@@ -340,8 +345,17 @@ private slots:
             box("yPos")->setText(QStringLiteral("255"));
             QVERIFY2(note->text().startsWith(QString::fromStdString(map.name) + QStringLiteral("\nOutside")),
                      qPrintable(note->text()));
-            QVERIFY2(note->heightForWidth(note->width()) <= note->height(), qPrintable(note->text()));
+            QVERIFY2(note->heightForWidth(area->viewport()->width()) <= area->viewport()->height(),
+                     qPrintable(note->text()));
         }
+
+        // The game's word beside it may run longer: all of it can be scrolled to.
+        box("xPos")->setText(QStringLiteral("3"));
+        box("yPos")->setText(QStringLiteral("3"));
+        const QString longWord = QStringLiteral("The game: he stands on New Bark Town. ").repeated(8);
+        note->setText(note->text() + QLatin1Char('\n') + longWord);
+        QTRY_VERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
     }
 
     // clang-format off

@@ -172,6 +172,16 @@ private slots:
             << "The game: a scene walked him to X 5, Y 13 and changed the map, with 3000 money: he cannot leave on "
                "foot. Predicted: he stands at X 5, Y 17 with 3000 money and reaches Route 23.";
         QTest::newRow("agrees") << verdictOf({16, 3, 5, 17, 3000}, {{16, 1}}) << willsRoom << "The game agrees.";
+        fields::Prediction toTheLab = willsRoom;
+        toTheLab.reaches << QStringLiteral("Elm's Lab");
+        QTest::newRow("places only one of them reaches") << verdictOf({16, 3, 5, 17, 3000}, {{24, 4}, {16, 1}})
+            << toTheLab << "The game: he stands at X 5, Y 17, with 3000 money: he can walk away to New Bark Town, "
+                           "Route 23. Predicted: he stands at X 5, Y 17 with 3000 money and reaches Route 23, Elm's "
+                           "Lab. Only the game reaches New Bark Town; only the prediction reaches Elm's Lab.";
+        QTest::newRow("a place only the game reaches") << verdictOf({16, 3, 5, 17, 3000}, {{16, 1}, {24, 4}})
+            << willsRoom << "The game: he stands at X 5, Y 17, with 3000 money: he can walk away to Route 23, New "
+                            "Bark Town. Predicted: he stands at X 5, Y 17 with 3000 money and reaches Route 23. "
+                            "Only the game reaches New Bark Town.";
         QTest::newRow("agrees on the place, not the money") << verdictOf({16, 3, 5, 17, 2000}, {{16, 1}}) << willsRoom
             << "The game: he stands at X 5, Y 17, with 2000 money: he can walk away to Route 23. Predicted: he "
                "stands at X 5, Y 17 with 3000 money and reaches Route 23.";
