@@ -71,7 +71,6 @@ void MapWindow::makeControls()
     m_startsLegend->hide();
     m_useNearest = new QPushButton(QStringLiteral("Use Nearest Start"), this);
     named(m_useNearest, "useNearestStart");
-    m_useNearest->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m_useNearest->setEnabled(false);
     m_time = new QComboBox(this);
     named(m_time, "timeOfDay");

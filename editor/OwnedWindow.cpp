@@ -2,9 +2,43 @@
 
 #include "Placement.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The window manager may frame a tool window otherwise than its owner, whose frame the placement measures by:
+// once it has framed the window, a frame that reaches past the screen's edge is brought back onto it.
+class OntoScreen final : public QObject {
+public:
+    explicit OntoScreen(QWidget &window) : QObject(&window)
+    {
+        window.installEventFilter(this);
+        // Long after any window manager has framed it; then the window is the user's to move.
+        QTimer::singleShot(2000, this, &QObject::deleteLater);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Move && event->type() != QEvent::Resize)
+            return false;
+        auto &window = static_cast<QWidget &>(*watched);
+        const QRect screen = window.screen()->availableGeometry(), frame = window.frameGeometry();
+        if (!screen.contains(frame))
+            window.move(std::clamp(frame.left(), screen.left(),
+                                   std::max(screen.left(), screen.right() - frame.width() + 1)),
+                        std::clamp(frame.top(), screen.top(),
+                                   std::max(screen.top(), screen.bottom() - frame.height() + 1)));
+        return false;
+    }
+};
+
+} // namespace
 
 void placeBesideOwner(QWidget &window, const QRect &keepClear, QSize wanted, QSize least)
 {
@@ -19,6 +53,7 @@ void placeBesideOwner(QWidget &window, const QRect &keepClear, QSize wanted, QSi
                                 wanted + decoration, least + decoration, others});
     window.resize(frame.size() - decoration);
     window.move(frame.topLeft());
+    new OntoScreen(window);
 }
 
 QWidget *fixedLines(QWidget *text, int lines)

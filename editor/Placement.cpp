@@ -7,7 +7,7 @@ namespace placement {
 
 namespace {
 
-enum class Side { Right, Left, Below };
+enum class Side { Right, Left, Below, Above };
 
 struct Room {
     Side side;
@@ -65,9 +65,11 @@ QRect placeIn(const Room &room, QSize size, const QRect &owner)
     case Side::Left:
         return {area.right() - size.width() + 1, level, size.width(), size.height()};
     case Side::Below:
+    case Side::Above:
         break;
     }
-    return {within(owner.left(), area.left(), area.right() - size.width() + 1), area.top(), size.width(),
+    const int left = within(owner.left(), area.left(), area.right() - size.width() + 1);
+    return {left, room.side == Side::Below ? area.top() : area.bottom() - size.height() + 1, size.width(),
             size.height()};
 }
 
@@ -85,19 +87,21 @@ int covered(const QRect &frame, const Beside &beside)
 QRect besideOwner(const Beside &beside)
 {
     const QRect &owner = beside.owner, &screen = beside.screen;
-    const std::array<Room, 3> sides = {
+    const std::array<Room, 4> sides = {
         Room{Side::Right,
              QRect(owner.right() + 1, screen.top(), screen.right() - owner.right(), screen.height())},
         Room{Side::Left, QRect(screen.left(), screen.top(), owner.left() - screen.left(), screen.height())},
         Room{Side::Below,
-             QRect(screen.left(), owner.bottom() + 1, screen.width(), screen.bottom() - owner.bottom())}};
+             QRect(screen.left(), owner.bottom() + 1, screen.width(), screen.bottom() - owner.bottom())},
+        Room{Side::Above, QRect(screen.left(), screen.top(), screen.width(), owner.top() - screen.top())}};
     std::vector<Room> rooms;
     for (const Room &side : sides)
         for (const QRect &part : freeParts(side.area, beside.others))
             rooms.push_back({side.side, part});
 
     const QSize wanted = beside.wanted.boundedTo(screen.size());
-    if (const auto fits = std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
+    if (const auto fits =
+            std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
         fits != rooms.end())
         return placeIn(*fits, wanted, owner);
     const auto roomiest = std::ranges::max_element(

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Where a window opens beside the main window (the Map window, the Play window): to its right where the
-// screen has room, else to its left, else below it, clear of the main window and of the other windows given.
+// screen has room, else to its left, else below it, else above it, clear of the main window and of the other
+// windows given.
 // Rectangles are window frames on the screen's available area.
 namespace placement {
 
@@ -19,9 +20,9 @@ struct Beside {
     std::vector<QRect> others = {}; // the frames of the owner's other open windows
 };
 
-// The first free room that holds the wanted frame takes it, right before left before below; else the
-// roomiest free room that holds the least one, the frame cut to it; else the least frame where it covers the
-// least of the owner and the others, never over keepClear.
+// The first free room that holds the wanted frame takes it, right before left before below before above; else
+// the roomiest free room that holds the least one, the frame cut to it; else the least frame where it covers
+// the least of the owner and the others, never over keepClear.
 QRect besideOwner(const Beside &beside);
 
 } // namespace placement

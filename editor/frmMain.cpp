@@ -56,7 +56,8 @@ Widget *makeControl(QWidget *container, const char *name, const QString &text, c
     return widget;
 }
 
-// A box that refuses input methods: their text would bypass the key filter and the typed-length limit.
+// A box that refuses input methods: their text would bypass the key filter and the typed-length limit. Its
+// Undo and Redo keys are the program's, whose history holds every change of the boxes, its own included.
 class FieldBox final : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
@@ -64,6 +65,28 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
         return query == Qt::ImEnabled ? QVariant(false) : QLineEdit::inputMethodQuery(query);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // Left unaccepted, the keys go to the Edit menu's shortcuts.
+        if (event->type() == QEvent::ShortcutOverride && undoesOrRedoes(static_cast<QKeyEvent &>(*event)))
+            return false;
+        return QLineEdit::event(event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (undoesOrRedoes(*event))
+            return event->ignore();
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    static bool undoesOrRedoes(const QKeyEvent &key)
+    {
+        return key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo);
     }
 };
 
@@ -833,6 +856,8 @@ void frmMain::showMapWindow()
         connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
         connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);
         connect(m_mapWindow, &MapWindow::checkRequested, this, &frmMain::checkInGame);
+        // Its buttons do what these do: their keys work there as well, one shortcut for each.
+        m_mapWindow->addActions({mnuUndo, mnuRedo, mnuNearest, mnuMap, mnuPlay, mnuCheck});
     }
     m_mapWindow->open(locationBoxesFrame());
 }

@@ -655,6 +655,38 @@ private slots:
         QVERIFY(!useNearest->isEnabled());
     }
 
+    // Ctrl+N, Undo and Redo from the Map window as from the main one, one shortcut each; in a box, Undo and
+    // Redo are the program's, which a box's own history would not know (a step clicked on the map).
+    void theKeysWorkFromEveryWindowTheyAreOfferedIn()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous")));
+        QByteArray image = mapImage();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 4});
+        open(image);
+        item("mnuMap")->trigger();
+        const auto place = [this] { return box("xPos")->text() + ',' + box("yPos")->text(); };
+        QApplication::setActiveWindow(mapWindow());
+        QTRY_VERIFY(mapWindow()->isActiveWindow());
+        QWidget *view = control<QWidget>("mapView", mapWindow());
+        view->setFocus();
+
+        QTest::keyClick(view, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(place(), QStringLiteral("3,2"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(place(), QStringLiteral("3,4"));
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(place(), QStringLiteral("3,2"));
+
+        clickStep(5, 0);
+        QApplication::setActiveWindow(m_window.get());
+        QTRY_VERIFY(m_window->isActiveWindow());
+        box("yPos")->setFocus();
+        QTest::keyClick(box("yPos"), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(place(), QStringLiteral("3,2"));
+        QTest::keyClick(box("yPos"), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(place(), QStringLiteral("5,0"));
+    }
+
     // Each change of the start and the money is one step back: a click on the map, a map picked by name, a
     // preset, and a run of typing in one box. Another image starts afresh.
     void undoesEachChangeAsOneStep()

@@ -52,6 +52,11 @@ private slots:
                                                                         << std::vector{QRect(1000, 0, 600, 500),
                                                                                        QRect(0, 0, 600, 1000)}
                                                                         << QRect(1000, 500, 500, 400);
+        QTest::newRow("the other window below, the sides narrow: above") << QRect(400, 450, 400, 300)
+                                                                          << QRect(400, 450, 400, 150)
+                                                                          << QRect(0, 0, 1280, 1024)
+                                                                          << std::vector{QRect(400, 750, 500, 274)}
+                                                                          << QRect(400, 50, 500, 400);
         // Lower than right below the boxes, so as to cover less of the owner.
         QTest::newRow("no side holds the least: the least covered below the boxes") << QRect(50, 50, 700, 500)
                                                                                      << QRect(50, 50, 700, 200)

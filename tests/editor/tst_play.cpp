@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -168,7 +170,8 @@ private slots:
     // this cartridge starts a step right.
     void theGirlIsChosenInThePlayWindow()
     {
-        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::None, synthetic::game::Game::Crystal));
+        openCartridge(
+            synthetic::game::cartridge(synthetic::game::Scene::None, synthetic::game::Game::Crystal));
         control<QLineEdit>("Text1")->clear();
         item("mnuPlay")->trigger();
         auto *girl = control<QRadioButton>("playGirl", playWindow());
@@ -288,19 +291,40 @@ private slots:
         QVERIFY(scale >= 2);
     }
 
-    // The Map window, open first, keeps Play off it, as Play keeps clear of the main window.
-    void playOpensClearOfTheMapWindow()
+    // Whichever opens first, each window lies wholly on the screen once framed and showing the game, clear of
+    // the main window and of the other; at twice the scale, where the screen has no room for them, still
+    // wholly on it.
+    void theWindowsOpenClearOfEachOther_data()
     {
+        QTest::addColumn<bool>("mapFirst");
+        QTest::newRow("Map, then Play") << true;
+        QTest::newRow("Play, then Map") << false;
+    }
+
+    void theWindowsOpenClearOfEachOther()
+    {
+        QFETCH(bool, mapFirst);
         openCartridge(synthetic::game::cartridge());
-        item("mnuMap")->trigger();
+        for (const char *command :
+             mapFirst ? std::array{"mnuMap", "mnuPlay"} : std::array{"mnuPlay", "mnuMap"})
+            item(command)->trigger();
         auto *map = m_window->findChild<MapWindow *>();
-        QVERIFY(QTest::qWaitForWindowExposed(map));
+        QVERIFY(QTest::qWaitForWindowExposed(map) && QTest::qWaitForWindowExposed(playWindow()));
+        QTRY_VERIFY(gameShown());
 
-        item("mnuPlay")->trigger();
-
-        QVERIFY(QTest::qWaitForWindowExposed(playWindow()));
-        QVERIFY(!playWindow()->frameGeometry().intersects(map->frameGeometry()));
-        QVERIFY(!playWindow()->frameGeometry().intersects(m_window->frameGeometry()));
+        const QRect screen = m_window->screen()->availableGeometry();
+        const bool roomy = m_window->devicePixelRatio() == 1;
+        const QList<QWidget *> windows{m_window.get(), map, playWindow()};
+        const auto where = [](const QWidget *window) {
+            return window->objectName() + QDebug::toString(window->frameGeometry());
+        };
+        for (const QWidget *window : windows) {
+            QTRY_VERIFY2(screen.contains(window->frameGeometry()), qPrintable(where(window)));
+            for (const QWidget *other : windows)
+                QVERIFY2(!roomy || window == other
+                             || !window->frameGeometry().intersects(other->frameGeometry()),
+                         qPrintable(where(window) + " " + where(other)));
+        }
     }
 
     // The game's own reason, in the status line and in a message.
