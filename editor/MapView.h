@@ -33,6 +33,8 @@ public:
     // Every step shaded by what a start there does; none shows nothing.
     void setStarts(const std::optional<maps::Starts> &starts);
     void describe(const QString &name, const QString &description);
+    // The tip over the picture: what lies under the mouse.
+    void setStepTip(const QString &tip);
 
     // What the marks' colours mean, in a line of text.
     static QLabel *makeLegend(QWidget *parent);

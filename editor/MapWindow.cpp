@@ -47,7 +47,7 @@ void MapWindow::makeControls()
     m_picker = new MapPicker(this);
     m_zoom = new QComboBox(this);
     named(m_zoom, "mapZoom");
-    m_zoom->addItems({QStringLiteral("1×"), QStringLiteral("2×")});
+    m_zoom->addItems({QStringLiteral("1×"), QStringLiteral("2×"), QStringLiteral("3×"), QStringLiteral("4×")});
     m_zoom->setCurrentIndex(1);
     m_save = new QPushButton(QStringLiteral("Save Picture…"), this);
     named(m_save, "savePicture");
@@ -142,7 +142,7 @@ void MapWindow::connectControls()
     connect(m_marks, &QCheckBox::toggled, this, [this](bool on) {
         m_legend->setVisible(on);
         m_view->setMarksShown(on);
-        showWarpUnder(std::nullopt);
+        showStepUnder(std::nullopt);
     });
     connect(m_firstScreen, &QCheckBox::toggled, m_view, &MapView::setFirstScreenShown);
     connect(m_reach, &QCheckBox::toggled, this, &MapWindow::showStart);
@@ -154,7 +154,7 @@ void MapWindow::connectControls()
         if (m_nearest && m_nearest->step)
             emit stepChosen(m_nearest->step->x, m_nearest->step->y);
     });
-    connect(m_view, &MapView::stepHovered, this, &MapWindow::showWarpUnder);
+    connect(m_view, &MapView::stepHovered, this, &MapWindow::showStepUnder);
     connect(m_view, &MapView::stepClicked, this, [this](maps::Step step) {
         if (m_map && m_map->size && m_map->size->contains(step.x, step.y))
             emit stepChosen(step.x, step.y);
@@ -211,7 +211,7 @@ void MapWindow::showLocation(const fields::FieldTexts &texts,
 void MapWindow::drawMap()
 {
     m_drawing = {};
-    m_warpUnderMouse.clear();
+    m_underMouse.clear();
     if (m_reader && m_map && m_map->size) {
         m_picker->select(m_map->group, m_map->number);
         m_drawing =
@@ -273,7 +273,7 @@ void MapWindow::showStatus()
         m_status->setText(QStringLiteral("No such map"));
         return;
     }
-    fields::MapFacts facts{m_warpUnderMouse,
+    fields::MapFacts facts{m_underMouse,
                            m_map->name,
                            {},
                            *m_map->size,
@@ -295,25 +295,48 @@ void MapWindow::showStatus()
     m_status->setText(fields::mapStatus(facts, m_start, m_release->catalogue));
 }
 
-// Over a warp's step, while the events are marked, the status line names where it leads.
-void MapWindow::showWarpUnder(std::optional<maps::Step> step)
+// The step under the mouse, in the status line and as the picture's tip: where it is and what the overlays
+// shown say of it.
+void MapWindow::showStepUnder(std::optional<maps::Step> step)
 {
-    QString warpName;
-    const auto &events = m_drawing.events;
-    if (step && m_marks->isChecked() && events && m_map) {
-        const auto warp = std::ranges::find(events->warps, *step, &maps::Warp::step);
-        if (warp != events->warps.end()) {
-            const auto entrance = m_reader->entrance(m_map->group, m_map->number, *step);
-            warpName = QStringLiteral("%1: %2 to %3")
-                           .arg(fields::stepName(*step),
-                                fields::entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
-                                fields::catalogueName(m_release->catalogue, warp->group, warp->number));
-        }
+    QString under;
+    if (step && m_map && m_map->size && m_map->size->contains(step->x, step->y)) {
+        fields::StepMarks marks;
+        if (m_marks->isChecked())
+            marks.event = eventAt(*step);
+        if (m_starts->isChecked())
+            if (const auto starts = m_reader->starts(m_map->group, m_map->number, timeOfDay()); starts.ok())
+                marks.start = starts.value().at(*step);
+        if (m_reach->isChecked() && m_start && m_start->ok())
+            marks.reached = m_start->value().walk.reaches(*step);
+        under = fields::stepUnderMouse(*step, marks);
     }
-    if (warpName != m_warpUnderMouse) {
-        m_warpUnderMouse = warpName;
+    m_view->setStepTip(under);
+    if (under != m_underMouse) {
+        m_underMouse = under;
         showStatus();
     }
+}
+
+// The event the marks show on a step: where a warp leads, a sign, a coordinate event, a hidden item.
+QString MapWindow::eventAt(maps::Step step) const
+{
+    const auto &events = m_drawing.events;
+    if (!events)
+        return {};
+    if (const auto warp = std::ranges::find(events->warps, step, &maps::Warp::step);
+        warp != events->warps.end()) {
+        const auto entrance = m_reader->entrance(m_map->group, m_map->number, step);
+        return QStringLiteral("%1 to %2")
+            .arg(fields::entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
+                 fields::catalogueName(m_release->catalogue, warp->group, warp->number));
+    }
+    if (std::ranges::find(events->coordEvents, step, &maps::CoordEvent::step) != events->coordEvents.end())
+        return QStringLiteral("coordinate event");
+    const auto bg = std::ranges::find(events->bgEvents, step, &maps::BgEvent::step);
+    if (bg != events->bgEvents.end())
+        return bg->kind == maps::kHiddenItem ? QStringLiteral("hidden item") : QStringLiteral("sign");
+    return {};
 }
 
 void MapWindow::open(const QRect &keepClear)

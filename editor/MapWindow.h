@@ -63,7 +63,8 @@ private:
     void drawMap();
     void showStart();
     void showStatus();
-    void showWarpUnder(std::optional<maps::Step> step);
+    void showStepUnder(std::optional<maps::Step> step);
+    QString eventAt(maps::Step step) const;
     void place(const QRect &keepClear);
     QSize sizeAround(QSize view) const;
     void savePicture();
@@ -82,7 +83,7 @@ private:
     std::optional<maps::MapResult<maps::StartView>> m_start;
     std::optional<fields::NearestStart> m_nearest;
     MapDrawing m_drawing;
-    QString m_warpUnderMouse;
+    QString m_underMouse;
     QString m_gameWord;
     bool m_placed = false;
 

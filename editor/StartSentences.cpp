@@ -82,6 +82,28 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start, const 
     return sentences;
 }
 
+QString stepUnderMouse(maps::Step step, const StepMarks &marks)
+{
+    QStringList said{marks.event};
+    if (marks.start) {
+        QStringList start{
+            marks.start->kind == maps::StartKind::WalksAway     ? QStringLiteral("a start here walks away")
+            : marks.start->kind == maps::StartKind::CannotLeave ? QStringLiteral("a start here cannot leave")
+                                                                : QStringLiteral("he cannot stand here")};
+        if (marks.start->walkedOff)
+            start << QStringLiteral("the game walks him off at once");
+        if (marks.start->scripted)
+            start << QStringLiteral("a script may change it");
+        said << start.join(QStringLiteral(", "));
+    }
+    if (marks.reached)
+        said << (*marks.reached ? QStringLiteral("he reaches it on foot")
+                                : QStringLiteral("he cannot reach it on foot"));
+    said.removeAll(QString());
+    return said.isEmpty() ? stepName(step)
+                          : stepName(step) + QStringLiteral(": ") + said.join(QStringLiteral("; "));
+}
+
 QString startsCount(const maps::Starts &starts)
 {
     const auto standing = std::ranges::count_if(
@@ -127,7 +149,7 @@ QString groundWarning(maps::Step step, maps::Ground ground)
 QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start,
                   const maps::MapCatalogue &catalogue)
 {
-    QStringList parts{facts.warpUnderMouse, facts.name};
+    QStringList parts{facts.underMouse, facts.name};
     if (facts.location)
         parts << *facts.location;
     parts << QStringLiteral("%1 × %2 steps").arg(facts.size.lastX() + 1).arg(facts.size.lastY() + 1);

@@ -26,9 +26,20 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start,
 // How many steps of a map the player can stand on, and from how many of them he walks away.
 QString startsCount(const maps::Starts &starts);
 
+// What the Map window's overlays say of one step: its event while the events are marked (a warp's
+// destination, a sign...), what a start there does while Starts is shown, and whether the walk from the start
+// reaches it while Reach is shown.
+struct StepMarks {
+    QString event;
+    std::optional<maps::StepStart> start;
+    std::optional<bool> reached;
+};
+// The step under the mouse: where it is, then what each overlay says of it.
+QString stepUnderMouse(maps::Step step, const StepMarks &marks);
+
 // What the Map window knows of the map it shows and of the start in the boxes.
 struct MapFacts {
-    QString warpUnderMouse; // where the warp under the mouse leads, while the events are marked
+    QString underMouse; // the step under the mouse, and what the overlays say of it
     QString name;
     std::optional<QString> location; // the image's name for where the map lies
     maps::MapSize size;

@@ -318,6 +318,13 @@ private slots:
         const QColor dark = view->viewport()->palette().color(QPalette::Dark);
         QCOMPARE(shown.pixel(0, 0), dark.rgb());
         QCOMPARE(shown.pixel(shown.width() - 1, shown.height() - 1), dark.rgb());
+        // Up to 4×, every pixel a square of 4: the view scrolls.
+        for (int zoom = 2; zoom <= 4; ++zoom)
+            QTest::keyClick(control<QComboBox>("mapZoom", mapWindow()), Qt::Key_Down);
+        QCOMPARE(picture()->size(), QSize(1024, 1024));
+        QTRY_VERIFY(view->verticalScrollBar()->isVisible());
+        QCOMPARE(picture()->pixmap().toImage().pixelColor(96 * 4 + 3, 96 * 4 + 3),
+                 picture()->pixmap().toImage().pixelColor(96 * 4, 96 * 4));
     }
 
     // Each combo box is heard by its visible caption.
@@ -424,6 +431,31 @@ private slots:
         QTest::mouseClick(picture(), Qt::LeftButton, {}, lastPixel);
         QCOMPARE(box("xPos")->text(), QStringLiteral("1"));
         QCOMPARE(box("yPos")->text(), QStringLiteral("4"));
+    }
+
+    // Over a step, its place and what each overlay shown says of it, in the status line and as the tip.
+    void hoverTellsWhatTheOverlaysSayOfAStep()
+    {
+        QByteArray image = mapImage();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 4});
+        open(image);
+        item("mnuMap")->trigger();
+        const auto under = [&](int x, int y) {
+            hoverStep(x, y);
+            const QString said = status().section(QStringLiteral(" — "), 0, 0);
+            return said == picture()->toolTip()
+                       ? said
+                       : QStringLiteral("status %1, tip %2").arg(said, picture()->toolTip());
+        };
+        QCOMPARE(under(3, 4), QStringLiteral("X 3, Y 4"));
+
+        QTest::mouseClick(control<QCheckBox>("showStarts", mapWindow()), Qt::LeftButton);
+        QTest::mouseClick(control<QCheckBox>("showReach", mapWindow()), Qt::LeftButton);
+
+        QCOMPARE(under(3, 4), QStringLiteral("X 3, Y 4: a start here cannot leave; he reaches it on foot"));
+        QCOMPARE(under(0, 1), QStringLiteral("X 0, Y 1: he cannot stand here; he cannot reach it on foot"));
+        QCOMPARE(under(5, 2),
+                 QStringLiteral("X 5, Y 2: a start here walks away; he cannot reach it on foot"));
     }
 
     // The picture stays as it was scaled; only the frame and the player over it move.
@@ -607,6 +639,15 @@ private slots:
             const auto [before, after] = pixels(step.x(), step.y());
             QVERIFY(after.blue() - after.red() > before.blue() - before.red());
         }
+        // Told apart without colour: stripes rising to the right where he cannot leave, a cross where he
+        // cannot stand. Column 6 of a step: its stripe at row 2, the cross at row 6 (the ground is the same
+        // down a column).
+        const auto marked = [&](QPoint step, int row) {
+            return shaded.pixelColor(16 * step.x() + 6, 16 * step.y() + row)
+                   != shaded.pixelColor(16 * step.x() + 6, 16 * step.y() + 4);
+        };
+        QVERIFY(marked({2, 4}, 2) && !marked({2, 4}, 6));
+        QVERIFY(marked({1, 3}, 6) && !marked({1, 3}, 2));
         QVERIFY(m_desktop->messages.isEmpty());
     }
 

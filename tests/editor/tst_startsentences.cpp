@@ -9,6 +9,7 @@ using maps::Step;
 Q_DECLARE_METATYPE(maps::MapResult<maps::StartView>)
 Q_DECLARE_METATYPE(fields::GameVerdict)
 Q_DECLARE_METATYPE(fields::Prediction)
+Q_DECLARE_METATYPE(fields::StepMarks)
 
 namespace {
 
@@ -56,6 +57,29 @@ class TestStartSentences : public QObject {
     Q_OBJECT
 
 private slots:
+    // clang-format off
+    void sayWhatTheOverlaysSayOfAStep_data()
+    {
+        QTest::addColumn<fields::StepMarks>("marks");
+        QTest::addColumn<QString>("said");
+        maps::StepStart door{maps::StartKind::WalksAway, true, true};
+        maps::StepStart wall{maps::StartKind::CannotStand, false, false};
+        QTest::newRow("no overlay") << fields::StepMarks{} << "X 6, Y 3";
+        QTest::newRow("all three") << fields::StepMarks{QStringLiteral("door to Elm's Lab"), door, true}
+            << "X 6, Y 3: door to Elm's Lab; a start here walks away, the game walks him off at once, a script may "
+               "change it; he reaches it on foot";
+        QTest::newRow("a wall, not reached") << fields::StepMarks{{}, wall, false}
+            << "X 6, Y 3: he cannot stand here; he cannot reach it on foot";
+    }
+    // clang-format on
+
+    void sayWhatTheOverlaysSayOfAStep()
+    {
+        QFETCH(fields::StepMarks, marks);
+        QFETCH(QString, said);
+        QCOMPARE(fields::stepUnderMouse({6, 3}, marks), said);
+    }
+
     // clang-format off
     void sayWhatTheGameDoesWithAStart_data()
     {
