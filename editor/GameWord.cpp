@@ -73,11 +73,14 @@ GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,
         return verdict;
     maps::HeldMap held{{word.x, word.y}, word.blocks, {}};
     for (const play::Person &person : word.people) {
-        // The game counts the player as map object 0.
+        if (person.object < play::kFirstEventObject)
+            continue;
         std::optional<maps::Facing> facing;
         if (person.facing != play::kFacingUnknown)
             facing = facingOf(person.facing);
-        held.people.push_back({static_cast<std::size_t>(person.object - 1), {person.x, person.y}, facing});
+        held.people.push_back({static_cast<std::size_t>(person.object - play::kFirstEventObject),
+                               {person.x, person.y},
+                               facing});
     }
     verdict.walk = image->walkAsHeld(word.group, word.number, time, held);
     if (verdict.walk->ok())

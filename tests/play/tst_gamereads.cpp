@@ -130,7 +130,8 @@ private slots:
         QVERIFY(image.ok());
         const auto walkWith = [&](int x, int y) {
             Ram ram = playerAt();
-            putPerson(ram, 1, 1, 4, 3, x, y); // where the map put him, out of the way
+            // The map's first object event is the game's map object 2.
+            putPerson(ram, play::kFirstEventObject, 1, 4, 3, x, y); // where the map put him, out of the way
             return fields::judgeWord(play::wordOf(ram, kAddresses), &image.value(),
                                      maps::MapCatalogue::goldSilver(), maps::TimeOfDay::Day);
         };
