@@ -60,9 +60,10 @@ play::Player playerInGame(maps::Player player)
     return player == maps::Player::Girl ? play::Player::Girl : play::Player::Boy;
 }
 
-GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,
-                      const maps::MapCatalogue &catalogue, maps::TimeOfDay time)
+GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, const maps::Release &release,
+                      maps::TimeOfDay time)
 {
+    const maps::MapCatalogue &catalogue = release.catalogue;
     GameVerdict verdict{word, catalogueName(catalogue, word.group, word.number), false, std::nullopt, {},
                         false};
     if (!image)
@@ -73,12 +74,12 @@ GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,
         return verdict;
     maps::HeldMap held{{word.x, word.y}, word.blocks, {}};
     for (const play::Person &person : word.people) {
-        if (person.object < play::kFirstEventObject)
+        if (person.object < release.firstEventObject)
             continue;
         std::optional<maps::Facing> facing;
         if (person.facing != play::kFacingUnknown)
             facing = facingOf(person.facing);
-        held.people.push_back({static_cast<std::size_t>(person.object - play::kFirstEventObject),
+        held.people.push_back({static_cast<std::size_t>(person.object - release.firstEventObject),
                                {person.x, person.y},
                                facing});
     }

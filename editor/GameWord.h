@@ -42,8 +42,8 @@ struct GameVerdict {
 play::Player playerInGame(maps::Player player);
 
 // The walk from where the game put the player, over its blocks and people.
-GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image,
-                      const maps::MapCatalogue &catalogue, maps::TimeOfDay time);
+GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, const maps::Release &release,
+                      maps::TimeOfDay time);
 
 // The names of the maps a walk reaches, each once, in the order it reaches them.
 QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue);

@@ -767,10 +767,9 @@ void frmMain::connectCheck()
     connect(m_check, &PlaySession::progressed, this,
             [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
     connect(m_check, &PlaySession::arrived, this, [this](const play::Word &word) {
-        showGameWord(
-            fields::checkSentence(fields::judgeWord(word, m_checkStart.maps.get(),
-                                                    m_checkStart.release->catalogue, m_checkStart.time),
-                                  m_checkStart.prediction));
+        showGameWord(fields::checkSentence(
+            fields::judgeWord(word, m_checkStart.maps.get(), *m_checkStart.release, m_checkStart.time),
+            m_checkStart.prediction));
     });
     connect(m_check, &PlaySession::frozen, this, [this] { showGameWord(fields::frozenSentence()); });
     connect(m_check, &PlaySession::undecided, this, [this] { showGameWord(fields::undecidedSentence()); });

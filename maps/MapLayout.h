@@ -213,6 +213,8 @@ inline constexpr std::size_t kCoordEventSize = 8;
 inline constexpr std::size_t kBgEventSize = 5;
 inline constexpr std::size_t kObjectSize = 13;
 inline constexpr std::size_t kMostObjects = 14; // Gold and Silver have no room for more
+// Gold and Silver copy the map's object events into the game's map objects from object 2 on (0 is the player).
+inline constexpr std::uint8_t kFirstEventObject = 2;
 inline constexpr int kObjectOffset = 4;         // objects store X and Y + 4
 inline constexpr std::uint16_t kAlwaysPresent = 0xFFFF;
 // Map scripts: scene scripts of 4 bytes, then callbacks of 3 (type, address).

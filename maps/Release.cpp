@@ -22,6 +22,7 @@ const Release &Release::goldSilver()
                                  std::nullopt,
                                  kTilesetTiles,
                                  kMostObjects,
+                                 kFirstEventObject,
                                  kMostLoadedPeople,
                                  kMostLoadedStill,
                                  {kVariableSprite, kChangeBlock, kScriptEnd, kEnd, kDecorationsSpecial},
@@ -29,8 +30,8 @@ const Release &Release::goldSilver()
     return release;
 }
 
-// Crystal loads twice the tiles, has room for one more person and the graphics of all it shows, and inserts a
-// script command before the four that differ.
+// Crystal loads twice the tiles, has room for one more person and the graphics of all it shows, copies the
+// map's people into its map objects from the first on, and inserts a script command before those that differ.
 const Release &Release::crystal()
 {
     static const Release release{
@@ -48,6 +49,7 @@ const Release &Release::crystal()
         image::Pattern(kCrystalSpecialPalettesCode),
         2 * kTilesetTiles,
         kMostObjects + 1,
+        kFirstEventObject - 1,
         kMostSpriteIds,
         kMostSpriteIds,
         {kVariableSprite + 1, kChangeBlock + 1, kScriptEnd + 1, kEnd + 1, kDecorationsSpecial + 1},

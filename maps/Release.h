@@ -40,6 +40,7 @@ struct Release {
     std::optional<image::Pattern> specialPalettesCode; // tilesets with colours of their own
     std::size_t tilesetTiles; // the graphics past the first 0x60 go to the second video bank
     std::size_t mostObjects;
+    std::uint8_t firstEventObject; // the game's map object that holds the map's first object event
     std::size_t mostLoadedPeople, mostLoadedStill; // sprites the game keeps graphics for
     ScriptCommands commands;
     std::array<std::optional<PlayerLook>, 2> players; // by Player; none: the game has no such choice

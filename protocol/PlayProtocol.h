@@ -181,9 +181,6 @@ struct Person {
     std::uint8_t object = 0, x = 0, y = 0, facing = 0;
 };
 inline constexpr std::uint8_t kFacingUnknown = 0xFF;
-// The game copies the map's object events into its map objects from this one on; the one before is kept
-// for someone who follows the player.
-inline constexpr std::uint8_t kFirstEventObject = 2;
 
 // Where the game put the player and what the map is like there, once he has control.
 struct Word {

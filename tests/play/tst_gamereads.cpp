@@ -121,19 +121,31 @@ private slots:
     }
 
     // The person in the corridor, where the game holds him, keeps the player from the stairs; once he
-    // stepped aside, the player reaches them.
+    // stepped aside, the player reaches them. Gold and Silver keep the map's first object event in their map
+    // object 2, Crystal in its map object 1.
+    void aPersonBesideThePlayerBlocksTheWalk_data()
+    {
+        QTest::addColumn<bool>("crystal");
+        QTest::addColumn<int>("mapObject");
+        QTest::newRow("Gold and Silver") << false << 2;
+        QTest::newRow("Crystal") << true << 1;
+    }
+
     void aPersonBesideThePlayerBlocksTheWalk()
     {
+        QFETCH(bool, crystal);
+        QFETCH(int, mapObject);
         using namespace synthetic::maps;
-        const auto image = maps::MapReader::fromImage(
-            image::ImageBytes(walkImage({"#S####", "#.####", "#.####", "#...P#", "######", "######"})));
+        const Bytes corridor = walkImage({"#S####", "#.####", "#.####", "#...P#", "######", "######"});
+        const maps::Release &release = crystal ? maps::Release::crystal() : maps::Release::goldSilver();
+        const auto image =
+            maps::MapReader::fromImage(image::ImageBytes(crystal ? asCrystal(corridor) : corridor), release);
         QVERIFY(image.ok());
         const auto walkWith = [&](int x, int y) {
             Ram ram = playerAt();
-            // The map's first object event is the game's map object 2.
-            putPerson(ram, play::kFirstEventObject, 1, 4, 3, x, y); // where the map put him, out of the way
-            return fields::judgeWord(play::wordOf(ram, kAddresses), &image.value(),
-                                     maps::MapCatalogue::goldSilver(), maps::TimeOfDay::Day);
+            putPerson(ram, mapObject, 1, 4, 3, x, y); // where the map put him, out of the way
+            return fields::judgeWord(play::wordOf(ram, kAddresses), &image.value(), release,
+                                     maps::TimeOfDay::Day);
         };
         const fields::GameVerdict blocked = walkWith(1, 3);
         QVERIFY(blocked.walk && blocked.walk->ok());
