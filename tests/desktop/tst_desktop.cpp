@@ -13,6 +13,37 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
+namespace {
+
+// Runs drive on the file dialog as soon as it is up, however long that takes, then leaves the dialog to it;
+// should the dialog never be driven, closes it so that the test fails instead of hanging.
+class DialogDriver final : public QObject {
+public:
+    explicit DialogDriver(std::function<void(QFileDialog *)> drive) : m_drive(std::move(drive))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_timer.stop();
+            m_drive(dialog);
+        });
+        m_timer.start(10);
+        QTimer::singleShot(60000, this, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+    }
+
+private:
+    std::function<void(QFileDialog *)> m_drive;
+    QTimer m_timer;
+};
+
+} // namespace
+
 class TestDesktop : public QObject {
     Q_OBJECT
 
@@ -36,13 +67,7 @@ private slots:
         };
 
         QStringList filters, underGbc, underAll;
-        // Drives the dialog as soon as it is up, however long that takes.
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            driver.stop();
+        const DialogDriver driver([&](QFileDialog *dialog) {
             filters = dialog->nameFilters();
             dialog->setDirectory(dir.path());
             if (QTest::qWaitFor([&] { return listed(dialog, dir.path()).size() == 1; }, 10000))
@@ -57,12 +82,6 @@ private slots:
             dialog->selectFile(QStringLiteral("image"));
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
-        });
-        driver.start(10);
-        // Should the dialog never be driven, the test fails instead of hanging.
-        QTimer::singleShot(60000, this, [] {
-            if (QWidget *dialog = QApplication::activeModalWidget())
-                dialog->close();
         });
 
         SystemDesktop desktop;
@@ -80,12 +99,7 @@ private slots:
     {
         QTemporaryDir dir;
         QString folder, proposedName, renamed;
-        QTimer driver;
-        connect(&driver, &QTimer::timeout, this, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            driver.stop();
+        const DialogDriver driver([&](QFileDialog *dialog) {
             folder = dialog->directory().absolutePath();
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             proposedName = name->text();
@@ -95,11 +109,6 @@ private slots:
             renamed = name->text();
             auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
             QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
-        });
-        driver.start(10);
-        QTimer::singleShot(60000, this, [] {
-            if (QWidget *dialog = QApplication::activeModalWidget())
-                dialog->close();
         });
 
         SystemDesktop desktop;

@@ -32,15 +32,7 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS COMMAND...: retries the command until it succeeds, for at most SECONDS.
-wait_for() {
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -lt $deadline ] || return 1
-        sleep 0.2
-    done
-}
+source "$here/../support/display.sh"
 
 # put_bytes FILE OFFSET BYTES: BYTES may hold escapes such as \x00, which a shell string cannot carry.
 put_bytes() {
@@ -91,10 +83,6 @@ open_menu() {
     focus "$main"
     xdotool key "$1"
     wait_for 5 more_program_windows_than "$before" || fail "the menu of $1 did not open"
-}
-
-window_manager_ready() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
 }
 
 window_named() {
@@ -193,16 +181,9 @@ for image in "$gold" "$silver" "$other" "$with_maps" "$japanese" "$game"; do
     cp "$image" "$image.before"
 done
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_display 1600x1000 "$work" || fail "no display"
 # The kept game states go to a cache of this run alone.
 export XDG_CACHE_HOME="$work/cache"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# A window mapped while the window manager still starts up is never managed.
-wait_for 10 window_manager_ready || fail "the window manager did not start"
 
 # A program joins the accessibility bus only when the bus is there as it starts; asking for it starts it.
 /usr/bin/python3 "$here/heard.py" Verindel >/dev/null 2>&1 || true
