@@ -17,9 +17,11 @@ int mapKey(int group, int number)
 
 constexpr int kNameRole = Qt::UserRole + 1;
 
+} // namespace
+
 // The maps in the order they match what was typed: those named so first, then those whose name begins so,
 // then those whose entry holds it, each in the list's order.
-class Matches final : public QSortFilterProxyModel {
+class MapPicker::Matches final : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
 
@@ -52,8 +54,6 @@ private:
     QString m_typed;
 };
 
-} // namespace
-
 MapPicker::MapPicker(QWidget *parent) : QComboBox(parent), m_matches(new Matches(this))
 {
     setObjectName(QStringLiteral("mapPicker"));
@@ -73,7 +73,7 @@ MapPicker::MapPicker(QWidget *parent) : QComboBox(parent), m_matches(new Matches
     });
     // Before the completer filters the list by it.
     connect(lineEdit(), &QLineEdit::textEdited, this,
-            [this](const QString &typed) { static_cast<Matches *>(m_matches)->find(typed); });
+            [this](const QString &typed) { m_matches->find(typed); });
     connect(lineEdit(), &QLineEdit::returnPressed, this, &MapPicker::takeBestMatch);
 }
 
@@ -98,13 +98,14 @@ void MapPicker::select(int group, int number)
     setCurrentIndex(findData(mapKey(group, number)));
 }
 
-// A match chosen in the list is the completer's to take.
+// Enter takes the best match of what was typed; one chosen in the list is the completer's to take, and the
+// map shown needs taking no more.
 void MapPicker::takeBestMatch()
 {
     const QAbstractItemView *list = completer()->popup();
     if ((list->isVisible() && list->currentIndex().isValid()) || currentText() == itemText(currentIndex()))
         return;
-    static_cast<Matches *>(m_matches)->find(currentText());
+    m_matches->find(currentText());
     if (m_matches->rowCount() == 0)
         return;
     const int best = m_matches->mapToSource(m_matches->index(0, 0)).row();

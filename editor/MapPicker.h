@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 
-class QSortFilterProxyModel;
-
 namespace maps {
 class MapCatalogue;
 class MapReader;
@@ -25,7 +23,9 @@ signals:
     void mapChosen(int group, int number);
 
 private:
+    class Matches;
+
     void takeBestMatch();
 
-    QSortFilterProxyModel *m_matches;
+    Matches *m_matches;
 };
