@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include "Document.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -87,19 +89,14 @@ bool SystemDesktop::openTextFile(const QString &path)
 #endif
 }
 
-// Installed beside the editor, and built there.
 QString SystemDesktop::playProgram()
 {
-    const QFileInfo program(QCoreApplication::applicationDirPath() + QStringLiteral("/verindel-play"));
-    return program.isExecutable() ? program.filePath() : QString();
+    return fields::installedPlayProgram();
 }
 
-// The user's cache: states are made again where they are lost.
 QString SystemDesktop::stateFolder()
 {
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/states");
-    return QDir().mkpath(folder) ? folder : QString();
+    return fields::keptStatesFolder();
 }
 
 void SystemDesktop::endProgram()

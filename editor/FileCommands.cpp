@@ -1,14 +1,9 @@
 #include "FileCommands.h"
 
 #include "Desktop.h"
-#include "FieldRules.h"
-#include "Patch.h"
-#include "RomPatcher.h"
 #include "RomView.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,21 +14,10 @@ const QString kUnsupportedMessage =
                    "Please Open a new Gold/Silver ROM, once you open the program "
                    "again.");
 const QString kFillMessage = QStringLiteral("Please fill all textboxes in.");
-const QString kSavedMessage = QStringLiteral("Changes were successfully made");
 const QString kPatchTitle = QStringLiteral("Save Patch");
 const QString kIpsFilter = QStringLiteral("IPS patches (*.ips)");
 const QString kBpsFilter = QStringLiteral("BPS patches (*.bps)");
 const QString kPatchFilters = kIpsFilter + QStringLiteral(";;") + kBpsFilter;
-
-std::string localPath(const QString &path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString failureMessage(const QString &action, const QString &path, const std::string &reason)
-{
-    return QStringLiteral("%1 %2\n\nReason: %3.").arg(action, path, QString::fromStdString(reason));
-}
 
 // The filter chosen, unless the name says the other format: a patcher goes by the name.
 rom::PatchFormat patchFormatOf(const Desktop::SaveChoice &chosen)
@@ -63,7 +47,7 @@ void FileCommands::openNewRom()
 
 void FileCommands::openFile(const QString &path)
 {
-    load(QFileInfo(path).absoluteFilePath(), m_path.isEmpty());
+    load(QFileInfo(path).absoluteFilePath(), !m_document);
 }
 
 void FileCommands::open(bool firstLoad)
@@ -75,34 +59,29 @@ void FileCommands::open(bool firstLoad)
 
 void FileCommands::load(const QString &path, bool firstLoad)
 {
-    rom::ReadResult image = rom::readStartData(localPath(path));
-    switch (image.outcome) {
+    Document::Opening opening = Document::open(path);
+    switch (opening.outcome) {
     case rom::Outcome::Unsupported:
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, kUnsupportedMessage);
         m_desktop.endProgram();
         return;
     case rom::Outcome::Failed:
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
-                              failureMessage(QStringLiteral("Could not load"), path, image.reason));
+                              fields::failureMessage(QStringLiteral("Could not load"), path, opening.reason));
         return;
     case rom::Outcome::Ok:
         break;
     }
 
-    m_path = path;
-    m_identity = image.identity;
-    m_places = image.places;
-    m_view.showFileSize(image.fileSize);
+    m_document = std::move(opening.document);
+    m_view.showFileSize(m_document->fileSize());
     m_view.showImagePath(path);
     if (firstLoad)
         m_view.enterRomLoaded();
-    m_image = image.image;
     // The maps first, so that nothing showing the new location draws it from the image loaded before.
-    const maps::Release &release =
-        image.kind == rom::RomKind::Crystal ? maps::Release::crystal() : maps::Release::goldSilver();
-    m_view.showMaps(release, maps::MapReader::fromImage(std::move(image.image), release));
-    m_view.showLocation(image.location);
-    m_view.showKind(image.kind);
+    m_view.showMaps(*m_document);
+    m_view.showLocation(m_document->held().location);
+    m_view.showKind(m_document->kind());
 }
 
 std::optional<fields::StartValues> FileCommands::valuesToWrite()
@@ -130,16 +109,14 @@ void FileCommands::saveRom()
     const auto values = valuesToWrite();
     if (!values)
         return;
-    const rom::WriteResult written =
-        rom::writeStartData(localPath(m_path), values->location, values->amount, m_identity);
-    if (written.identity)
-        m_identity = written.identity;
+    const rom::WriteResult written = m_document->save(*values);
     if (written.outcome != rom::Outcome::Ok) {
-        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
-                              failureMessage(QStringLiteral("Could not save"), m_path, written.reason));
+        m_desktop.showMessage(
+            m_dialogParent, Desktop::Icon::Critical,
+            fields::failureMessage(QStringLiteral("Could not save"), m_document->path(), written.reason));
         return;
     }
-    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, kSavedMessage);
+    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, fields::kSavedMessage);
 }
 
 void FileCommands::savePatch()
@@ -147,37 +124,20 @@ void FileCommands::savePatch()
     const auto values = valuesToWrite();
     if (!values)
         return;
-    // Only the first bytes of a longer file are kept, and a patch describes the whole of it.
-    if (m_image.size() > image::kLargestCartridge) {
+    if (const auto refused = m_document->cannotPatch()) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
-                              failureMessage(QStringLiteral("Could not make a patch of"), m_path,
-                                             "the file is longer than any Game Boy Color cartridge"));
+                              fields::failureMessage(QStringLiteral("Could not make a patch of"),
+                                                     m_document->path(), *refused));
         return;
     }
-    const Desktop::SaveChoice chosen = m_desktop.saveFileName(m_dialogParent, kPatchTitle, kPatchFilters,
-                                                              besideImage(m_path, QStringLiteral(".ips")));
+    const Desktop::SaveChoice chosen = m_desktop.saveFileName(
+        m_dialogParent, kPatchTitle, kPatchFilters, besideImage(m_document->path(), QStringLiteral(".ips")));
     if (chosen.path.isEmpty())
         return;
-    const auto refuse = [&](const std::string &reason) {
+    if (const auto refused = m_document->writePatch(*values, patchFormatOf(chosen), chosen.path)) {
         m_desktop.showMessage(
             m_dialogParent, Desktop::Icon::Critical,
-            failureMessage(QStringLiteral("Could not save the patch to"), chosen.path, reason));
-    };
-    // Replacing the image with its own patch would lose the image.
-    if (QFileInfo(chosen.path).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath()) {
-        refuse("that is the image itself; a patch goes into a file of its own");
-        return;
-    }
-    const std::vector<std::uint8_t> patch =
-        rom::makePatch(patchFormatOf(chosen), m_image.all(),
-                       rom::startDataWrites(m_places, values->location, values->amount));
-    // Written whole or not at all: a file already there stays as it was until the patch is complete.
-    QSaveFile file(chosen.path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char *>(patch.data()), static_cast<qint64>(patch.size()))
-               != static_cast<qint64>(patch.size())
-        || !file.commit()) {
-        refuse(file.errorString().toStdString());
+            fields::failureMessage(QStringLiteral("Could not save the patch to"), chosen.path, *refused));
         return;
     }
     m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Document.h"
 #include "FieldRules.h"
-#include "RomPatcher.h"
 
 #include <QString>
 
@@ -25,9 +25,8 @@ public:
     // Writes what Save ROM would change, against the image as it was opened, as a patch file of its own.
     void savePatch();
     void exitProgram();
-    // The image as loaded, for a copy to play; empty before a load.
-    const image::ImageBytes &loadedImage() const { return m_image; }
-    const QString &imagePath() const { return m_path; }
+    // The image loaded last; none before a load.
+    const Document *document() const { return m_document ? &*m_document : nullptr; }
 
 private:
     void open(bool firstLoad);
@@ -38,9 +37,5 @@ private:
     RomView &m_view;
     Desktop &m_desktop;
     QWidget *m_dialogParent;
-    QString m_path; // of the image loaded last, as the dialog returned it
-    // That image as this program last read or wrote it; a save refuses a file that changed since.
-    std::optional<rom::FileIdentity> m_identity;
-    image::ImageBytes m_image;
-    rom::StartPlaces m_places; // in that image
+    std::optional<Document> m_document;
 };

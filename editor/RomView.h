@@ -1,8 +1,7 @@
 #pragma once
 
+#include "Document.h"
 #include "FieldRules.h"
-#include "MapReader.h"
-#include "RomPatcher.h"
 
 #include <QString>
 
@@ -15,7 +14,7 @@ public:
     virtual void showKind(rom::RomKind kind) = 0;
     virtual void showLocation(const rom::StartLocation &location) = 0;
     // The loaded image's release, and its maps or why they cannot be read.
-    virtual void showMaps(const maps::Release &release, maps::MapReader::Result<maps::MapReader> maps) = 0;
+    virtual void showMaps(const Document &document) = 0;
     virtual fields::FieldTexts fieldTexts() const = 0;
 
 protected:

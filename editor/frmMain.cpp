@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -493,17 +492,7 @@ void frmMain::showFileSize(std::uint64_t bytes)
 
 void frmMain::showKind(rom::RomKind kind)
 {
-    switch (kind) {
-    case rom::RomKind::Gold:
-        Label11->setText(QStringLiteral("Gold ROM"));
-        break;
-    case rom::RomKind::Silver:
-        Label11->setText(QStringLiteral("Silver ROM"));
-        break;
-    case rom::RomKind::Crystal:
-        Label11->setText(QStringLiteral("Crystal ROM"));
-        break;
-    }
+    Label11->setText(fields::kindName(kind));
 }
 
 // Another image's start: nothing of the one before can be undone.
@@ -636,18 +625,11 @@ void frmMain::applyLimit(const Box &box)
     }
 }
 
-void frmMain::showMaps(const maps::Release &release, maps::MapReader::Result<maps::MapReader> maps)
+void frmMain::showMaps(const Document &document)
 {
-    m_release = &release;
-    m_maps.reset();
-    m_mapsFailure.clear();
-    if (maps.ok())
-        m_maps = std::make_shared<const maps::MapReader>(std::move(maps.value()));
-    else
-        m_mapsFailure = QString::fromStdString(maps.error().reason);
     // The location that follows shows them.
     if (m_mapWindow) {
-        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release, m_fileCommands.imagePath());
+        m_mapWindow->setMaps(document.maps(), document.mapsFailure(), document.release(), document.path());
         m_mapWindow->setPlayer(player());
     }
     // Another image: the game of the one before ends, and its word goes.
@@ -664,7 +646,7 @@ void frmMain::showPlayable()
 {
     const fields::FieldTexts texts = fieldTexts();
     const bool installed = !m_desktop.playProgram().isEmpty();
-    const bool start = !m_fileCommands.loadedImage().all().empty() && fields::valuesOf(texts).holdLocation();
+    const bool start = m_fileCommands.document() && fields::valuesOf(texts).holdLocation();
     const QString why = installed
                             ? QString()
                             : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
@@ -681,41 +663,15 @@ void frmMain::showPlayable()
 // None, and the user told why, where the image cannot be played.
 std::optional<fields::GameStart> frmMain::gameStart()
 {
-    const fields::FieldTexts texts = fieldTexts();
-    const fields::BoxValues values = fields::valuesOf(texts);
-    const maps::TimeOfDay time = m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
-    const int hour = maps::hourOf(time);
-    const std::span<const std::uint8_t> image = m_fileCommands.loadedImage().all();
-    auto copy = rom::playCopy(image, {values.bank, values.number, values.x, values.y, values.money, hour});
-    if (!copy.ok()) {
+    auto start = m_fileCommands.document()->gameStart(fieldTexts(), maps::hourOf(timeOfDay()), player(),
+                                                      m_desktop.stateFolder());
+    if (!start.ok()) {
         m_desktop.showMessage(
             this, Desktop::Icon::Critical,
-            QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(copy.error())));
+            QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(start.error())));
         return std::nullopt;
     }
-    fields::GameStart start{std::move(copy.value()),   {}, m_maps, m_release, time, {}, player(),
-                            m_fileCommands.imagePath()};
-    if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
-        const auto map = fields::namedMap(texts, m_release->catalogue, m_maps.get());
-        const maps::Step standing = judged->value().frame.standing;
-        start.prediction = {
-            map->group,        map->number,
-            standing.x,        standing.y,
-            map->name,         true,
-            start.copy.amount, fields::reachedNames(judged->value().walk, m_release->catalogue)};
-    }
-    // A state serves every game of the same image, hour and player: the intro chose him or her before.
-    if (const QString folder = m_desktop.stateFolder(); !folder.isEmpty()) {
-        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(image.data()),
-                                                         static_cast<qsizetype>(image.size()));
-        start.statePath =
-            QStringLiteral("%1/%2-%3%4.state")
-                .arg(folder,
-                     QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()))
-                .arg(hour)
-                .arg(player() == maps::Player::Girl ? QStringLiteral("-girl") : QString());
-    }
-    return start;
+    return std::move(start.value());
 }
 
 void frmMain::play()
@@ -780,24 +736,41 @@ void frmMain::connectCheck()
 }
 
 // What the game's word was asked for: the boxes' values, the hour and the player.
+const maps::MapReader *frmMain::maps() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->maps().get() : nullptr;
+}
+
+const maps::Release &frmMain::release() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->release() : maps::Release::goldSilver();
+}
+
+// The Map window's hour, or the one the intro offers.
+maps::TimeOfDay frmMain::timeOfDay() const
+{
+    return m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
+}
+
 QString frmMain::gameKey() const
 {
     const fields::FieldTexts texts = fieldTexts();
-    return QStringList{
-        texts.bank,
-        texts.number,
-        texts.x,
-        texts.y,
-        texts.money,
-        QString::number(static_cast<int>(m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day)),
-        QString::number(static_cast<int>(player()))}
+    return QStringList{texts.bank,
+                       texts.number,
+                       texts.x,
+                       texts.y,
+                       texts.money,
+                       QString::number(static_cast<int>(timeOfDay())),
+                       QString::number(static_cast<int>(player()))}
         .join(QLatin1Char('\n'));
 }
 
 // The one chosen where the game asks boy or girl; the boy elsewhere.
 maps::Player frmMain::player() const
 {
-    return m_release->offersGirl() ? m_chosenPlayer : maps::Player::Boy;
+    return release().offersGirl() ? m_chosenPlayer : maps::Player::Boy;
 }
 
 // Below the note, and first in the Map window's status line; the start is not judged again for it.
@@ -825,11 +798,11 @@ void frmMain::showMapNote()
         return;
     showPlayable();
     const fields::FieldTexts texts = fieldTexts();
-    const maps::TimeOfDay time = m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
-    const auto start = fields::startOf(texts, m_maps.get(), time);
-    m_nearest = fields::nearestStart(texts, m_maps.get(), time, start);
+    const maps::TimeOfDay time = timeOfDay();
+    const auto start = fields::startOf(texts, maps(), time);
+    m_nearest = fields::nearestStart(texts, maps(), time, start);
     mnuNearest->setEnabled(m_nearest && m_nearest->step);
-    m_mapNote = fields::mapNote(texts, m_release->catalogue, m_maps.get(), start, m_nearest);
+    m_mapNote = fields::mapNote(texts, release().catalogue, maps(), start, m_nearest);
     if (m_mapWindow)
         m_mapWindow->showLocation(texts, start, m_nearest);
     // The game's word stands only for what it was asked for.
@@ -844,7 +817,10 @@ void frmMain::showMapWindow()
 {
     if (!m_mapWindow) {
         m_mapWindow = new MapWindow(this, m_desktop);
-        m_mapWindow->setMaps(m_maps, m_mapsFailure, *m_release, m_fileCommands.imagePath());
+        const Document *document = m_fileCommands.document();
+        m_mapWindow->setMaps(document ? document->maps() : nullptr,
+                             document ? document->mapsFailure() : QString(), release(),
+                             document ? document->path() : QString());
         m_mapWindow->setPlayer(player());
         showMapNote();
         connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);

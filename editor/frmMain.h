@@ -44,7 +44,7 @@ public:
     void showFileSize(std::uint64_t bytes) override;
     void showKind(rom::RomKind kind) override;
     void showLocation(const rom::StartLocation &location) override;
-    void showMaps(const maps::Release &release, maps::MapReader::Result<maps::MapReader> maps) override;
+    void showMaps(const Document &document) override;
     fields::FieldTexts fieldTexts() const override;
 
 protected:
@@ -81,6 +81,10 @@ private:
     void connectCheck();
     QString gameKey() const;
     maps::Player player() const;
+    // The loaded image's maps (none before a load or where they cannot be read) and release.
+    const maps::MapReader *maps() const;
+    const maps::Release &release() const;
+    maps::TimeOfDay timeOfDay() const;
     void showGameWord(const QString &word);
     QRect locationBoxesFrame() const;
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
@@ -103,10 +107,7 @@ private:
     FileCommands m_fileCommands;
     AboutCommands m_aboutCommands;
     // The loaded image's maps, or why they cannot be read.
-    std::shared_ptr<const maps::MapReader> m_maps;
-    QString m_mapsFailure;
-    const maps::Release *m_release = &maps::Release::goldSilver(); // the loaded image's
-    maps::Player m_chosenPlayer = maps::Player::Boy;               // where the game asks
+    maps::Player m_chosenPlayer = maps::Player::Boy; // where the game asks
     QString m_mapNote; // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;

@@ -78,9 +78,11 @@ std::uint32_t crcOf(std::span<const std::uint8_t> bytes)
 
 // A record's offset of "EOF" would read as the end of the patch.
 constexpr std::uint64_t kIpsEndAsOffset = 0x454F46;
+// A record says where in 3 bytes and how much in 2.
+constexpr std::uint64_t kIpsOffsetsEnd = 1 << 24, kIpsLongestRecord = 0xFFFF;
 
 // A save's stretches are a few bytes each: one record apiece.
-Bytes ipsPatch(const Bytes &target, const std::vector<Stretch> &stretches)
+PatchResult ipsPatch(const Bytes &target, const std::vector<Stretch> &stretches)
 {
     Bytes patch{'P', 'A', 'T', 'C', 'H'};
     for (Stretch stretch : stretches) {
@@ -88,6 +90,10 @@ Bytes ipsPatch(const Bytes &target, const std::vector<Stretch> &stretches)
             --stretch.offset;
             ++stretch.size;
         }
+        if (stretch.offset + stretch.size > kIpsOffsetsEnd)
+            return std::string("an IPS patch reaches no byte at or past 16 MiB; save it as a BPS patch");
+        if (stretch.size > kIpsLongestRecord)
+            return std::string("an IPS record holds at most 65535 bytes");
         putBigEndian(patch, stretch.offset, 3);
         putBigEndian(patch, stretch.size, 2);
         const auto from = target.begin() + static_cast<std::ptrdiff_t>(stretch.offset);
@@ -128,8 +134,8 @@ Bytes bpsPatch(std::span<const std::uint8_t> source, const Bytes &target,
 
 } // namespace
 
-std::vector<std::uint8_t> makePatch(PatchFormat format, std::span<const std::uint8_t> image,
-                                    const std::vector<StartDataWrite> &writes)
+PatchResult makePatch(PatchFormat format, std::span<const std::uint8_t> image,
+                      const std::vector<StartDataWrite> &writes)
 {
     const Bytes target = written(image, writes);
     const std::vector<Stretch> stretches = stretchesOf(writes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Result.h"
 #include "RomPatcher.h"
 
 #include <cstdint>
@@ -11,9 +12,13 @@ namespace rom {
 
 enum class PatchFormat { Ips, Bps };
 
-// Makes of the image, as given, what a save of these writes leaves. IPS reaches offsets below 16 MB; BPS
-// carries the CRC-32 of the image before and after, and of the patch itself.
-std::vector<std::uint8_t> makePatch(PatchFormat format, std::span<const std::uint8_t> image,
-                                    const std::vector<StartDataWrite> &writes);
+// The patch's bytes, or why the format cannot carry the change.
+using PatchResult = image::Result<std::vector<std::uint8_t>, std::string>;
+
+// Makes of the image, as given, what a save of these writes leaves. IPS reaches offsets below 16 MiB, in
+// records of at most 65535 bytes, and refuses a change beyond them; BPS carries the CRC-32 of the image
+// before and after, and of the patch itself.
+PatchResult makePatch(PatchFormat format, std::span<const std::uint8_t> image,
+                      const std::vector<StartDataWrite> &writes);
 
 } // namespace rom

@@ -30,7 +30,7 @@ public:
     void showFileSize(std::uint64_t) override {}
     void showKind(rom::RomKind) override {}
     void showLocation(const rom::StartLocation &) override {}
-    void showMaps(const maps::Release &, maps::MapReader::Result<maps::MapReader>) override {}
+    void showMaps(const Document &) override {}
     fields::FieldTexts fieldTexts() const override { return texts; }
 };
 

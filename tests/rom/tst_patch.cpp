@@ -36,6 +36,8 @@ private slots:
     void appliedAsAnyPatcherDoesItMakesWhatSaveWrites();
     void bpsFitsOnlyTheImageItWasMadeFrom();
     void anIpsRecordAtTheEndMarkersOffsetStartsABytesEarlier();
+    void ipsRefusesWhatItCannotCarry_data();
+    void ipsRefusesWhatItCannotCarry();
 };
 
 void PatchTest::appliedAsAnyPatcherDoesItMakesWhatSaveWrites_data()
@@ -80,7 +82,8 @@ void PatchTest::appliedAsAnyPatcherDoesItMakesWhatSaveWrites()
 
     const Bytes patch =
         rom::makePatch(format, opened.image.all(),
-                       rom::startDataWrites(opened.places, location, static_cast<std::uint16_t>(amount)));
+                       rom::startDataWrites(opened.places, location, static_cast<std::uint16_t>(amount)))
+            .value();
     QCOMPARE(readFile(path), image);
     QCOMPARE(rom::writeStartData(local, location, static_cast<std::uint16_t>(amount)).outcome,
              rom::Outcome::Ok);
@@ -95,7 +98,8 @@ void PatchTest::bpsFitsOnlyTheImageItWasMadeFrom()
     const Bytes image = bytesOf(usImage("GLD"));
     const Bytes patch =
         rom::makePatch(PatchFormat::Bps, image,
-                       rom::startDataWrites({kUsLocation, kUsMoneyHigh, kUsMoneyLow}, {1, 2, 3, 4}, 500));
+                       rom::startDataWrites({kUsLocation, kUsMoneyHigh, kUsMoneyLow}, {1, 2, 3, 4}, 500))
+            .value();
     Bytes another = image;
     another[0x4000] ^= 1;
     QCOMPARE(patching::applyBps(another, patch).refusal, std::string("the source checksum is wrong"));
@@ -107,7 +111,7 @@ void PatchTest::anIpsRecordAtTheEndMarkersOffsetStartsABytesEarlier()
     constexpr std::uint64_t kEndMarker = 0x454F46;
     const Bytes image(kEndMarker + 16, 0x11);
     const std::vector<rom::StartDataWrite> writes{{kEndMarker, {1, 2, 3, 4}}, {kEndMarker + 8, {5}}};
-    const Bytes patch = rom::makePatch(PatchFormat::Ips, image, writes);
+    const Bytes patch = rom::makePatch(PatchFormat::Ips, image, writes).value();
 
     const patching::Applied applied = patching::applyIps(image, patch);
     QCOMPARE(applied.refusal, std::string());
@@ -115,6 +119,40 @@ void PatchTest::anIpsRecordAtTheEndMarkersOffsetStartsABytesEarlier()
     std::ranges::copy(writes[0].bytes, expected.begin() + kEndMarker);
     expected[kEndMarker + 8] = 5;
     QVERIFY(applied.image == expected);
+}
+
+// An IPS record says where in 3 bytes and how much in 2: a change it cannot say is refused, not cut short;
+// BPS carries it.
+void PatchTest::ipsRefusesWhatItCannotCarry_data()
+{
+    QTest::addColumn<quint64>("offset");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the last byte below 16 MiB") << quint64(0xFFFFFF) << 1 << false;
+    QTest::newRow("at 16 MiB") << quint64(0x1000000) << 1 << true;
+    QTest::newRow("across 16 MiB") << quint64(0xFFFFFE) << 4 << true;
+    QTest::newRow("65535 bytes together") << quint64(0x10) << 0xFFFF << false;
+    QTest::newRow("65536 bytes together") << quint64(0x10) << 0x10000 << true;
+}
+
+void PatchTest::ipsRefusesWhatItCannotCarry()
+{
+    QFETCH(quint64, offset);
+    QFETCH(int, size);
+    QFETCH(bool, refused);
+    const Bytes image(0x1000010, 0x11);
+    const std::vector<rom::StartDataWrite> writes{{offset, Bytes(static_cast<std::size_t>(size), 0x22)}};
+
+    const rom::PatchResult ips = rom::makePatch(PatchFormat::Ips, image, writes);
+    const rom::PatchResult bps = rom::makePatch(PatchFormat::Bps, image, writes);
+
+    QCOMPARE(!ips.ok(), refused);
+    QVERIFY(bps.ok());
+    Bytes expected = image;
+    std::ranges::copy(writes[0].bytes, expected.begin() + static_cast<std::ptrdiff_t>(offset));
+    QVERIFY(patching::applyBps(image, bps.value()).image == expected);
+    if (!refused)
+        QVERIFY(patching::applyIps(image, ips.value()).image == expected);
 }
 
 QTEST_GUILESS_MAIN(PatchTest)

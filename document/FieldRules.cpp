@@ -128,7 +128,8 @@ BoxValues valuesOf(const FieldTexts &texts)
     };
     const auto money = wholeNumber(Field::Money, texts.money);
     return {byte(Field::Bank, texts.bank), byte(Field::Number, texts.number), byte(Field::X, texts.x),
-            byte(Field::Y, texts.y), money ? std::optional(static_cast<std::uint16_t>(*money)) : std::nullopt};
+            byte(Field::Y, texts.y),
+            money ? std::optional(static_cast<std::uint16_t>(*money)) : std::nullopt};
 }
 
 } // namespace fields

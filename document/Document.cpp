@@ -1,0 +1,169 @@
+#include "Document.h"
+
+#include "MapNote.h"
+#include "PlayCopy.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+std::string localPath(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+Document::Opening Document::open(const QString &path)
+{
+    rom::ReadResult read = rom::readStartData(localPath(path));
+    if (read.outcome != rom::Outcome::Ok)
+        return {read.outcome, read.reason, std::nullopt};
+    Document document;
+    document.m_path = path;
+    document.m_kind = read.kind;
+    document.m_fileSize = read.fileSize;
+    document.m_identity = read.identity;
+    document.m_places = read.places;
+    const std::span<const std::uint8_t> bytes = read.image.all();
+    document.m_held = {read.location, static_cast<std::uint16_t>(bytes[read.places.moneyHigh] << 8
+                                                                 | bytes[read.places.moneyLow])};
+    document.m_digest = QString::fromLatin1(
+        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+    document.m_image = read.image;
+    document.m_release =
+        read.kind == rom::RomKind::Crystal ? &maps::Release::crystal() : &maps::Release::goldSilver();
+    auto maps = maps::MapReader::fromImage(std::move(read.image), *document.m_release);
+    if (maps.ok())
+        document.m_maps = std::make_shared<const maps::MapReader>(std::move(maps.value()));
+    else
+        document.m_mapsFailure = QString::fromStdString(maps.error().reason);
+    return {rom::Outcome::Ok, {}, std::move(document)};
+}
+
+rom::WriteResult Document::save(const fields::StartValues &values)
+{
+    rom::WriteResult written =
+        rom::writeStartData(localPath(m_path), values.location, values.amount, m_identity);
+    if (written.identity)
+        m_identity = written.identity;
+    if (written.outcome == rom::Outcome::Ok)
+        m_held = values;
+    return written;
+}
+
+std::optional<std::string> Document::cannotPatch() const
+{
+    // Only the first bytes of a longer file are kept, and a patch describes the whole of it.
+    if (m_image.size() > image::kLargestCartridge)
+        return "the file is longer than any Game Boy Color cartridge";
+    return std::nullopt;
+}
+
+std::optional<std::string> Document::writePatch(const fields::StartValues &values, rom::PatchFormat format,
+                                                const QString &patchPath) const
+{
+    if (const auto refused = cannotPatch())
+        return refused;
+    // Replacing the image with its own patch would lose the image.
+    if (QFileInfo(patchPath).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
+        return "that is the image itself; a patch goes into a file of its own";
+    const auto patch =
+        rom::makePatch(format, m_image.all(), rom::startDataWrites(m_places, values.location, values.amount));
+    if (!patch.ok())
+        return patch.error();
+    // Written whole or not at all: a file already there stays as it was until the patch is complete.
+    QSaveFile file(patchPath);
+    const auto size = static_cast<qint64>(patch.value().size());
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char *>(patch.value().data()), size) != size || !file.commit())
+        return file.errorString().toStdString();
+    return std::nullopt;
+}
+
+image::Result<fields::GameStart, std::string> Document::gameStart(const fields::FieldTexts &texts, int hour,
+                                                                  maps::Player player,
+                                                                  const QString &stateFolder) const
+{
+    const fields::BoxValues values = fields::valuesOf(texts);
+    auto copy =
+        rom::playCopy(m_image.all(), {values.bank, values.number, values.x, values.y, values.money, hour});
+    if (!copy.ok())
+        return copy.error();
+    const maps::TimeOfDay time = fields::timeOfDayAt(hour);
+    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_release, time, {}, player, m_path};
+    if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
+        const auto map = fields::namedMap(texts, m_release->catalogue, m_maps.get());
+        const maps::Step standing = judged->value().frame.standing;
+        start.prediction = {
+            map->group,        map->number,
+            standing.x,        standing.y,
+            map->name,         true,
+            start.copy.amount, fields::reachedNames(judged->value().walk, m_release->catalogue)};
+    }
+    if (!stateFolder.isEmpty())
+        start.statePath = stateFolder + QLatin1Char('/') + fields::keptStateName(m_digest, hour, player);
+    return start;
+}
+
+namespace fields {
+
+QString kindName(rom::RomKind kind)
+{
+    switch (kind) {
+    case rom::RomKind::Gold:
+        return QStringLiteral("Gold ROM");
+    case rom::RomKind::Silver:
+        return QStringLiteral("Silver ROM");
+    case rom::RomKind::Crystal:
+        break;
+    }
+    return QStringLiteral("Crystal ROM");
+}
+
+QString failureMessage(const QString &action, const QString &path, const std::string &reason)
+{
+    return QStringLiteral("%1 %2\n\nReason: %3.").arg(action, path, QString::fromStdString(reason));
+}
+
+maps::TimeOfDay timeOfDayAt(int hour)
+{
+    if (hour >= 4 && hour < 10)
+        return maps::TimeOfDay::Morning;
+    if (hour >= 10 && hour < 18)
+        return maps::TimeOfDay::Day;
+    return maps::TimeOfDay::Night;
+}
+
+QString keptStateName(const QString &imageDigest, int hour, maps::Player player)
+{
+    return QStringLiteral("%1-%2%3.state")
+        .arg(imageDigest)
+        .arg(hour)
+        .arg(player == maps::Player::Girl ? QStringLiteral("-girl") : QString());
+}
+
+// Installed beside the editor, and built there.
+QString installedPlayProgram()
+{
+    const QFileInfo program(QCoreApplication::applicationDirPath() + QStringLiteral("/verindel-play"));
+    return program.isExecutable() ? program.filePath() : QString();
+}
+
+// The user's cache: states are made again where they are lost.
+QString keptStatesFolder()
+{
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/states");
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+} // namespace fields

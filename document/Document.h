@@ -1,0 +1,89 @@
+#pragma once
+
+#include "FieldRules.h"
+#include "GameWord.h"
+#include "MapReader.h"
+#include "Patch.h"
+#include "RomPatcher.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// One opened image, with no widgets: where it lies, its release and maps, Save ROM and Save Patch of the
+// values given, and the game that plays them. The windows and the command line are two faces of it.
+class Document {
+public:
+    struct Opening;
+    // The image at path, as Open ROM reads it.
+    static Opening open(const QString &path);
+
+    const QString &path() const { return m_path; }
+    rom::RomKind kind() const { return m_kind; }
+    std::uint64_t fileSize() const { return m_fileSize; }
+    // The start and the money the image held when opened, or as last saved.
+    const fields::StartValues &held() const { return m_held; }
+    const maps::Release &release() const { return *m_release; }
+    // Shared, so that a window drawing from them keeps them past a load of another image.
+    const std::shared_ptr<const maps::MapReader> &maps() const { return m_maps; }
+    const QString &mapsFailure() const { return m_mapsFailure; }
+    const image::ImageBytes &image() const { return m_image; }
+
+    // Writes the values into the image, with every check a save makes: the file must still be the one
+    // opened; a failed write is put back.
+    rom::WriteResult save(const fields::StartValues &values);
+    // Why no patch can be made of this image at all, or none.
+    std::optional<std::string> cannotPatch() const;
+    // What a save of the values would change, against the image as opened, as a patch file of its own,
+    // written whole or not at all; the reason where it cannot be.
+    std::optional<std::string> writePatch(const fields::StartValues &values, rom::PatchFormat format,
+                                          const QString &patchPath) const;
+    // The game of the boxes' values, saved or not (a box left empty plays the image's own), at an hour,
+    // with the prediction to judge its word against; the reason where the image cannot be played. A state
+    // from before the spawn is kept in stateFolder, where one is given.
+    image::Result<fields::GameStart, std::string> gameStart(const fields::FieldTexts &texts, int hour,
+                                                            maps::Player player,
+                                                            const QString &stateFolder) const;
+
+private:
+    Document() = default;
+
+    QString m_path;
+    rom::RomKind m_kind = rom::RomKind::Gold;
+    std::uint64_t m_fileSize = 0;
+    fields::StartValues m_held;
+    std::optional<rom::FileIdentity> m_identity; // a save refuses a file that changed since
+    rom::StartPlaces m_places;
+    image::ImageBytes m_image;
+    const maps::Release *m_release = &maps::Release::goldSilver();
+    std::shared_ptr<const maps::MapReader> m_maps;
+    QString m_mapsFailure;
+    QString m_digest; // of the image as opened, naming its kept states
+};
+
+struct Document::Opening {
+    rom::Outcome outcome = rom::Outcome::Failed;
+    std::string reason; // where it did not open
+    std::optional<Document> document;
+};
+
+namespace fields {
+
+// As the main window names the loaded kind: "Gold ROM".
+QString kindName(rom::RomKind kind);
+inline const QString kSavedMessage = QStringLiteral("Changes were successfully made");
+// "Could not save /path\n\nReason: ...".
+QString failureMessage(const QString &action, const QString &path, const std::string &reason);
+// The time of day of an hour of the game's clock.
+maps::TimeOfDay timeOfDayAt(int hour);
+// The file a game's state from before the spawn is kept in: one for each image, hour and player, since the
+// intro chose all three before.
+QString keptStateName(const QString &imageDigest, int hour, maps::Player player);
+// The play program installed beside this one, or an empty path where there is none.
+QString installedPlayProgram();
+// The user's cache folder for kept states, made where missing; an empty path where it cannot be.
+QString keptStatesFolder();
+
+} // namespace fields

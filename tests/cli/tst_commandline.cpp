@@ -1,0 +1,262 @@
+#include "PatchApplier.h"
+#include "SyntheticGame.h"
+#include "SyntheticImage.h"
+#include "SyntheticMaps.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace synthetic;
+
+namespace {
+
+// A US Gold image with maps whose start is map 1/1, X 3, Y 2, with no money.
+QByteArray imageWithMaps()
+{
+    const synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
+    QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 2});
+    return image;
+}
+
+QByteArray bytesOf(const game::Bytes &bytes)
+{
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+std::vector<std::uint8_t> vectorOf(const QByteArray &bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+struct Ran {
+    int exitCode = -1;
+    QString out, err;
+};
+
+} // namespace
+
+// The program as a build script runs it: no window, no display; data on standard output, reasons on standard
+// error, the image changed only where asked and byte for byte as Save ROM changes it.
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString imageFile(const QByteArray &bytes, const QString &name = QStringLiteral("game.gbc"))
+    {
+        const QString path = m_dir.filePath(name);
+        if (!writeFile(path, bytes))
+            qFatal("cannot write the test image");
+        return path;
+    }
+
+    // Without a display, without a platform plugin chosen: nothing may need one.
+    Ran run(const QStringList &arguments)
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(VERINDEL_PROGRAM), arguments);
+        if (!program.waitForFinished(60000))
+            return {};
+        return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
+                QString::fromUtf8(program.readAllStandardOutput()),
+                QString::fromUtf8(program.readAllStandardError())};
+    }
+
+private slots:
+    void printsWhatTheWindowShows()
+    {
+        const QString path = imageFile(imageWithMaps());
+        const QByteArray before = readFile(path);
+
+        const Ran text = run({QStringLiteral("--print"), path});
+        const Ran json = run({QStringLiteral("--print"), QStringLiteral("--json"), path});
+
+        QCOMPARE(text.exitCode, 0);
+        QCOMPARE(text.out, QStringLiteral("release: Gold ROM\nbank: 1\nmap: 1\nx: 3\ny: 2\n"
+                                          "name: Olivine Pokecenter 1F\nmoney: 0\n"
+                                          "verdict: On foot the player reaches: Olivine Gym.\n"));
+        QCOMPARE(text.err, QString());
+        QCOMPARE(json.exitCode, 0);
+        const QJsonObject printed = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(printed.value(QStringLiteral("release")).toString(), QStringLiteral("Gold ROM"));
+        const QJsonObject start = printed.value(QStringLiteral("start")).toObject();
+        QCOMPARE(start.value(QStringLiteral("bank")).toInt(), 1);
+        QCOMPARE(start.value(QStringLiteral("x")).toInt(), 3);
+        QCOMPARE(start.value(QStringLiteral("name")).toString(), QStringLiteral("Olivine Pokecenter 1F"));
+        QCOMPARE(printed.value(QStringLiteral("money")), QJsonValue(0));
+        QCOMPARE(printed.value(QStringLiteral("walksAway")), QJsonValue(true));
+        QCOMPARE(readFile(path), before);
+    }
+
+    // The same bytes Save ROM writes with those values; --money alone keeps the start.
+    void savesAsSaveRomDoes_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QList<qsizetype>>("changed");
+        QTest::addColumn<int>("money");
+        const QList<qsizetype> location{kUsLocation, kUsLocation + 1, kUsLocation + 2, kUsLocation + 3};
+        QTest::newRow("start and money") << QStringList{"--start", "26,1,5,25", "--money", "1234"}
+                                         << (QList<qsizetype>{kUsMoneyHigh, kUsMoneyLow} + location) << 1234;
+        QTest::newRow("the start alone") << QStringList{"--start", "26,1,5,25"} << location << 3000;
+        QTest::newRow("the money alone, the maximum")
+            << QStringList{"--money", "max"} << QList<qsizetype>{kUsMoneyHigh, kUsMoneyLow} << 65535;
+        QTest::newRow("the default money: nothing to change")
+            << QStringList{"--money", "default"} << QList<qsizetype>{} << 3000;
+    }
+
+    void savesAsSaveRomDoes()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QList<qsizetype>, changed);
+        QFETCH(int, money);
+        const QString path = imageFile(usImage("GLD", {24, 7, 3, 3}));
+        const QByteArray before = readFile(path);
+
+        const Ran ran = run(options + QStringList{path});
+
+        QCOMPARE(ran.exitCode, 0);
+        QCOMPARE(ran.out, QStringLiteral("Changes were successfully made\n"));
+        const QByteArray after = readFile(path);
+        QCOMPARE(differences(before, after), changed);
+        QCOMPARE(byteAt(after, kUsMoneyHigh) * 256 + byteAt(after, kUsMoneyLow), money);
+        if (options.contains(QStringLiteral("--start")))
+            QCOMPARE(after.mid(kUsLocation, 4), QByteArray("\x1A\x01\x05\x19", 4));
+    }
+
+    // A patch of what that save would change, against the image as it is, which stays; applied, the save.
+    void writesThePatchOfThatSave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("IPS") << "start.ips";
+        QTest::newRow("BPS") << "start.BPS";
+    }
+
+    void writesThePatchOfThatSave()
+    {
+        QFETCH(QString, name);
+        const QString path = imageFile(usImage("GLD", {24, 7, 3, 3}));
+        const QByteArray before = readFile(path);
+        const QString patchPath = m_dir.filePath(name);
+
+        const Ran ran =
+            run({QStringLiteral("--start"), QStringLiteral("26,1,5,25"), QStringLiteral("--money"),
+                 QStringLiteral("1234"), QStringLiteral("--patch"), patchPath, path});
+
+        QCOMPARE(ran.exitCode, 0);
+        QCOMPARE(readFile(path), before);
+        const auto patch = vectorOf(readFile(patchPath));
+        const auto applied = name.endsWith(QStringLiteral("ips"))
+                                 ? patching::applyIps(vectorOf(before), patch)
+                                 : patching::applyBps(vectorOf(before), patch);
+        QCOMPARE(applied.refusal, std::string());
+        QCOMPARE(run({QStringLiteral("--start"), QStringLiteral("26,1,5,25"), QStringLiteral("--money"),
+                      QStringLiteral("1234"), path})
+                     .exitCode,
+                 0);
+        QVERIFY(applied.image == vectorOf(readFile(path)));
+    }
+
+    // Each refusal leaves the image as it was, with the window's own reason on standard error.
+    void refusesWithTheReason_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a bank the box would not take")
+            << QStringList{"--start", "27,1,5,25"} << 1 << "Map Bank must be a whole number from 0 to 26.";
+        QTest::newRow("money over the limit")
+            << QStringList{"--money", "65536"} << 1 << "must be a whole number from 0 to 65535.";
+        QTest::newRow("not a number")
+            << QStringList{"--start", "1,x,5,25"} << 1 << "Map Number must be a whole";
+        QTest::newRow("a patch of another kind") << QStringList{"--money", "1", "--patch", "out.txt"} << 1
+                                                 << "a patch's name ends in .ips or .bps";
+        QTest::newRow("not four numbers")
+            << QStringList{"--start", "1,2,3"} << 2 << "--start takes BANK,MAP,X,Y";
+        QTest::newRow("a patch of no change") << QStringList{"--patch", "out.ips"} << 2 << "--patch needs";
+        QTest::newRow("an hour past 23") << QStringList{"--check", "--hour", "24"} << 2 << "--hour takes";
+        QTest::newRow("print and check") << QStringList{"--print", "--check"} << 2 << "One of --print";
+        QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'.";
+    }
+
+    void refusesWithTheReason()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+        const QString path = imageFile(usImage("GLD", {24, 7, 3, 3}));
+        const QByteArray before = readFile(path);
+
+        QDir::setCurrent(m_dir.path());
+        const Ran ran = run(arguments + QStringList{path});
+
+        QCOMPARE(ran.exitCode, exitCode);
+        QVERIFY2(ran.err.contains(reason), qPrintable(ran.err));
+        QCOMPARE(ran.out, QString());
+        QCOMPARE(readFile(path), before);
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("out.ips"))));
+    }
+
+    void refusesAnImageItCannotUse_data()
+    {
+        QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("unsupported") << randomImage("ABC") << "You are using a ROM that is unsupported";
+        QTest::newRow("missing") << QByteArray() << "Could not load";
+    }
+
+    void refusesAnImageItCannotUse()
+    {
+        QFETCH(QByteArray, image);
+        QFETCH(QString, reason);
+        const QString path =
+            image.isEmpty() ? m_dir.filePath(QStringLiteral("missing.gbc")) : imageFile(image);
+
+        const Ran ran = run({QStringLiteral("--money"), QStringLiteral("1"), path});
+
+        QCOMPARE(ran.exitCode, 1);
+        QVERIFY2(ran.err.startsWith(reason), qPrintable(ran.err));
+        if (!image.isEmpty())
+            QCOMPARE(readFile(path), image);
+    }
+
+    // The game's word through the real play program on the synthetic cartridge: it agrees (0), it does not
+    // (1: a scene moves the player), or it gives none (3: a scene that never ends).
+    void checksInTheGame_data()
+    {
+        QTest::addColumn<int>("scene");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("agrees") << int(game::Scene::None) << 0 << "The game agrees.";
+        QTest::newRow("a scene moves him") << int(game::Scene::Moves) << 1 << "The game: a scene walked him";
+        QTest::newRow("a scene that never ends")
+            << int(game::Scene::Endless) << 3 << "A scene holds the player here";
+    }
+
+    void checksInTheGame()
+    {
+        QFETCH(int, scene);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        const QString path = imageFile(bytesOf(game::cartridge(static_cast<game::Scene>(scene))));
+        const QByteArray before = readFile(path);
+
+        const Ran ran = run({QStringLiteral("--check"), path});
+
+        QCOMPARE(ran.exitCode, exitCode);
+        QVERIFY2((exitCode == 3 ? ran.err : ran.out).contains(said), qPrintable(ran.out + ran.err));
+        QCOMPARE(readFile(path), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
