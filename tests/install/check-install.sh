@@ -18,6 +18,7 @@ files=(
     share/man/man1/verindel-play.1.gz
     share/verindel/Readme.txt
     share/man/man1/verindel.1.gz
+    share/bash-completion/completions/verindel
     share/doc/verindel/copyright
     share/doc/verindel/changelog.gz
     share/applications/$app_id.desktop
