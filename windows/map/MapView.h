@@ -36,11 +36,6 @@ public:
     // The tip over the picture: what lies under the mouse.
     void setStepTip(const QString &tip);
 
-    // What the marks' colours mean, in a line of text.
-    static QLabel *makeLegend(QWidget *parent);
-    // What the starts' shades and marks mean.
-    static QLabel *makeStartsLegend(QWidget *parent);
-
     bool hasMap() const { return !m_drawn.isNull(); }
     QSize pictureSize() const;
     // The map's own area, 1 pixel a pixel, with the starts' shades where shown and the player on the start.

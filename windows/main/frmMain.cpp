@@ -1,0 +1,439 @@
+#include "frmMain.h"
+
+#include "ClassicLook.h"
+#include "Desktop.h"
+#include "MapCatalogue.h"
+#include "MapNote.h"
+#include "MapWindow.h"
+#include "PlaySession.h"
+#include "PlayWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QUndoStack>
+
+using namespace classic;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Verindel");
+
+// A key that types a character, as opposed to one that moves, deletes or changes focus.
+bool typesCharacter(const QKeyEvent &event)
+{
+    switch (event.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        return !event.text().isEmpty();
+    }
+}
+
+// The one local file dropped, where the desktop takes it for a Game Boy image; otherwise none.
+QString droppedImage(const QMimeData &dropped)
+{
+    const QList<QUrl> urls = dropped.urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    const QString path = urls.constFirst().toLocalFile();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const bool image = type.inherits(QStringLiteral("application/x-gameboy-rom"))
+                       || type.inherits(QStringLiteral("application/x-gameboy-color-rom"));
+    return image && QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+// One step of Undo: the values before a change and after it.
+class frmMain::ValuesChange final : public QUndoCommand {
+public:
+    // A run of typing in one box shares its run, from 1; -1 stands alone.
+    ValuesChange(frmMain &window, Values before, Values after, int run)
+        : m_window(window), m_before(std::move(before)), m_after(std::move(after)), m_run(run)
+    {
+    }
+
+    int id() const override { return m_run; }
+    bool mergeWith(const QUndoCommand *later) override
+    {
+        m_after = static_cast<const ValuesChange *>(later)->m_after;
+        return true;
+    }
+    void undo() override { m_window.showValues(m_before); }
+    // Recorded once made: only a redo after an undo makes it again.
+    void redo() override
+    {
+        if (m_made)
+            m_window.showValues(m_after);
+        m_made = true;
+    }
+
+private:
+    frmMain &m_window;
+    Values m_before, m_after;
+    int m_run;
+    bool m_made = false;
+};
+
+frmMain::frmMain(Desktop &desktop)
+    : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
+      m_check(new PlaySession(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAcceptDrops(true);
+    m_undo = new QUndoStack(this);
+
+    createMenus();
+    createControls();
+    bindFieldRules();
+    connectCheck();
+
+    setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmMain::bindFieldRules()
+{
+    m_boxes = {Box{mBank, fields::Field::Bank}, Box{mNum, fields::Field::Number}, Box{xPos, fields::Field::X},
+               Box{yPos, fields::Field::Y}, Box{Text1, fields::Field::Money}};
+    for (const Box &box : m_boxes) {
+        box.edit->installEventFilter(this);
+        connect(box.edit, &QLineEdit::textChanged, this, [this, &box] { applyLimit(box); });
+        connect(box.edit, &QLineEdit::textEdited, this, [this, &box] { recordTyping(box); });
+    }
+    for (QLineEdit *location : {mBank, mNum, xPos, yPos})
+        connect(location, &QLineEdit::textChanged, this, &frmMain::showMapNote);
+    connect(Check1, &QCheckBox::clicked, this, [this](bool checked) {
+        Check1Click(checked);
+        recordChange();
+    });
+    connect(Check2, &QCheckBox::clicked, this, [this](bool checked) {
+        Check2Click(checked);
+        recordChange();
+    });
+    connect(Check3, &QCheckBox::clicked, this, [this](bool checked) {
+        Check3Click(checked);
+        recordChange();
+    });
+}
+
+void frmMain::openFile(const QString &path)
+{
+    m_fileCommands.openFile(path);
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedImage(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+// Opened once the drop is over: a message box inside it would hold up the program it came from.
+void frmMain::dropEvent(QDropEvent *event)
+{
+    const QString path = droppedImage(*event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, path] { m_fileCommands.openFile(path); }, Qt::QueuedConnection);
+}
+
+void frmMain::enterRomLoaded()
+{
+    for (QAction *item : {mnuSave, mnuSavePatch, mnuBugs, mnuSend, mnuNewROM})
+        item->setEnabled(true);
+    mnuMap->setEnabled(true);
+    mnuOpen->setEnabled(false);
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{mBank, mNum, tBank, tNum, txPos, tyPos, xPos, yPos, Check1, Check2,
+                                          Check3, Text1, lblMoney, Frame1, Romload, lblSize})
+        control->setEnabled(true);
+}
+
+void frmMain::showImagePath(const QString &path)
+{
+    setWindowTitle(QLatin1Char('[') + path + QLatin1Char(']'));
+}
+
+void frmMain::showFileSize(std::uint64_t bytes)
+{
+    Label10->setText(QString::number(bytes) + QStringLiteral("(bytes)"));
+}
+
+void frmMain::showKind(rom::RomKind kind)
+{
+    Label11->setText(fields::kindName(kind));
+}
+
+// Another image's start: nothing of the one before can be undone.
+void frmMain::showLocation(const rom::StartLocation &location)
+{
+    setLocationBoxes({{mBank, QString::number(location.bank)},
+                      {mNum, QString::number(location.number)},
+                      {xPos, QString::number(location.x)},
+                      {yPos, QString::number(location.y)}});
+    m_undo->clear();
+    m_typingIn = nullptr;
+    m_recorded = values();
+}
+
+frmMain::Values frmMain::values() const
+{
+    return {fieldTexts(), {Check1->isChecked(), Check2->isChecked(), Check3->isChecked()}};
+}
+
+void frmMain::showValues(const Values &values)
+{
+    m_typingIn = nullptr;
+    Text1->setText(values.texts.money);
+    setTextColour(Text1, QPalette::Text,
+                  values.texts.money == fields::kMoneyHint ? greyText() : systemColour(QPalette::WindowText));
+    Check1->setChecked(values.checks[0]);
+    Check2->setChecked(values.checks[1]);
+    Check3->setChecked(values.checks[2]);
+    setLocationBoxes({{mBank, values.texts.bank},
+                      {mNum, values.texts.number},
+                      {xPos, values.texts.x},
+                      {yPos, values.texts.y}});
+    m_recorded = values;
+}
+
+void frmMain::recordChange()
+{
+    m_typingIn = nullptr;
+    const Values now = values();
+    if (now == m_recorded)
+        return;
+    m_undo->push(new ValuesChange(*this, m_recorded, now, -1));
+    m_recorded = now;
+}
+
+void frmMain::recordTyping(const Box &box)
+{
+    if (m_typingIn != &box) {
+        m_typingIn = &box;
+        ++m_typingRuns;
+    }
+    const Values now = values();
+    if (now == m_recorded)
+        return;
+    m_undo->push(new ValuesChange(*this, m_recorded, now, m_typingRuns));
+    m_recorded = now;
+}
+
+void frmMain::useNearestStart()
+{
+    if (!m_nearest || !m_nearest->step)
+        return;
+    chooseStep(m_nearest->step->x, m_nearest->step->y);
+}
+
+// Through the boxes' own rules, like any other text put into them, and one step of Undo.
+void frmMain::chooseStep(int x, int y)
+{
+    setLocationBoxes({{xPos, QString::number(x)}, {yPos, QString::number(y)}});
+    recordChange();
+}
+
+// Boxes set together are one change: the note and the Map window show only the location they make at last.
+void frmMain::setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts)
+{
+    m_settingLocation = true;
+    for (const auto &[box, text] : texts)
+        box->setText(text);
+    m_settingLocation = false;
+    showMapNote();
+}
+
+fields::FieldTexts frmMain::fieldTexts() const
+{
+    return {mBank->text(), mNum->text(), xPos->text(), yPos->text(), Text1->text()};
+}
+
+const frmMain::Box *frmMain::boxOf(const QObject *object) const
+{
+    for (const Box &box : m_boxes) {
+        if (box.edit == object)
+            return &box;
+    }
+    return nullptr;
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    const Box *box = boxOf(watched);
+    if (box && event->type() == QEvent::KeyPress)
+        return discardsKey(*box, static_cast<const QKeyEvent &>(*event));
+    if (box && event->type() == QEvent::FocusOut && m_typingIn == box)
+        m_typingIn = nullptr;
+    // Only the primary button: a right click opens the menu with something to copy, a middle click pastes.
+    if (watched == Text1 && event->type() == QEvent::MouseButtonPress
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
+        Text1Click();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The one key filter of all five boxes.
+bool frmMain::discardsKey(const Box &box, const QKeyEvent &event) const
+{
+    if (!typesCharacter(event))
+        return false;
+    const QString typed = event.text();
+    if (typed.size() != 1 || !fields::passesKeyFilter(typed.front()))
+        return true;
+    if (fields::isBackspace(typed.front()))
+        return false;
+    return !fields::typedCharacterFits(box.field, box.edit->text().size(), box.edit->selectedText().size());
+}
+
+// Runs on every change, the program's own included; its replacement passes through here again.
+void frmMain::applyLimit(const Box &box)
+{
+    if (const auto limited = fields::limitedText(box.field, box.edit->text())) {
+        box.edit->setText(*limited);
+        box.edit->setCursorPosition(limited->size());
+    }
+}
+
+void frmMain::showMaps(const Document &document)
+{
+    // The location that follows shows them.
+    if (m_mapWindow) {
+        m_mapWindow->setMaps(document.maps(), document.mapsFailure(), document.release(), document.path());
+        m_mapWindow->setPlayer(player());
+    }
+    // Another image: the game of the one before ends, and its word goes.
+    m_check->stop();
+    m_gameWord.clear();
+    if (m_playWindow) {
+        m_playWindow->stop();
+        m_playWindow->close();
+    }
+}
+
+const maps::MapReader *frmMain::maps() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->maps().get() : nullptr;
+}
+
+const maps::Release &frmMain::release() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->release() : maps::Release::goldSilver();
+}
+
+// The Map window's hour, or the one the intro offers.
+maps::TimeOfDay frmMain::timeOfDay() const
+{
+    return m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
+}
+
+// The main window down to its location boxes: what a window beside it must leave in sight.
+QRect frmMain::locationBoxesFrame() const
+{
+    const int boxesBottom = Frame1->mapToGlobal(QPoint(0, Frame1->height() - 1)).y();
+    return QRect(frameGeometry().topLeft(), QPoint(frameGeometry().right(), boxesBottom));
+}
+
+// The start judged once, at the Map window's hour (the intro's, while it was never opened), for the note and
+// the window alike.
+void frmMain::showMapNote()
+{
+    if (m_settingLocation)
+        return;
+    showPlayable();
+    const fields::FieldTexts texts = fieldTexts();
+    const maps::TimeOfDay time = timeOfDay();
+    const auto start = fields::startOf(texts, maps(), time);
+    m_nearest = fields::nearestStart(texts, maps(), time, start);
+    mnuNearest->setEnabled(m_nearest && m_nearest->step);
+    m_mapNote = fields::mapNote(texts, release().catalogue, maps(), start, m_nearest);
+    if (m_mapWindow)
+        m_mapWindow->showLocation(texts, start, m_nearest);
+    // The game's word stands only for what it was asked for.
+    if (!m_gameWord.isEmpty() && gameKey() != m_gameWordKey) {
+        m_check->stop();
+        m_gameWord.clear();
+    }
+    showGameWord(m_gameWord);
+}
+
+void frmMain::showMapWindow()
+{
+    if (!m_mapWindow) {
+        m_mapWindow = new MapWindow(this, m_desktop);
+        const Document *document = m_fileCommands.document();
+        m_mapWindow->setMaps(document ? document->maps() : nullptr,
+                             document ? document->mapsFailure() : QString(), release(),
+                             document ? document->path() : QString());
+        m_mapWindow->setPlayer(player());
+        showMapNote();
+        connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
+        connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {
+            setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
+            recordChange();
+        });
+        connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
+        connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);
+        connect(m_mapWindow, &MapWindow::checkRequested, this, &frmMain::checkInGame);
+        // Its buttons do what these do: their keys work there as well, one shortcut for each.
+        m_mapWindow->addActions({mnuUndo, mnuRedo, mnuNearest, mnuMap, mnuPlay, mnuCheck});
+    }
+    m_mapWindow->open(locationBoxesFrame());
+}
+
+void frmMain::Text1Click()
+{
+    Text1->clear();
+    setTextColour(Text1, QPalette::Text, systemColour(QPalette::ButtonText));
+}
+
+void frmMain::Check1Click(bool checked)
+{
+    if (!checked)
+        return;
+    setLocationBoxes({{mBank, fields::kDefaultLocation.bank},
+                      {mNum, fields::kDefaultLocation.number},
+                      {xPos, fields::kDefaultLocation.x},
+                      {yPos, fields::kDefaultLocation.y}});
+}
+
+void frmMain::applyMoneyPreset(const fields::MoneyPreset &preset)
+{
+    setTextColour(Text1, QPalette::Text, systemColour(QPalette::WindowText));
+    Text1->setText(preset.amount);
+    Check2->setChecked(preset.defaultAmountChecked);
+    Check3->setChecked(preset.maximumAmountChecked);
+}
+
+void frmMain::Check2Click(bool checked)
+{
+    if (checked)
+        applyMoneyPreset(fields::kDefaultAmount);
+}
+
+void frmMain::Check3Click(bool checked)
+{
+    if (checked)
+        applyMoneyPreset(fields::kMaximumAmount);
+}

@@ -1,0 +1,135 @@
+#include "frmMain.h"
+
+#include "Desktop.h"
+#include "MapWindow.h"
+#include "PlaySession.h"
+#include "PlayWindow.h"
+
+#include <QAction>
+#include <QLabel>
+
+// The game of the boxes' values: Play in its window, Check in the Game unseen, and the game's word.
+
+// Play needs an image, a start in the location boxes, and the program that plays.
+void frmMain::showPlayable()
+{
+    const fields::FieldTexts texts = fieldTexts();
+    const bool installed = !m_desktop.playProgram().isEmpty();
+    const bool start = m_fileCommands.document() && fields::valuesOf(texts).holdLocation();
+    const QString why = installed
+                            ? QString()
+                            : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
+                                             "and build Verindel again.");
+    for (QAction *item : {mnuPlay, mnuCheck}) {
+        item->setEnabled(installed && start);
+        item->setToolTip(why);
+    }
+    if (m_mapWindow)
+        m_mapWindow->setPlayable(mnuPlay->isEnabled(), mnuPlay->toolTip());
+}
+
+// The values in the boxes, saved or not, at the Map window's hour; a box left empty plays the image's own.
+// None, and the user told why, where the image cannot be played.
+std::optional<fields::GameStart> frmMain::gameStart()
+{
+    auto start = m_fileCommands.document()->gameStart(fieldTexts(), maps::hourOf(timeOfDay()), player(),
+                                                      m_desktop.stateFolder());
+    if (!start.ok()) {
+        m_desktop.showMessage(
+            this, Desktop::Icon::Critical,
+            QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(start.error())));
+        return std::nullopt;
+    }
+    return std::move(start.value());
+}
+
+void frmMain::play()
+{
+    if (!mnuPlay->isEnabled())
+        return;
+    const auto start = gameStart();
+    if (!start)
+        return;
+    if (!m_playWindow) {
+        m_playWindow = new PlayWindow(this, m_desktop);
+        connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
+        connect(m_playWindow, &PlayWindow::playerChosen, this, [this](maps::Player chosen) {
+            m_chosenPlayer = chosen;
+            if (m_mapWindow)
+                m_mapWindow->setPlayer(chosen);
+            play();
+        });
+    }
+    m_playWindow->play(*start);
+    m_playWindow->open(locationBoxesFrame());
+}
+
+// The same game as Play, unseen and unheard, for its word alone.
+void frmMain::checkInGame()
+{
+    if (!mnuCheck->isEnabled())
+        return;
+    auto start = gameStart();
+    if (!start)
+        return;
+    m_gameWordKey = gameKey();
+    if (!start->copy.memory) {
+        m_check->stop();
+        showGameWord(fields::wordMissingSentence());
+        return;
+    }
+    m_check->start(m_desktop.playProgram(), start->copy, play::Mode::Check, start->statePath,
+                   fields::playerInGame(start->player));
+    // The bytes are with the game; only what judges its word is kept.
+    start->copy.bytes.clear();
+    m_checkStart = std::move(*start);
+    showGameWord(fields::checkingSentence(0));
+}
+
+void frmMain::connectCheck()
+{
+    // Its word said, the game waits for the next check, which it takes in its place.
+    connect(m_check, &PlaySession::progressed, this,
+            [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
+    connect(m_check, &PlaySession::arrived, this, [this](const play::Word &word) {
+        showGameWord(fields::checkSentence(
+            fields::judgeWord(word, m_checkStart.maps.get(), *m_checkStart.release, m_checkStart.time),
+            m_checkStart.prediction));
+    });
+    connect(m_check, &PlaySession::frozen, this, [this] { showGameWord(fields::frozenSentence()); });
+    connect(m_check, &PlaySession::undecided, this, [this] { showGameWord(fields::undecidedSentence()); });
+    connect(m_check, &PlaySession::timedOut, this, [this] { showGameWord(fields::notReachedSentence()); });
+    connect(m_check, &PlaySession::ended, this, [this](PlaySession::Ending ending, const QString &reason) {
+        showGameWord(fields::endingSentence(ending, reason));
+    });
+}
+
+// What the game's word was asked for: the boxes' values, the hour and the player.
+QString frmMain::gameKey() const
+{
+    const fields::FieldTexts texts = fieldTexts();
+    return QStringList{texts.bank,
+                       texts.number,
+                       texts.x,
+                       texts.y,
+                       texts.money,
+                       QString::number(static_cast<int>(timeOfDay())),
+                       QString::number(static_cast<int>(player()))}
+        .join(QLatin1Char('\n'));
+}
+
+// The one chosen where the game asks boy or girl; the boy elsewhere.
+maps::Player frmMain::player() const
+{
+    return release().offersGirl() ? m_chosenPlayer : maps::Player::Boy;
+}
+
+// Below the note, and first in the Map window's status line; the start is not judged again for it.
+void frmMain::showGameWord(const QString &word)
+{
+    m_gameWord = word;
+    lblMapName->setText(word.isEmpty() ? m_mapNote : m_mapNote + QLatin1Char('\n') + word);
+    lblMapName->setToolTip(word);
+    if (m_mapWindow)
+        m_mapWindow->showGameWord(word);
+}
