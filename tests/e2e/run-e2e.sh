@@ -270,6 +270,8 @@ choose_open_new_rom
 open_image "$with_maps"
 wait_for 10 window_named "[$with_maps]" || fail "the caption does not show the map image's path"
 focus "$main"
+# Over the map's picture, the status line would begin with the step under the mouse.
+xdotool mousemove 0 0
 xdotool key ctrl+m
 wait_for 10 window_named "Map" || fail "no Map window"
 map_window=$(window_named "Map")
@@ -303,6 +305,7 @@ stands_clear
 read -r frame_width frame_height frame_x frame_y < <(map_frame)
 # One step right of the start: X 4, Y 2.
 xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 16)) click 1
+xdotool mousemove 0 0
 focus "$main"
 xdotool key ctrl+s
 dismiss_message
