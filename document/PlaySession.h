@@ -21,7 +21,7 @@ class PlaySession : public QObject {
 public:
     enum class Ending {
         CouldNotStart,       // with the reason: the program's own words, its exit code, or the system's
-        StoppedUnexpectedly, // while the game was shown: a crash, a kill, an exit
+        StoppedUnexpectedly, // after it had begun: a crash, a kill, an exit
         NotUnderstood,       // it said something out of the format; the session stopped it
     };
     Q_ENUM(Ending)

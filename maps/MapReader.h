@@ -20,9 +20,10 @@
 #include <string>
 #include <vector>
 
-// Reads the maps of a Gold/Silver image out of the image itself: sizes, location names, where the player can
-// stand, events, the first frame of a new game, and pictures drawn the way the game draws them at an hour.
-// Every read is bounded by the image. Each map is decoded once while it is among the last few asked for.
+// Reads the maps of a Gold, Silver or Crystal image out of the image itself: sizes, location names, where the
+// player can stand, events, the first frame of a new game, and pictures drawn the way the game draws them at
+// an hour. Every read is bounded by the image. Each map is decoded once while it is among the last few asked
+// for.
 namespace maps {
 
 // What a new game does with a start: its first frame, and where the player can walk from it.

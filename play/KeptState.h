@@ -1,9 +1,9 @@
 #pragma once
 
-// A state of the core from shortly before the spawn, kept in a file between games of the same image and hour:
-// a new game loads it, has the money written where the game keeps it, and reaches the spawn in a few frames
-// instead of a whole intro. The game reads the money long before and the start at the spawn, so the state
-// serves any start and any amount.
+// A state of the core from shortly before the spawn, kept in a file between games of the same image, hour and
+// player: a new game loads it, has the money written where the game keeps it, and reaches the spawn in a few
+// frames instead of a whole intro. The game reads the money long before and the start at the spawn, so the
+// state serves any start and any amount.
 #include "GameCore.h"
 
 #include <unistd.h>

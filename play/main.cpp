@@ -33,7 +33,7 @@ namespace {
 
 using play::Kind;
 
-enum ExitCode { Asked = 0, EditorGone = 1, BadStart = 2, NoCore = 3, ImageRefused = 4 };
+enum ExitCode { Asked = 0, EditorGone = 1, BadStart = 2, NoCore = 3, ImageRefused = 4, NotUnderstood = 5 };
 // Within a game: what the editor said lets it go on, or a new game takes its place.
 enum Next { GoOn = -1, NextGame = -2 };
 
@@ -247,7 +247,7 @@ int playGame(Input &input, const std::string &statePath)
     // What the editor said: go on, end, or a new game.
     const auto listen = [&input](bool wait) {
         if (!input.pump(wait))
-            return static_cast<int>(Asked);
+            return static_cast<int>(input.misunderstood ? NotUnderstood : Asked);
         return static_cast<int>(input.startWaiting() ? NextGame : GoOn);
     };
     const auto start = play::startOf(startMessage);

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-// Where a Gold/Silver image keeps what this program reads and writes. Offsets are from the start of the file.
+// Where a Gold, Silver or Crystal image keeps what this program reads and writes. Offsets are from the start
+// of the file.
 namespace rom::layout {
 
 using image::kTagOffset;

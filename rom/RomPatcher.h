@@ -11,8 +11,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// Reads and writes the start data of a Gold/Silver image in place. Each call opens the file and closes it
-// before it returns; nothing is kept between calls.
+// Reads and writes the start data of a Gold, Silver or Crystal image in place. Each call opens the file and
+// closes it before it returns; nothing is kept between calls.
 namespace rom {
 
 enum class RomKind { Gold, Silver, Crystal };
@@ -101,10 +101,10 @@ FileCalls &systemFileCalls();
 // Leaves the identity and the image empty.
 [[nodiscard]] ReadResult startDataIn(std::span<const std::uint8_t> firstBytes, std::uint64_t fileSize);
 
-// Writes nothing unless the file is still a Gold/Silver image long enough for every byte written and, when
-// loaded is given, still that file. Holds an exclusive lock on the file meanwhile. When a write, the flush
-// or the close fails, puts back what was there and flushes it. Reports Ok only once the bytes are on stable
-// storage and the file is closed.
+// Writes nothing unless the file is still a Gold, Silver or Crystal image long enough for every byte written
+// and, when loaded is given, still that file. Holds an exclusive lock on the file meanwhile. When a write,
+// the flush or the close fails, puts back what was there and flushes it. Reports Ok only once the bytes are
+// on stable storage and the file is closed.
 [[nodiscard]] WriteResult writeStartData(const std::string &path, StartLocation location,
                                          std::uint16_t amount,
                                          const std::optional<FileIdentity> &loaded = std::nullopt,

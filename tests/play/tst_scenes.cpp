@@ -3,8 +3,10 @@
 #include "SyntheticGame.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 using synthetic::game::Scene;
 
@@ -64,6 +66,51 @@ private slots:
         synthetic::game::Bytes twice = synthetic::game::cartridge();
         std::copy_n(twice.begin() + synthetic::game::kGameMemoryCode, 0x40, twice.begin() + 0x3400);
         QVERIFY(!rom::findGameMemory(twice));
+    }
+
+    // Once the game runs, the editor closing its end is an ending asked for; a message it does not understand
+    // is not, and the program says so by its exit code.
+    void endsAsTheEditorEndsIt_data()
+    {
+        QTest::addColumn<QByteArray>("then");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("the editor closes its end") << QByteArray() << 0;
+        QTest::newRow("a message of no known kind") << QByteArray("Z\0\0\0\0", 5) << 5;
+    }
+
+    void endsAsTheEditorEndsIt()
+    {
+        QFETCH(QByteArray, then);
+        QFETCH(int, exitCode);
+        QProcess program;
+        program.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), QStringList{});
+        QVERIFY(program.waitForStarted());
+        const std::vector<std::uint8_t> start =
+            play::message(play::Kind::Start, startMessage(copyOf(Scene::None), play::Mode::Check));
+        program.write(reinterpret_cast<const char *>(start.data()), static_cast<qint64>(start.size()));
+        // Until the game's word: the game runs.
+        QByteArray heard;
+        const auto arrived = [&] {
+            for (qsizetype at = 0; at + 5 <= heard.size();) {
+                if (heard[at] == char(play::Kind::Arrived))
+                    return true;
+                const auto size = qFromLittleEndian<quint32>(heard.constData() + at + 1);
+                at += 5 + static_cast<qsizetype>(size);
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                program.waitForReadyRead(100);
+                heard += program.readAllStandardOutput();
+                return arrived();
+            },
+            kGameTime));
+        program.write(then);
+        program.closeWriteChannel();
+        QVERIFY(program.waitForFinished(kGameTime));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
     }
 
     // clang-format off
