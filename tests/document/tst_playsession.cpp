@@ -142,6 +142,12 @@ private slots:
                                                                 << QStringList{notUnderstood} << false;
         QTest::newRow("a word with a person cut short") << "w:" + hexOf(play::Kind::Arrived, wordOfRoom(49, 3)) + " listen"
                                                         << QStringList{notUnderstood} << false;
+        QTest::newRow("a word with the most people the game keeps")
+            << "w:" + hexOf(play::Kind::Arrived, wordOfRoom(49, play::kMostPeople * play::kPersonBytes)) + " listen"
+            << QStringList{QStringLiteral("arrived 24/7 3,4 3000, 49 blocks, %1 people").arg(play::kMostPeople)} << true;
+        QTest::newRow("a word with one person more")
+            << "w:" + hexOf(play::Kind::Arrived, wordOfRoom(49, (play::kMostPeople + 1) * play::kPersonBytes)) + " listen"
+            << QStringList{notUnderstood} << false;
         QTest::newRow("ends after its word") << "w:" + kArrived + " exit:0"
                                              << QStringList{arrived, QStringLiteral("ended StoppedUnexpectedly: ")} << false;
         QTest::newRow("giving way when no other game was asked for") << "w:" + hexOf(play::Kind::Begun) + " listen"

@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QTest>
 
-
 using namespace synthetic::maps;
 using maps::MapReader;
 using maps::TimeOfDay;
@@ -487,6 +486,15 @@ private slots:
                  std::size_t(1));
         moved.people.front().step = {1, 2};
         QVERIFY(corridor.value().walkAsHeld(1, 1, TimeOfDay::Day, moved).value().warps.empty());
+
+        // A trainer as the game turned him: facing down he sees the way to the stairs, facing up he does not.
+        const auto watched =
+            MapReader::fromImage(image::ImageBytes(walkImage({"######", "#T...#", "#....#", "#S####"})));
+        QVERIFY(watched.ok());
+        maps::HeldMap turned{{3, 2}, {}, {{0, {1, 1}, std::nullopt}}};
+        QVERIFY(watched.value().walkAsHeld(1, 1, TimeOfDay::Day, turned).value().seenByTrainer);
+        turned.people.front().facing = maps::Facing::Up;
+        QVERIFY(!watched.value().walkAsHeld(1, 1, TimeOfDay::Day, turned).value().seenByTrainer);
     }
 };
 

@@ -730,6 +730,25 @@ private slots:
 
     // Each change of the start and the money is one step back: a click on the map, a map picked by name, a
     // preset, and a run of typing in one box. Another image starts afresh.
+    // A run of typing is one step while it stays in one box; typing on in another box is the next step.
+    void typingInAnotherBoxIsAnotherStep()
+    {
+        open(mapImage());
+        const auto typeOver = [this](const char *name, const QString &keys) {
+            box(name)->setFocus();
+            box(name)->selectAll();
+            QTest::keyClicks(box(name), keys);
+        };
+        typeOver("xPos", QStringLiteral("51"));
+        typeOver("yPos", QStringLiteral("4"));
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("51,4"));
+
+        item("mnuUndo")->trigger();
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("51,2"));
+        item("mnuUndo")->trigger();
+        QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,2"));
+    }
+
     void undoesEachChangeAsOneStep()
     {
         open(mapImage());
