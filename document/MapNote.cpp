@@ -13,6 +13,17 @@ std::optional<maps::Step> startStep(const FieldTexts &texts)
     return maps::Step{*values.x, *values.y};
 }
 
+QString stepName(maps::Step step)
+{
+    return QStringLiteral("X %1, Y %2").arg(step.x).arg(step.y);
+}
+
+QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number)
+{
+    const maps::MapInfo *map = catalogue.find(group, number);
+    return map ? QString::fromStdString(map->name) : QStringLiteral("Map %1/%2").arg(group).arg(number);
+}
+
 std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalogue &catalogue,
                                  const maps::MapReader *image)
 {
@@ -21,8 +32,7 @@ std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalog
         return std::nullopt;
     NamedMap map{*values.bank, *values.number, {}, {}};
     const maps::MapInfo *listed = catalogue.find(map.group, map.number);
-    map.name = listed ? QString::fromStdString(listed->name)
-                      : QStringLiteral("Map %1/%2").arg(map.group).arg(map.number);
+    map.name = catalogueName(catalogue, map.group, map.number);
     if (image) {
         if (!image->contains(map.group, map.number))
             return map;
@@ -64,9 +74,8 @@ std::optional<NearestStart> nearestStart(const FieldTexts &texts, const maps::Ma
 
 QString nearestSentence(const NearestStart &nearest)
 {
-    return nearest.step ? QStringLiteral("The nearest start from which he can walk away: X %1, Y %2.")
-                              .arg(nearest.step->x)
-                              .arg(nearest.step->y)
+    return nearest.step ? QStringLiteral("The nearest start from which he can walk away: %1.")
+                              .arg(stepName(*nearest.step))
                         : QStringLiteral("No start on this map lets him walk away.");
 }
 
@@ -78,7 +87,7 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
     if (!map)
         return {};
     if (!map->size)
-        return QStringLiteral("No such map");
+        return kNoSuchMap;
     QString note = map->name;
     if (start && start->ok() && start->value().frame.sceneOnArrival)
         note += QStringLiteral("\n") + kSceneOnArrival;

@@ -19,6 +19,12 @@ struct NamedMap {
     std::optional<maps::MapSize> size; // none: no such map
 };
 
+// "X 3, Y 4".
+QString stepName(maps::Step step);
+// A map's name in the released game's list, or its numbers.
+QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number);
+inline const QString kNoSuchMap = QStringLiteral("No such map");
+
 // The step the X and Y boxes name, or none while either holds no number.
 std::optional<maps::Step> startStep(const FieldTexts &texts);
 

@@ -10,11 +10,6 @@
 
 namespace fields {
 
-QString stepName(maps::Step step)
-{
-    return QStringLiteral("X %1, Y %2").arg(step.x).arg(step.y);
-}
-
 QString entranceName(maps::Entrance entrance)
 {
     switch (entrance) {
@@ -28,12 +23,6 @@ QString entranceName(maps::Entrance entrance)
         break;
     }
     return QStringLiteral("warp");
-}
-
-QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number)
-{
-    const maps::MapInfo *map = catalogue.find(group, number);
-    return map ? QString::fromStdString(map->name) : QStringLiteral("Map %1/%2").arg(group).arg(number);
 }
 
 QStringList startSentences(const maps::MapResult<maps::StartView> &start, const maps::MapCatalogue &catalogue)

@@ -15,10 +15,7 @@
 // alone does not tell. Plain text, no widgets.
 namespace fields {
 
-QString stepName(maps::Step step);
 QString entranceName(maps::Entrance entrance);
-// A map's name in the released game's list, or its numbers.
-QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number);
 
 // In the order the game meets them: the first frame, then the walk away.
 QStringList startSentences(const maps::MapResult<maps::StartView> &start,

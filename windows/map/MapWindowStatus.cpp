@@ -19,7 +19,7 @@ void MapWindow::showStatus()
         return;
     }
     if (!m_map->size) {
-        m_status->setText(QStringLiteral("No such map"));
+        m_status->setText(fields::kNoSuchMap);
         return;
     }
     fields::MapFacts facts{m_underMouse,
