@@ -77,18 +77,18 @@ std::optional<fields::FieldTexts> textsOf(const Request &request, const Document
 }
 
 // The sentence of the main window's note that judges the start: what it says below the map's name, or,
-// where it says nothing more, where the player reaches on foot.
+// where it says nothing more, where the player reaches on foot; nothing where the start cannot be judged.
 QString verdictOf(const fields::FieldTexts &texts, const Document &document,
                   const std::optional<maps::MapResult<maps::StartView>> &start)
 {
     const maps::TimeOfDay time = maps::TimeOfDay::Day;
     const auto nearest = fields::nearestStart(texts, document.maps().get(), time, start);
-    QStringList lines =
+    const QStringList lines =
         fields::mapNote(texts, document.release().catalogue, document.maps().get(), start, nearest)
             .split(QLatin1Char('\n'));
-    if (lines.size() > 1 || !start)
-        return lines.size() > 1 ? lines.mid(1).join(QLatin1Char(' ')) : lines.value(0);
-    return fields::startSentences(*start, document.release().catalogue).constLast();
+    if (lines.size() > 1)
+        return lines.mid(1).join(QLatin1Char(' '));
+    return start ? fields::startSentences(*start, document.release().catalogue).constLast() : QString();
 }
 
 int print(const Request &request, const Document &document, const fields::FieldTexts &texts)
