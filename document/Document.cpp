@@ -34,10 +34,6 @@ Document::Opening Document::open(const QString &path)
     const std::span<const std::uint8_t> bytes = read.image.all();
     document.m_held = {read.location, static_cast<std::uint16_t>(bytes[read.places.moneyHigh] << 8
                                                                  | bytes[read.places.moneyLow])};
-    document.m_digest = QString::fromLatin1(
-        QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                                 QCryptographicHash::Sha256)
-            .toHex());
     document.m_image = read.image;
     document.m_release =
         read.kind == rom::RomKind::Crystal ? &maps::Release::crystal() : &maps::Release::goldSilver();
@@ -109,8 +105,16 @@ image::Result<fields::GameStart, std::string> Document::gameStart(const fields::
             map->name,         true,
             start.copy.amount, fields::reachedNames(judged->value().walk, m_release->catalogue)};
     }
-    if (!stateFolder.isEmpty())
-        start.statePath = stateFolder + QLatin1Char('/') + fields::keptStateName(m_digest, hour, player);
+    if (!stateFolder.isEmpty()) {
+        if (!m_digest) {
+            const auto bytes = m_image.all();
+            m_digest = QString::fromLatin1(
+                QCryptographicHash::hash(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                         QCryptographicHash::Sha256)
+                    .toHex());
+        }
+        start.statePath = stateFolder + QLatin1Char('/') + fields::keptStateName(*m_digest, hour, player);
+    }
     return start;
 }
 

@@ -60,7 +60,8 @@ private:
     const maps::Release *m_release = &maps::Release::goldSilver();
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
-    QString m_digest; // of the image as opened, naming its kept states
+    // Of the image as opened, naming its kept states: worked out for the first game, not at opening.
+    mutable std::optional<QString> m_digest;
 };
 
 struct Document::Opening {
