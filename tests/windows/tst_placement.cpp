@@ -57,6 +57,10 @@ private slots:
                                                                           << QRect(0, 0, 1280, 1024)
                                                                           << std::vector{QRect(400, 750, 500, 274)}
                                                                           << QRect(400, 50, 500, 400);
+        QTest::newRow("no side holds it whole: the most of it, not the largest room") << QRect(400, 340, 500, 320)
+                                                                                      << QRect(400, 340, 500, 150)
+                                                                                      << QRect(0, 0, 1000, 1000) << none
+                                                                                      << QRect(400, 660, 500, 340);
         // Lower than right below the boxes, so as to cover less of the owner.
         QTest::newRow("no side holds the least: the least covered below the boxes") << QRect(50, 50, 700, 500)
                                                                                      << QRect(50, 50, 700, 200)

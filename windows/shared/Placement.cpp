@@ -104,8 +104,12 @@ QRect besideOwner(const Beside &beside)
             std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
         fits != rooms.end())
         return placeIn(*fits, wanted, owner);
-    const auto roomiest = std::ranges::max_element(
-        rooms, {}, [&](const Room &room) { return holds(room.area, beside.least) ? area(room.area) : -1; });
+    // The room that gives the window the most of what it wants: a larger room gains it nothing, and may be
+    // where a later window would fit.
+    const auto roomiest = std::ranges::max_element(rooms, {}, [&](const Room &room) {
+        return holds(room.area, beside.least) ? area(QRect(QPoint(), wanted.boundedTo(room.area.size())))
+                                              : -1;
+    });
     if (roomiest != rooms.end() && holds(roomiest->area, beside.least))
         return placeIn(*roomiest, wanted.boundedTo(roomiest->area.size()), owner);
 

@@ -21,8 +21,8 @@ struct Beside {
 };
 
 // The first free room that holds the wanted frame takes it, right before left before below before above; else
-// the roomiest free room that holds the least one, the frame cut to it; else the least frame where it covers
-// the least of the owner and the others, never over keepClear.
+// of the free rooms that hold the least one, the one that gives the most of the wanted frame, the frame cut
+// to it; else the least frame where it covers the least of the owner and the others, never over keepClear.
 QRect besideOwner(const Beside &beside);
 
 } // namespace placement
