@@ -131,10 +131,7 @@ std::optional<fields::StartValues> valuesToWrite(const fields::FieldTexts &texts
 {
     const auto converted = fields::convert(texts);
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
-        say(stderr,
-            QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing was saved.")
-                .arg(fields::captionOf(*invalid))
-                .arg(fields::ruleFor(*invalid).upperLimit));
+        say(stderr, fields::invalidValueMessage(*invalid));
         return std::nullopt;
     }
     return std::get<fields::StartValues>(converted);
@@ -180,14 +177,12 @@ int check(const Document &document, const fields::FieldTexts &texts, int hour)
 {
     const QString program = fields::installedPlayProgram();
     if (program.isEmpty()) {
-        say(stderr, QStringLiteral("Play needs the emulator core: install the package libmgba-dev and build "
-                                   "Verindel again."));
+        say(stderr, fields::kNoPlayProgram);
         return NoWord;
     }
     auto start = document.gameStart(texts, hour, maps::Player::Boy, fields::keptStatesFolder());
     if (!start.ok()) {
-        say(stderr,
-            QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(start.error())));
+        say(stderr, fields::cannotBePlayedMessage(start.error()));
         return Refused;
     }
     const fields::GameStart &game = start.value();

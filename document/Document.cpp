@@ -138,6 +138,18 @@ QString failureMessage(const QString &action, const QString &path, const std::st
     return QStringLiteral("%1 %2\n\nReason: %3.").arg(action, path, QString::fromStdString(reason));
 }
 
+QString invalidValueMessage(Field field)
+{
+    return QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing was saved.")
+        .arg(captionOf(field))
+        .arg(ruleFor(field).upperLimit);
+}
+
+QString cannotBePlayedMessage(const std::string &reason)
+{
+    return QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(reason));
+}
+
 maps::TimeOfDay timeOfDayAt(int hour)
 {
     if (hour >= 4 && hour < 10)

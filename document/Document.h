@@ -77,6 +77,11 @@ QString kindName(rom::RomKind kind);
 inline const QString kSavedMessage = QStringLiteral("Changes were successfully made");
 // "Could not save /path\n\nReason: ...".
 QString failureMessage(const QString &action, const QString &path, const std::string &reason);
+// A box that would not take its value, and its limits.
+QString invalidValueMessage(Field field);
+QString cannotBePlayedMessage(const std::string &reason);
+inline const QString kNoPlayProgram =
+    QStringLiteral("Play needs the emulator core: install the package libmgba-dev and build Verindel again.");
 // The time of day of an hour of the game's clock.
 maps::TimeOfDay timeOfDayAt(int hour);
 // The file a game's state from before the spawn is kept in: one for each image, hour and player, since the

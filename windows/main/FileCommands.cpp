@@ -93,12 +93,7 @@ std::optional<fields::StartValues> FileCommands::valuesToWrite()
     }
     const auto converted = fields::convert(texts);
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
-        m_desktop.showMessage(
-            m_dialogParent, Desktop::Icon::None,
-            QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing "
-                           "was saved.")
-                .arg(fields::captionOf(*invalid))
-                .arg(fields::ruleFor(*invalid).upperLimit));
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, fields::invalidValueMessage(*invalid));
         return std::nullopt;
     }
     return std::get<fields::StartValues>(converted);

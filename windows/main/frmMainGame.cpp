@@ -16,10 +16,7 @@ void frmMain::showPlayable()
     const fields::FieldTexts texts = fieldTexts();
     const bool installed = !m_desktop.playProgram().isEmpty();
     const bool start = m_fileCommands.document() && fields::valuesOf(texts).holdLocation();
-    const QString why = installed
-                            ? QString()
-                            : QStringLiteral("Play needs the emulator core: install the package libmgba-dev "
-                                             "and build Verindel again.");
+    const QString why = installed ? QString() : fields::kNoPlayProgram;
     for (QAction *item : {mnuPlay, mnuCheck}) {
         item->setEnabled(installed && start);
         item->setToolTip(why);
@@ -35,9 +32,7 @@ std::optional<fields::GameStart> frmMain::gameStart()
     auto start = m_fileCommands.document()->gameStart(fieldTexts(), maps::hourOf(timeOfDay()), player(),
                                                       m_desktop.stateFolder());
     if (!start.ok()) {
-        m_desktop.showMessage(
-            this, Desktop::Icon::Critical,
-            QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(start.error())));
+        m_desktop.showMessage(this, Desktop::Icon::Critical, fields::cannotBePlayedMessage(start.error()));
         return std::nullopt;
     }
     return std::move(start.value());
