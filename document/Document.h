@@ -5,6 +5,7 @@
 #include "MapReader.h"
 #include "Patch.h"
 #include "RomPatcher.h"
+#include "ValuesHistory.h"
 
 #include <QString>
 
@@ -30,6 +31,8 @@ public:
     const std::shared_ptr<const maps::MapReader> &maps() const { return m_maps; }
     const QString &mapsFailure() const { return m_mapsFailure; }
     const image::ImageBytes &image() const { return m_image; }
+    // Undo and Redo of the values given since the image was opened.
+    ValuesHistory &history() { return m_history; }
 
     // Writes the values into the image, with every check a save makes: the file must still be the one
     // opened; a failed write is put back.
@@ -60,6 +63,7 @@ private:
     const maps::Release *m_release = &maps::Release::goldSilver();
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
+    ValuesHistory m_history;
     // Of the image as opened, naming its kept states: worked out for the first game, not at opening.
     mutable std::optional<QString> m_digest;
 };

@@ -27,6 +27,7 @@ public:
     void exitProgram();
     // The image loaded last; none before a load.
     const Document *document() const { return m_document ? &*m_document : nullptr; }
+    Document *document() { return m_document ? &*m_document : nullptr; }
 
 private:
     void open(bool firstLoad);

@@ -22,7 +22,6 @@
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QUndoStack>
 
 using namespace classic;
 
@@ -58,37 +57,6 @@ QString droppedImage(const QMimeData &dropped)
 
 } // namespace
 
-// One step of Undo: the values before a change and after it.
-class frmMain::ValuesChange final : public QUndoCommand {
-public:
-    // A run of typing in one box shares its run, from 1; -1 stands alone.
-    ValuesChange(frmMain &window, Values before, Values after, int run)
-        : m_window(window), m_before(std::move(before)), m_after(std::move(after)), m_run(run)
-    {
-    }
-
-    int id() const override { return m_run; }
-    bool mergeWith(const QUndoCommand *later) override
-    {
-        m_after = static_cast<const ValuesChange *>(later)->m_after;
-        return true;
-    }
-    void undo() override { m_window.showValues(m_before); }
-    // Recorded once made: only a redo after an undo makes it again.
-    void redo() override
-    {
-        if (m_made)
-            m_window.showValues(m_after);
-        m_made = true;
-    }
-
-private:
-    frmMain &m_window;
-    Values m_before, m_after;
-    int m_run;
-    bool m_made = false;
-};
-
 frmMain::frmMain(Desktop &desktop)
     : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
       m_check(new PlaySession(this))
@@ -98,7 +66,6 @@ frmMain::frmMain(Desktop &desktop)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAcceptDrops(true);
-    m_undo = new QUndoStack(this);
 
     createMenus();
     createControls();
@@ -191,53 +158,58 @@ void frmMain::showLocation(const rom::StartLocation &location)
                       {mNum, QString::number(location.number)},
                       {xPos, QString::number(location.x)},
                       {yPos, QString::number(location.y)}});
-    m_undo->clear();
-    m_typingIn = nullptr;
-    m_recorded = values();
+    history()->restart(values());
+    showUndoable();
 }
 
-frmMain::Values frmMain::values() const
+EditedValues frmMain::values() const
 {
     return {fieldTexts(), {Check1->isChecked(), Check2->isChecked(), Check3->isChecked()}};
 }
 
-void frmMain::showValues(const Values &values)
+// What Undo or Redo took the values to; none where there was nothing to take.
+void frmMain::showValues(const std::optional<EditedValues> &taken)
 {
-    m_typingIn = nullptr;
+    showUndoable();
+    if (!taken)
+        return;
+    const EditedValues &values = *taken;
     Text1->setText(values.texts.money);
     setTextColour(Text1, QPalette::Text,
                   values.texts.money == fields::kMoneyHint ? greyText() : systemColour(QPalette::WindowText));
-    Check1->setChecked(values.checks[0]);
-    Check2->setChecked(values.checks[1]);
-    Check3->setChecked(values.checks[2]);
+    Check1->setChecked(values.presets[0]);
+    Check2->setChecked(values.presets[1]);
+    Check3->setChecked(values.presets[2]);
     setLocationBoxes({{mBank, values.texts.bank},
                       {mNum, values.texts.number},
                       {xPos, values.texts.x},
                       {yPos, values.texts.y}});
-    m_recorded = values;
+}
+
+ValuesHistory *frmMain::history()
+{
+    Document *document = m_fileCommands.document();
+    return document ? &document->history() : nullptr;
+}
+
+void frmMain::showUndoable()
+{
+    mnuUndo->setEnabled(history() && history()->canUndo());
+    mnuRedo->setEnabled(history() && history()->canRedo());
 }
 
 void frmMain::recordChange()
 {
-    m_typingIn = nullptr;
-    const Values now = values();
-    if (now == m_recorded)
-        return;
-    m_undo->push(new ValuesChange(*this, m_recorded, now, -1));
-    m_recorded = now;
+    if (ValuesHistory *recorded = history())
+        recorded->record(values());
+    showUndoable();
 }
 
 void frmMain::recordTyping(const Box &box)
 {
-    if (m_typingIn != &box) {
-        m_typingIn = &box;
-        ++m_typingRuns;
-    }
-    const Values now = values();
-    if (now == m_recorded)
-        return;
-    m_undo->push(new ValuesChange(*this, m_recorded, now, m_typingRuns));
-    m_recorded = now;
+    if (ValuesHistory *recorded = history())
+        recorded->recordTyping(values(), box.field);
+    showUndoable();
 }
 
 void frmMain::useNearestStart()
@@ -283,8 +255,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     const Box *box = boxOf(watched);
     if (box && event->type() == QEvent::KeyPress)
         return discardsKey(*box, static_cast<const QKeyEvent &>(*event));
-    if (box && event->type() == QEvent::FocusOut && m_typingIn == box)
-        m_typingIn = nullptr;
+    if (box && event->type() == QEvent::FocusOut && history())
+        history()->endTyping();
     // Only the primary button: a right click opens the menu with something to copy, a middle click pastes.
     if (watched == Text1 && event->type() == QEvent::MouseButtonPress
         && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)

@@ -6,6 +6,7 @@
 #include "GameWord.h"
 #include "MapNote.h"
 #include "RomView.h"
+#include "ValuesHistory.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -25,7 +26,6 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QUndoStack;
 
 // The main window. Its controls carry the names the program's documentation uses, as members and as
 // object names.
@@ -58,13 +58,6 @@ private:
         QLineEdit *edit;
         fields::Field field;
     };
-    // What Undo takes back: the boxes' texts and the presets' check boxes.
-    struct Values {
-        fields::FieldTexts texts;
-        std::array<bool, 3> checks{};
-        bool operator==(const Values &) const = default;
-    };
-    class ValuesChange;
 
     void createMenus();
     void createControls();
@@ -89,10 +82,11 @@ private:
     QRect locationBoxesFrame() const;
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
-    Values values() const;
-    void showValues(const Values &values);
-    // Each change of the start and the money is one step of Undo; typing in one box is one step until
-    // another change or the focus leaves it.
+    EditedValues values() const;
+    void showValues(const std::optional<EditedValues> &taken);
+    // The image's history of the values; none before a load.
+    ValuesHistory *history();
+    void showUndoable();
     void recordChange();
     void recordTyping(const Box &box);
     void useNearestStart();
@@ -120,10 +114,6 @@ private:
     bool m_settingLocation = false;
     bool m_iconSet = false;
     std::optional<fields::NearestStart> m_nearest;
-    QUndoStack *m_undo;
-    Values m_recorded;               // as the last step of Undo left them
-    const Box *m_typingIn = nullptr; // the box whose typing makes the last step
-    int m_typingRuns = 0;
 
     QMenu *mnuFile;
     QAction *mnuOpen;

@@ -212,10 +212,14 @@ void frmMain::createMenus()
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
     connect(mnuSavePatch, &QAction::triggered, this, [this] { m_fileCommands.savePatch(); });
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });
-    connect(mnuUndo, &QAction::triggered, m_undo, &QUndoStack::undo);
-    connect(mnuRedo, &QAction::triggered, m_undo, &QUndoStack::redo);
-    connect(m_undo, &QUndoStack::canUndoChanged, mnuUndo, &QAction::setEnabled);
-    connect(m_undo, &QUndoStack::canRedoChanged, mnuRedo, &QAction::setEnabled);
+    connect(mnuUndo, &QAction::triggered, this, [this] {
+        if (history())
+            showValues(history()->undo());
+    });
+    connect(mnuRedo, &QAction::triggered, this, [this] {
+        if (history())
+            showValues(history()->redo());
+    });
     connect(mnuNearest, &QAction::triggered, this, &frmMain::useNearestStart);
     connect(mnuMap, &QAction::triggered, this, &frmMain::showMapWindow);
     connect(mnuPlay, &QAction::triggered, this, &frmMain::play);
