@@ -43,18 +43,6 @@ QString outside(const play::Word &word)
 
 } // namespace
 
-QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue)
-{
-    QStringList reached;
-    for (const auto *ways : {&walk.warps, &walk.edges}) {
-        for (const maps::WayOut &way : *ways) {
-            if (const QString name = catalogueName(catalogue, way.group, way.number); !reached.contains(name))
-                reached << name;
-        }
-    }
-    return reached;
-}
-
 play::Player playerInGame(maps::Player player)
 {
     return player == maps::Player::Girl ? play::Player::Girl : play::Player::Boy;
@@ -175,10 +163,25 @@ QString checkingSentence(int frames)
     return QStringLiteral("Checking in the game… frame %1").arg(QLocale(QLocale::English).toString(frames));
 }
 
-QString notReachedSentence()
+QString notReachedSentence(bool stillShown)
 {
-    return QStringLiteral("The game did not reach the start within %1 frames.")
-        .arg(QLocale(QLocale::English).toString(play::kMostIntroFrames));
+    return QStringLiteral("The game did not reach the start within %1 frames%2")
+        .arg(QLocale(QLocale::English).toString(play::kMostIntroFrames),
+             stillShown ? QStringLiteral("; it is shown as it runs.") : QStringLiteral("."));
+}
+
+QString endingSentence(PlaySession::Ending ending, const QString &reason)
+{
+    switch (ending) {
+    case PlaySession::Ending::CouldNotStart:
+        return QStringLiteral("The game could not start: %1.").arg(reason);
+    case PlaySession::Ending::NotUnderstood:
+        return QStringLiteral(
+            "Verindel-play sent a message Verindel does not understand; the game was stopped.");
+    case PlaySession::Ending::StoppedUnexpectedly:
+        break;
+    }
+    return QStringLiteral("The game stopped unexpectedly.");
 }
 
 QString frozenSentence()

@@ -3,6 +3,7 @@
 #include "MapReader.h"
 #include "PlayCopy.h"
 #include "PlayProtocol.h"
+#include "PlaySession.h"
 #include "StartSentences.h"
 
 #include <QString>
@@ -15,6 +16,16 @@
 // put the player, and where he can walk from there over the map as the game holds it. Plain text, no
 // widgets.
 namespace fields {
+
+// Where Verindel predicts the game puts the player: the step where the first frame leaves him, with the
+// money he was given, and the maps he reaches from there.
+struct Prediction {
+    int group = 0, number = 0, x = 0, y = 0;
+    QString name; // the map's, as the main window's note gives it
+    bool known = false;
+    int money = 0;
+    QStringList reaches;
+};
 
 // A game to start, and what its word is judged against: the prediction, the image's maps, the hour.
 struct GameStart {
@@ -45,18 +56,18 @@ play::Player playerInGame(maps::Player player);
 GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, const maps::Release &release,
                       maps::TimeOfDay time);
 
-// The names of the maps a walk reaches, each once, in the order it reaches them.
-QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue);
-
 // The Play window's line: where the game put the player, beside where Verindel predicted, and the walk away.
 QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction);
 // The game's word beside the prediction, for the windows that show the start: the game's first.
 QString checkSentence(const GameVerdict &verdict, const Prediction &prediction);
 
 QString checkingSentence(int frames);
-QString notReachedSentence();
+// The intro ran out; in the Play window the game goes on as it runs.
+QString notReachedSentence(bool stillShown = false);
 QString frozenSentence();
 QString undecidedSentence();
 QString wordMissingSentence();
+// Why a game ended that was not asked to.
+QString endingSentence(PlaySession::Ending ending, const QString &reason);
 
 } // namespace fields

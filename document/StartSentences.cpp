@@ -1,6 +1,5 @@
 #include "StartSentences.h"
 
-#include "GameWord.h"
 #include "MapCatalogue.h"
 #include "MapNote.h"
 
@@ -9,6 +8,18 @@
 #include <algorithm>
 
 namespace fields {
+
+QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue)
+{
+    QStringList reached;
+    for (const auto *ways : {&walk.warps, &walk.edges}) {
+        for (const maps::WayOut &way : *ways) {
+            if (const QString name = catalogueName(catalogue, way.group, way.number); !reached.contains(name))
+                reached << name;
+        }
+    }
+    return reached;
+}
 
 QString entranceName(maps::Entrance entrance)
 {
@@ -171,26 +182,6 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
         text += QLatin1Char(' ') + nearestSentence(*facts.nearest);
     // First, so that the status line's fixed height never cuts it off.
     return facts.gameWord.isEmpty() ? text : facts.gameWord + QLatin1Char(' ') + text;
-}
-
-QString endingSentence(PlaySession::Ending ending, const QString &reason)
-{
-    switch (ending) {
-    case PlaySession::Ending::CouldNotStart:
-        return QStringLiteral("The game could not start: %1.").arg(reason);
-    case PlaySession::Ending::NotUnderstood:
-        return QStringLiteral(
-            "Verindel-play sent a message Verindel does not understand; the game was stopped.");
-    case PlaySession::Ending::StoppedUnexpectedly:
-        break;
-    }
-    return QStringLiteral("The game stopped unexpectedly.");
-}
-
-QString timedOutSentence()
-{
-    return QStringLiteral("The game did not reach the start within %1 frames; it is shown as it runs.")
-        .arg(QLocale(QLocale::English).toString(play::kMostIntroFrames));
 }
 
 } // namespace fields

@@ -3,7 +3,6 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapReader.h"
-#include "PlaySession.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +15,8 @@
 namespace fields {
 
 QString entranceName(maps::Entrance entrance);
+// The names of the maps a walk reaches, each once, in the order it reaches them.
+QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue);
 
 // In the order the game meets them: the first frame, then the walk away.
 QStringList startSentences(const maps::MapResult<maps::StartView> &start,
@@ -53,19 +54,5 @@ struct MapFacts {
 // being shown whole, where the start lies, then what the game does there.
 QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start,
                   const maps::MapCatalogue &catalogue);
-
-// Where Verindel predicts the game puts the player: the step where the first frame leaves him, with the
-// money he was given, and the maps he reaches from there.
-struct Prediction {
-    int group = 0, number = 0, x = 0, y = 0;
-    QString name; // the map's, as the main window's note gives it
-    bool known = false;
-    int money = 0;
-    QStringList reaches;
-};
-
-// Why a game ended that was not asked to.
-QString endingSentence(PlaySession::Ending ending, const QString &reason);
-QString timedOutSentence();
 
 } // namespace fields

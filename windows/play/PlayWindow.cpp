@@ -148,7 +148,7 @@ void PlayWindow::connectSession()
     connect(m_session, &PlaySession::undecided, this,
             [this] { m_status->setText(fields::undecidedSentence()); });
     connect(m_session, &PlaySession::timedOut, this,
-            [this] { m_status->setText(fields::timedOutSentence()); });
+            [this] { m_status->setText(fields::notReachedSentence(true)); });
     connect(m_session, &PlaySession::silent, this, &PlayWindow::hearNoSound);
     connect(m_session, &PlaySession::ended, this, &PlayWindow::ended);
 }
