@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Document.h"
+#include "GameCheck.h"
 #include "MapNote.h"
 #include "StartSentences.h"
 
@@ -185,34 +186,24 @@ int check(const Document &document, const fields::FieldTexts &texts, int hour)
         say(stderr, fields::cannotBePlayedMessage(start.error()));
         return Refused;
     }
-    const fields::GameStart &game = start.value();
-    if (!game.copy.memory) {
-        say(stderr, fields::wordMissingSentence());
-        return NoWord;
-    }
+    GameCheck check;
     int code = NoWord;
-    PlaySession session;
-    const auto noWord = [&](const QString &reason) {
-        say(stderr, reason);
-        QCoreApplication::exit();
-    };
-    QObject::connect(&session, &PlaySession::arrived, [&](const play::Word &word) {
-        const fields::GameVerdict verdict =
-            fields::judgeWord(word, game.maps.get(), *game.release, game.time);
-        const QString sentence = fields::checkSentence(verdict, game.prediction);
-        say(stdout, fields::arrivalSentence(verdict, game.prediction));
-        say(stdout, sentence);
-        code = sentence == QLatin1String("The game agrees.") ? Done : Refused;
+    bool finished = false;
+    QObject::connect(&check, &GameCheck::finished, [&](GameCheck::Outcome outcome, const QString &arrival) {
+        if (outcome == GameCheck::Outcome::NoWord) {
+            say(stderr, check.sentence());
+        } else {
+            say(stdout, arrival);
+            say(stdout, check.sentence());
+            code = outcome == GameCheck::Outcome::Agrees ? Done : Refused;
+        }
+        finished = true;
         QCoreApplication::exit();
     });
-    QObject::connect(&session, &PlaySession::frozen, [&] { noWord(fields::frozenSentence()); });
-    QObject::connect(&session, &PlaySession::undecided, [&] { noWord(fields::undecidedSentence()); });
-    QObject::connect(&session, &PlaySession::timedOut, [&] { noWord(fields::notReachedSentence()); });
-    QObject::connect(&session, &PlaySession::ended, [&](PlaySession::Ending ending, const QString &reason) {
-        noWord(fields::endingSentence(ending, reason));
-    });
-    session.start(program, game.copy, play::Mode::Check, game.statePath, play::Player::Boy);
-    QCoreApplication::exec();
+    check.start(program, std::move(start.value()));
+    // An image the game cannot be asked of has said so already.
+    if (!finished)
+        QCoreApplication::exec();
     return code;
 }
 

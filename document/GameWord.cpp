@@ -104,16 +104,24 @@ QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction
     return said + QStringLiteral(" From there ") + walkPhrase(verdict) + QLatin1Char('.');
 }
 
+bool agrees(const GameVerdict &verdict, const Prediction &prediction)
+{
+    QStringList gameReaches = verdict.reaches, predictedReaches = prediction.reaches;
+    std::ranges::sort(gameReaches);
+    std::ranges::sort(predictedReaches);
+    return samePlace(verdict.word, prediction) && verdict.onMap && verdict.walk && verdict.walk->ok()
+           && static_cast<int>(verdict.word.money) == prediction.money && gameReaches == predictedReaches;
+}
+
 QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
 {
+    if (agrees(verdict, prediction))
+        return QStringLiteral("The game agrees.");
     const play::Word &word = verdict.word;
     QStringList gameReaches = verdict.reaches, predictedReaches = prediction.reaches;
     const bool walked = verdict.walk && verdict.walk->ok();
     std::ranges::sort(gameReaches);
     std::ranges::sort(predictedReaches);
-    if (samePlace(word, prediction) && verdict.onMap && walked
-        && static_cast<int>(word.money) == prediction.money && gameReaches == predictedReaches)
-        return QStringLiteral("The game agrees.");
 
     const QString place = stepName({word.x, word.y});
     QString game;

@@ -58,6 +58,8 @@ GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, cons
 
 // The Play window's line: where the game put the player, beside where Verindel predicted, and the walk away.
 QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction);
+// The game puts him where predicted, with the money predicted, and he reaches the maps predicted.
+bool agrees(const GameVerdict &verdict, const Prediction &prediction);
 // The game's word beside the prediction, for the windows that show the start: the game's first.
 QString checkSentence(const GameVerdict &verdict, const Prediction &prediction);
 

@@ -256,6 +256,19 @@ private slots:
         QVERIFY2((exitCode == 3 ? ran.err : ran.out).contains(said), qPrintable(ran.out + ran.err));
         QCOMPARE(readFile(path), before);
     }
+
+    // Said before any game starts, so nothing may wait for one.
+    void checkWhereTheGameStateCannotBeFound()
+    {
+        game::Bytes cartridge = game::cartridge(game::Scene::None);
+        std::fill_n(cartridge.begin() + game::kGameMemoryCode, 0x100, std::uint8_t{0});
+        const QString path = imageFile(bytesOf(cartridge));
+
+        const Ran ran = run({QStringLiteral("--check"), path});
+
+        QCOMPARE(ran.exitCode, 3);
+        QVERIFY2(ran.err.contains(QStringLiteral("the game's word is missing")), qPrintable(ran.err));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)

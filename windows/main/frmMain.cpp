@@ -5,7 +5,7 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapWindow.h"
-#include "PlaySession.h"
+#include "GameCheck.h"
 #include "PlayWindow.h"
 
 #include <QAction>
@@ -59,7 +59,7 @@ QString droppedImage(const QMimeData &dropped)
 
 frmMain::frmMain(Desktop &desktop)
     : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
-      m_check(new PlaySession(this))
+      m_check(new GameCheck(this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
@@ -70,7 +70,7 @@ frmMain::frmMain(Desktop &desktop)
     createMenus();
     createControls();
     bindFieldRules();
-    connectCheck();
+    connect(m_check, &GameCheck::sentenceChanged, this, &frmMain::showGameWord);
 
     setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -294,8 +294,7 @@ void frmMain::showMaps(const Document &document)
         m_mapWindow->setPlayer(player());
     }
     // Another image: the game of the one before ends, and its word goes.
-    m_check->stop();
-    m_gameWord.clear();
+    m_check->dropUnless();
     if (m_playWindow) {
         m_playWindow->stop();
         m_playWindow->close();
@@ -343,11 +342,8 @@ void frmMain::showMapNote()
     if (m_mapWindow)
         m_mapWindow->showLocation(texts, start, m_nearest);
     // The game's word stands only for what it was asked for.
-    if (!m_gameWord.isEmpty() && gameKey() != m_gameWordKey) {
-        m_check->stop();
-        m_gameWord.clear();
-    }
-    showGameWord(m_gameWord);
+    m_check->dropUnless(gameKey());
+    showGameWord(m_check->sentence());
 }
 
 void frmMain::showMapWindow()

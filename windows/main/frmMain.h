@@ -17,7 +17,7 @@
 
 class Desktop;
 class MapWindow;
-class PlaySession;
+class GameCheck;
 class PlayWindow;
 class QAction;
 class QCheckBox;
@@ -71,7 +71,6 @@ private:
     std::optional<fields::GameStart> gameStart();
     void play();
     void checkInGame();
-    void connectCheck();
     QString gameKey() const;
     maps::Player player() const;
     // The loaded image's maps (none before a load or where they cannot be read) and release.
@@ -105,12 +104,7 @@ private:
     QString m_mapNote; // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;
-    // Check in the Game: its game, what it is judged against, and its word, which stands while the values
-    // and the hour it was asked for (its key) stay.
-    PlaySession *m_check;
-    fields::GameStart m_checkStart;
-    QString m_gameWord;
-    QString m_gameWordKey;
+    GameCheck *m_check;
     bool m_settingLocation = false;
     bool m_iconSet = false;
     std::optional<fields::NearestStart> m_nearest;

@@ -2,7 +2,7 @@
 
 #include "Desktop.h"
 #include "MapWindow.h"
-#include "PlaySession.h"
+#include "GameCheck.h"
 #include "PlayWindow.h"
 
 #include <QAction>
@@ -67,50 +67,13 @@ void frmMain::checkInGame()
     auto start = gameStart();
     if (!start)
         return;
-    m_gameWordKey = gameKey();
-    if (!start->copy.memory) {
-        m_check->stop();
-        showGameWord(fields::wordMissingSentence());
-        return;
-    }
-    m_check->start(m_desktop.playProgram(), start->copy, play::Mode::Check, start->statePath,
-                   fields::playerInGame(start->player));
-    // The bytes are with the game; only what judges its word is kept.
-    start->copy.bytes.clear();
-    m_checkStart = std::move(*start);
-    showGameWord(fields::checkingSentence(0));
+    m_check->start(m_desktop.playProgram(), std::move(*start), gameKey());
 }
 
-void frmMain::connectCheck()
-{
-    // Its word said, the game waits for the next check, which it takes in its place.
-    connect(m_check, &PlaySession::progressed, this,
-            [this](int frames) { showGameWord(fields::checkingSentence(frames)); });
-    connect(m_check, &PlaySession::arrived, this, [this](const play::Word &word) {
-        showGameWord(fields::checkSentence(
-            fields::judgeWord(word, m_checkStart.maps.get(), *m_checkStart.release, m_checkStart.time),
-            m_checkStart.prediction));
-    });
-    connect(m_check, &PlaySession::frozen, this, [this] { showGameWord(fields::frozenSentence()); });
-    connect(m_check, &PlaySession::undecided, this, [this] { showGameWord(fields::undecidedSentence()); });
-    connect(m_check, &PlaySession::timedOut, this, [this] { showGameWord(fields::notReachedSentence()); });
-    connect(m_check, &PlaySession::ended, this, [this](PlaySession::Ending ending, const QString &reason) {
-        showGameWord(fields::endingSentence(ending, reason));
-    });
-}
-
-// What the game's word was asked for: the boxes' values, the hour and the player.
+// What the game's word is asked for: the boxes' values, the hour and the player.
 QString frmMain::gameKey() const
 {
-    const fields::FieldTexts texts = fieldTexts();
-    return QStringList{texts.bank,
-                       texts.number,
-                       texts.x,
-                       texts.y,
-                       texts.money,
-                       QString::number(static_cast<int>(timeOfDay())),
-                       QString::number(static_cast<int>(player()))}
-        .join(QLatin1Char('\n'));
+    return ::gameKey(fieldTexts(), timeOfDay(), player());
 }
 
 // The one chosen where the game asks boy or girl; the boy elsewhere.
@@ -122,7 +85,6 @@ maps::Player frmMain::player() const
 // Below the note, and first in the Map window's status line; the start is not judged again for it.
 void frmMain::showGameWord(const QString &word)
 {
-    m_gameWord = word;
     lblMapName->setText(word.isEmpty() ? m_mapNote : m_mapNote + QLatin1Char('\n') + word);
     lblMapName->setToolTip(word);
     if (m_mapWindow)

@@ -1,0 +1,75 @@
+#include "GameCheck.h"
+
+#include "PlaySession.h"
+
+#include <QStringList>
+
+GameCheck::GameCheck(QObject *parent) : QObject(parent), m_session(new PlaySession(this))
+{
+    connect(m_session, &PlaySession::progressed, this,
+            [this](int frames) { say(fields::checkingSentence(frames)); });
+    // Its word said, the game waits for the next check, which it takes in its place.
+    connect(m_session, &PlaySession::arrived, this, [this](const play::Word &word) {
+        const fields::GameVerdict verdict =
+            fields::judgeWord(word, m_start.maps.get(), *m_start.release, m_start.time);
+        finish(fields::agrees(verdict, m_start.prediction) ? Outcome::Agrees : Outcome::Disagrees,
+               fields::checkSentence(verdict, m_start.prediction),
+               fields::arrivalSentence(verdict, m_start.prediction));
+    });
+    connect(m_session, &PlaySession::frozen, this,
+            [this] { finish(Outcome::NoWord, fields::frozenSentence()); });
+    connect(m_session, &PlaySession::undecided, this,
+            [this] { finish(Outcome::NoWord, fields::undecidedSentence()); });
+    connect(m_session, &PlaySession::timedOut, this,
+            [this] { finish(Outcome::NoWord, fields::notReachedSentence()); });
+    connect(m_session, &PlaySession::ended, this, [this](PlaySession::Ending ending, const QString &reason) {
+        finish(Outcome::NoWord, fields::endingSentence(ending, reason));
+    });
+}
+
+void GameCheck::start(const QString &program, fields::GameStart start, const QString &key)
+{
+    m_key = key;
+    if (!start.copy.memory) {
+        m_session->stop();
+        finish(Outcome::NoWord, fields::wordMissingSentence());
+        return;
+    }
+    m_session->start(program, start.copy, play::Mode::Check, start.statePath,
+                     fields::playerInGame(start.player));
+    start.copy.bytes.clear();
+    m_start = std::move(start);
+    say(fields::checkingSentence(0));
+}
+
+void GameCheck::dropUnless(const QString &key)
+{
+    if (m_sentence.isEmpty() || (!key.isEmpty() && key == m_key))
+        return;
+    m_session->stop();
+    say({});
+}
+
+void GameCheck::say(const QString &sentence)
+{
+    m_sentence = sentence;
+    emit sentenceChanged(sentence);
+}
+
+void GameCheck::finish(Outcome outcome, const QString &sentence, const QString &arrival)
+{
+    say(sentence);
+    emit finished(outcome, arrival);
+}
+
+QString gameKey(const fields::FieldTexts &texts, maps::TimeOfDay time, maps::Player player)
+{
+    return QStringList{texts.bank,
+                       texts.number,
+                       texts.x,
+                       texts.y,
+                       texts.money,
+                       QString::number(static_cast<int>(time)),
+                       QString::number(static_cast<int>(player))}
+        .join(QLatin1Char('\n'));
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "GameWord.h"
+
+#include <QObject>
+#include <QString>
+
+class PlaySession;
+
+// Check in the Game: the game of a start run unseen for its word alone, judged against the prediction. Its
+// word stands for what it was asked for (its key: the values, the hour, the player) and goes with a change.
+class GameCheck : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Outcome { Agrees, Disagrees, NoWord };
+    Q_ENUM(Outcome)
+
+    explicit GameCheck(QObject *parent = nullptr);
+
+    // In place of the check under way.
+    void start(const QString &program, fields::GameStart start, const QString &key = {});
+    // Ends the check and drops its word, unless it was asked for key.
+    void dropUnless(const QString &key = {});
+    // What there is to say of it: under way, the game's word beside the prediction, or why there is none.
+    const QString &sentence() const { return m_sentence; }
+
+signals:
+    void sentenceChanged(const QString &sentence);
+    // The game gave its word or will give none; arrival is the Play window's line of the word.
+    void finished(GameCheck::Outcome outcome, const QString &arrival);
+
+private:
+    void say(const QString &sentence);
+    void finish(Outcome outcome, const QString &sentence, const QString &arrival = {});
+
+    PlaySession *m_session;
+    fields::GameStart m_start; // without the bytes, which are with the game
+    QString m_sentence;
+    QString m_key;
+};
+
+// What a check's word is asked for.
+QString gameKey(const fields::FieldTexts &texts, maps::TimeOfDay time, maps::Player player);
