@@ -35,6 +35,6 @@ private:
     void push(const EditedValues &now);
 
     std::vector<EditedValues> m_steps{EditedValues{}}; // every state Undo and Redo reach, oldest first
-    std::size_t m_at = 0;                               // the state shown
-    std::optional<fields::Field> m_typingIn;            // the box whose typing makes the last step
+    std::size_t m_at = 0;                              // the state shown
+    std::optional<fields::Field> m_typingIn;           // the box whose typing makes the last step
 };

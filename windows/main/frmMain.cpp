@@ -2,10 +2,10 @@
 
 #include "ClassicLook.h"
 #include "Desktop.h"
+#include "GameCheck.h"
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapWindow.h"
-#include "GameCheck.h"
 #include "PlayWindow.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "frmMain.h"
 
 #include "Desktop.h"
-#include "MapWindow.h"
 #include "GameCheck.h"
+#include "MapWindow.h"
 #include "PlayWindow.h"
 
 #include <QAction>
