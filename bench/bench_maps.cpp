@@ -5,9 +5,9 @@
 // [FOLDER]  (without an image, a synthetic one as large as a US image is written into FOLDER, by default the
 // temp folder)
 
+#include "Document.h"
 #include "MapReader.h"
 #include "Measure.h"
-#include "RomPatcher.h"
 #include "SyntheticMaps.h"
 
 #include <algorithm>
@@ -19,15 +19,9 @@
 
 namespace {
 
-const maps::Release &releaseOf(const rom::ReadResult &loaded)
+Document::Opening open(const std::string &path)
 {
-    return loaded.kind == rom::RomKind::Crystal ? maps::Release::crystal() : maps::Release::goldSilver();
-}
-
-maps::MapReader::Result<maps::MapReader> open(const std::string &path)
-{
-    rom::ReadResult loaded = rom::readStartData(path);
-    return maps::MapReader::fromImage(std::move(loaded.image), releaseOf(loaded));
+    return Document::open(QString::fromStdString(path));
 }
 
 } // namespace
@@ -57,12 +51,13 @@ int main(int argc, char *argv[])
     const double baseline = bench::microseconds([&] { bench::readWholeFile(path); }, rounds);
     const double opening = bench::microseconds([&] { static_cast<void>(open(path)); }, rounds);
 
-    auto opened = open(path);
-    if (!opened.ok()) {
-        std::fprintf(stderr, "%s\n", opened.error().reason.c_str());
+    const Document::Opening opened = open(path);
+    if (!opened.document || !opened.document->maps()) {
+        std::fprintf(stderr, "%s\n",
+                     opened.document ? qPrintable(opened.document->mapsFailure()) : opened.reason.c_str());
         return 1;
     }
-    const maps::MapReader &reader = opened.value();
+    const maps::MapReader &reader = *opened.document->maps();
     int count = 0, largestGroup = 0, largestNumber = 0, largestBlocks = 0;
     for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
         for (int number = 1; number <= reader.mapCount(group); ++number, ++count) {
@@ -114,10 +109,10 @@ int main(int argc, char *argv[])
         rounds);
     // Every step judged at once, against one walk: on the map with the most steps to stand on, from the start
     // that walks over most of it; both from the decoded map and its people.
-    rom::ReadResult loaded = rom::readStartData(path);
-    const auto tables = maps::findTables(loaded.image, releaseOf(loaded));
-    const auto counts = maps::countMaps(loaded.image, tables.value());
-    const maps::ImageMaps imageMaps{loaded.image, tables.value(), counts.value()};
+    const image::ImageBytes &image = opened.document->image();
+    const auto tables = maps::findTables(image, opened.document->release());
+    const auto counts = maps::countMaps(image, tables.value());
+    const maps::ImageMaps imageMaps{image, tables.value(), counts.value()};
     const auto newGame = maps::readNewGameFlags(imageMaps);
     int walkGroup = 0, walkNumber = 0, mostStanding = -1;
     for (int group = 1; group <= maps::layout::kGroupCount; ++group) {
