@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ImageBytes.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -17,8 +19,6 @@ inline constexpr std::uint32_t kFrameBytes = kScreenWidth * kScreenHeight * 4; /
 inline constexpr double kFramesPerSecond = 59.7275;
 // A game that has not put the player on the map by then is shown as it runs.
 inline constexpr std::uint32_t kMostIntroFrames = 8000;
-// The largest cartridge the console knows.
-inline constexpr std::uint32_t kMostImageBytes = 8 * 1024 * 1024;
 inline constexpr std::uint32_t kMostReasonBytes = 200;
 
 // Where the game keeps what the play program reads, as the image's code names them; 0 where the image's code
@@ -92,7 +92,7 @@ struct Allowed {
 };
 
 inline constexpr Allowed kToPlayer[] = {
-    {Kind::Start, kStartTrailerBytes + 1, kMostImageBytes + kStartTrailerBytes},
+    {Kind::Start, kStartTrailerBytes + 1, static_cast<std::uint32_t>(image::kLargestCartridge) + kStartTrailerBytes},
     {Kind::Keys, 1, 1},
     {Kind::Pause, 1, 1},
     {Kind::Sound, 1, 1},
