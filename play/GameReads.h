@@ -10,9 +10,7 @@
 
 namespace play {
 
-// How the game keeps its people: an object struct for each one near the player (struct 0 is the player), and
-// a map object for each one the map has (map object 0 is the player), with a mask that hides it.
-inline constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 0x28, kMapObjectBytes = 0x10;
+// Within an object struct and a map object.
 namespace objectStruct {
 inline constexpr std::uint32_t kSprite = 0x00, kFlags = 0x04, kFacing = 0x08, kStepX = 0x10, kStepY = 0x11,
                                kScreenPlace = 0x17, kScreenPlaceBytes = 4;

@@ -45,6 +45,9 @@ enum Address : std::size_t {
     kAddressCount
 };
 using Addresses = std::array<std::uint16_t, kAddressCount>;
+// How the game keeps its people: an object struct for each one near the player (struct 0 is the player), and
+// a map object for each one the map has (map object 0 is the player), with a mask that hides it.
+inline constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 0x28, kMapObjectBytes = 0x10;
 
 // How a game is run: shown and heard, or only asked for its word, as fast as the core goes.
 enum class Mode : std::uint8_t { Play = 0, Check = 1 };
@@ -92,7 +95,8 @@ struct Allowed {
 };
 
 inline constexpr Allowed kToPlayer[] = {
-    {Kind::Start, kStartTrailerBytes + 1, static_cast<std::uint32_t>(image::kLargestCartridge) + kStartTrailerBytes},
+    {Kind::Start, kStartTrailerBytes + 1,
+     static_cast<std::uint32_t>(image::kLargestCartridge) + kStartTrailerBytes},
     {Kind::Keys, 1, 1},
     {Kind::Pause, 1, 1},
     {Kind::Sound, 1, 1},
