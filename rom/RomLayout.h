@@ -26,9 +26,8 @@ inline constexpr std::array<std::string_view, 4> kReleasesWithOwnLayout = {"AAUE
 inline constexpr std::uint64_t kLocationOffset = 0x1532E;
 inline constexpr std::size_t kLocationSize = 4;
 
-// The amount is set by two "ld a, n" instructions, so its bytes are the operands, five bytes apart.
+// The amount is set by two "ld a, n" instructions, so its bytes are their operands; the high one lies here.
 inline constexpr std::uint64_t kMoneyHighOffset = 0x5D01;
-inline constexpr std::uint64_t kMoneyLowOffset = 0x5D06;
 
 // Releases differ in where the start data lies; these patterns find it.
 using image::kAny;

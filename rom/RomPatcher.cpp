@@ -216,8 +216,7 @@ WriteResult writeStartData(const std::string &path, StartLocation location, std:
                                                "the image changed on disk after it was opened, "
                                                "so nothing was written; please open it again"));
     }
-    std::string tag;
-    const auto kind = readKind(image, tag);
+    const auto kind = readKind(image);
     if (!kind.ok())
         return refusal<WriteResult>(
             failed(Fault::NotGoldSilver, "the file is no longer a Gold, Silver or Crystal image"));

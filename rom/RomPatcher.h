@@ -65,7 +65,6 @@ struct ReadResult {
     Outcome outcome = Outcome::Failed;
     Fault fault = Fault::NotGoldSilver;
     std::string reason; // for the user, whenever outcome is not Ok
-    std::string romTag;
     RomKind kind = RomKind::Gold;
     StartLocation location;
     StartPlaces places;

@@ -77,8 +77,8 @@ template <typename Answer> Answer refusal(const Failure &failure)
     return answer;
 }
 
-// The release the header and the code say, its tag in tag.
-Result<RomKind> readKind(ByteSpan image, std::string &tag);
+// The release the header and the code say.
+Result<RomKind> readKind(ByteSpan image);
 // Where this image keeps its start data, checked to lie inside the file.
 Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize, RomKind kind);
 

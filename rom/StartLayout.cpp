@@ -181,9 +181,9 @@ Result<StartPlaces> findPlaces(ByteSpan image, std::uint64_t fileSize, RomKind k
     return places;
 }
 
-Result<RomKind> readKind(ByteSpan image, std::string &tag)
+Result<RomKind> readKind(ByteSpan image)
 {
-    tag = textAt(image, layout::kTagOffset, layout::kTagSize);
+    const std::string_view tag = textAt(image, layout::kTagOffset, layout::kTagSize);
     if (tag == layout::kGoldTag)
         return RomKind::Gold;
     if (tag == layout::kSilverTag)
@@ -197,11 +197,9 @@ Result<RomKind> readKind(ByteSpan image, std::string &tag)
 
 ReadResult startDataIn(std::span<const std::uint8_t> firstBytes, std::uint64_t fileSize)
 {
-    std::string tag;
-    const auto kind = readKind(firstBytes, tag);
+    const auto kind = readKind(firstBytes);
     if (!kind.ok()) {
         auto result = refusal<ReadResult>(kind.error());
-        result.romTag = tag;
         result.fileSize = fileSize;
         return result;
     }
@@ -212,7 +210,6 @@ ReadResult startDataIn(std::span<const std::uint8_t> firstBytes, std::uint64_t f
     ReadResult result;
     result.outcome = Outcome::Ok;
     result.fault = Fault::None;
-    result.romTag = tag;
     result.kind = kind.value();
     result.location = {location[0], location[1], location[2], location[3]};
     result.places = places.value();

@@ -155,7 +155,7 @@ private slots:
         const rom::ReadResult result = rom::readStartData(local(path));
 
         QCOMPARE(result.outcome, Outcome::Ok);
-        QCOMPARE(result.romTag, std::string("SLV"));
+        QCOMPARE(result.kind, rom::RomKind::Silver);
         QVERIFY(result.location == (StartLocation{200, 1, 255, 0}));
         QCOMPARE(result.fileSize, quint64(kImageSize));
         // The image as read, for the maps: no second read.

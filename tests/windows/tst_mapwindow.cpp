@@ -843,7 +843,7 @@ private slots:
         QCOMPARE(m_desktop->messages.last().text, QStringLiteral("Changes were successfully made"));
         QByteArray expected = before;
         expected[rom::layout::kMoneyHighOffset] = '\x0B';
-        expected[rom::layout::kMoneyLowOffset] = '\xB8';
+        expected[synthetic::kFixedMoneyCode + rom::layout::kMoneyLowInCode] = '\xB8';
         QCOMPARE(synthetic::readFile(path), expected);
     }
 
