@@ -94,12 +94,6 @@ MapReader::Result<MapEvents> MapReader::events(int group, int number) const
     return map->events;
 }
 
-MapReader::Result<FirstFrame> MapReader::firstFrame(int group, int number, Step start, TimeOfDay time) const
-{
-    VERINDEL_READ(map, this->map(group, number));
-    return readFirstFrame(maps(), *map, start, time, m_newGame);
-}
-
 MapReader::Result<StartView> MapReader::start(int group, int number, Step start, TimeOfDay time) const
 {
     VERINDEL_READ(map, this->map(group, number));

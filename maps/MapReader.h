@@ -67,7 +67,6 @@ public:
     [[nodiscard]] Result<MapEvents> events(int group, int number) const;
     // Whether a step is a door, a staircase or a cave entrance, that a start walks the player off.
     [[nodiscard]] Result<Entrance> entrance(int group, int number, Step step) const;
-    [[nodiscard]] Result<FirstFrame> firstFrame(int group, int number, Step start, TimeOfDay time) const;
     [[nodiscard]] Result<StartView> start(int group, int number, Step start, TimeOfDay time) const;
     // The map's blocks with their margin, as a new game loads them.
     [[nodiscard]] Result<std::vector<std::uint8_t>> heldCells(int group, int number) const;

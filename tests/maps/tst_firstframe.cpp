@@ -21,6 +21,16 @@ Q_DECLARE_METATYPE(Entrance)
 
 namespace {
 
+// The first frame of a start, as the program reads it: with the walk from there.
+MapReader::Result<maps::FirstFrame> firstFrame(const MapReader &maps, int group, int number, Step start,
+                                               TimeOfDay time)
+{
+    auto view = maps.start(group, number, start, time);
+    if (!view.ok())
+        return view.error();
+    return view.value().frame;
+}
+
 MapReader reader(Bytes image = peopleImage())
 {
     auto opened = MapReader::fromImage(image::ImageBytes(std::move(image)));
@@ -149,7 +159,7 @@ private slots:
         const MapReader maps = reader();
         const auto &person = kPeople[kLooksLeft];
         const Step start{person.x, person.y};
-        const auto frame = maps.firstFrame(1, 1, start, TimeOfDay::Day);
+        const auto frame = firstFrame(maps, 1, 1, start, TimeOfDay::Day);
         QVERIFY(frame.ok());
         QVERIFY(std::ranges::any_of(
             frame.value().people, [&](const maps::Figure &f) { return f.step == start && f.onFirstScreen; }));
@@ -231,7 +241,7 @@ private slots:
         QFETCH(TimeOfDay, time);
         QFETCH(Indexes, shown);
         QFETCH(bool, storyHides);
-        const auto frame = reader().firstFrame(group, number, kStart, time);
+        const auto frame = firstFrame(reader(), group, number, kStart, time);
         QVERIFY2(frame.ok(), frame.ok() ? "" : frame.error().reason.c_str());
         QCOMPARE(firstScreenPeople(frame.value()), shown);
         QCOMPARE(frame.value().storyHides, storyHides);
@@ -259,7 +269,7 @@ private slots:
         QFETCH(int, dx);
         QFETCH(int, dy);
         const Placed person{kStander, dx, dy, 0, 0xFF, 0xFF, kListedFlag};
-        const auto frame = reader(withPeople({person})).firstFrame(1, 1, kStart, TimeOfDay::Day);
+        const auto frame = firstFrame(reader(withPeople({person})), 1, 1, kStart, TimeOfDay::Day);
         const auto screen = reader(withPeople({person})).drawFirstScreen(1, 1, kStart, TimeOfDay::Day);
         const auto empty = reader(withPeople({})).drawFirstScreen(1, 1, kStart, TimeOfDay::Day);
         QVERIFY(frame.ok() && screen.ok() && empty.ok());
@@ -277,7 +287,7 @@ private slots:
             const int i = sprite - 5;
             crowd.push_back({sprite, i % 6 - 2, i / 6 - 1});
         }
-        const auto frame = reader(withPeople(crowd, 4)).firstFrame(1, 1, kStart, TimeOfDay::Day);
+        const auto frame = firstFrame(reader(withPeople(crowd, 4)), 1, 1, kStart, TimeOfDay::Day);
         QVERIFY(frame.ok());
         std::vector<int> drawnAs, onScreen;
         for (const maps::Figure &figure : frame.value().people) {
@@ -309,7 +319,7 @@ private slots:
         const MapReader maps = reader(withPeople({{kStander, 1, 1, 0, hour1, hour2}}));
         QList<bool> found;
         for (const TimeOfDay time : {TimeOfDay::Morning, TimeOfDay::Day, TimeOfDay::Night}) {
-            const auto frame = maps.firstFrame(1, 1, kStart, time);
+            const auto frame = firstFrame(maps, 1, 1, kStart, time);
             QVERIFY(frame.ok());
             found << !frame.value().people.empty();
         }
@@ -332,7 +342,7 @@ private slots:
         QFETCH(bool, starts);
         Bytes image = peopleImage();
         putMapScripts(image, scene, {});
-        const auto frame = reader(image).firstFrame(1, 1, kStart, TimeOfDay::Day);
+        const auto frame = firstFrame(reader(image), 1, 1, kStart, TimeOfDay::Day);
         QVERIFY(frame.ok());
         QCOMPARE(frame.value().sceneOnArrival, starts);
     }
@@ -351,7 +361,7 @@ private slots:
     void theWholeMapShowsEveryonePresent()
     {
         const MapReader maps = reader();
-        const auto frame = maps.firstFrame(1, 1, kStart, TimeOfDay::Day);
+        const auto frame = firstFrame(maps, 1, 1, kStart, TimeOfDay::Day);
         QVERIFY(frame.ok());
         Indexes present;
         for (const maps::Figure &figure : frame.value().people)
@@ -387,7 +397,7 @@ private slots:
         QFETCH(int, y);
         QFETCH(Entrance, entrance);
         QFETCH(int, standsOnY);
-        const auto frame = reader().firstFrame(1, 1, {x, y}, TimeOfDay::Day);
+        const auto frame = firstFrame(reader(), 1, 1, {x, y}, TimeOfDay::Day);
         QVERIFY(frame.ok());
         QCOMPARE(frame.value().entrance, entrance);
         QCOMPARE(frame.value().start, (Step{x, y}));
