@@ -137,9 +137,10 @@ public:
             std::printf("the game's word: %c\n", static_cast<char>(m_word->first));
             return;
         }
-        const auto word = play::wordOf(m_word->second);
-        std::printf("the game's word: map %d/%d, X %d, Y %d, %u money, %zu blocks, %zu people\n", word->group,
-                    word->number, word->x, word->y, word->money, word->blocks.size(), word->people.size());
+        const auto arrival = play::arrivalOf(m_word->second);
+        std::printf("the game's word: map %d/%d, X %d, Y %d, %u money, %zu blocks, %zu people\n",
+                    arrival->group, arrival->number, arrival->x, arrival->y, arrival->money,
+                    arrival->blocks.size(), arrival->people.size());
     }
 
     double processorSeconds() const { return ::processorSeconds(m_process.processId()); }

@@ -9,9 +9,9 @@ GameCheck::GameCheck(QObject *parent) : QObject(parent), m_session(new PlaySessi
     connect(m_session, &PlaySession::progressed, this,
             [this](int frames) { say(fields::checkingSentence(frames)); });
     // Its word said, the game waits for the next check, which it takes in its place.
-    connect(m_session, &PlaySession::arrived, this, [this](const play::Word &word) {
+    connect(m_session, &PlaySession::arrived, this, [this](const play::Arrival &arrival) {
         const fields::GameVerdict verdict =
-            fields::judgeWord(word, m_start.maps.get(), *m_start.release, m_start.time);
+            fields::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time);
         finish(fields::agrees(verdict, m_start.prediction) ? Outcome::Agrees : Outcome::Disagrees,
                fields::checkSentence(verdict, m_start.prediction),
                fields::arrivalSentence(verdict, m_start.prediction));

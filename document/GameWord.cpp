@@ -26,19 +26,19 @@ QString walkPhrase(const GameVerdict &verdict)
                : QStringLiteral("he can walk away to %1").arg(verdict.reaches.join(QStringLiteral(", ")));
 }
 
-bool sameMap(const play::Word &word, const Prediction &prediction)
+bool sameMap(const play::Arrival &arrival, const Prediction &prediction)
 {
-    return prediction.known && word.group == prediction.group && word.number == prediction.number;
+    return prediction.known && arrival.group == prediction.group && arrival.number == prediction.number;
 }
 
-bool samePlace(const play::Word &word, const Prediction &prediction)
+bool samePlace(const play::Arrival &arrival, const Prediction &prediction)
 {
-    return sameMap(word, prediction) && word.x == prediction.x && word.y == prediction.y;
+    return sameMap(arrival, prediction) && arrival.x == prediction.x && arrival.y == prediction.y;
 }
 
-QString outside(const play::Word &word)
+QString outside(const play::Arrival &arrival)
 {
-    return QStringLiteral("at %1, outside the map: he cannot move").arg(stepName({word.x, word.y}));
+    return QStringLiteral("at %1, outside the map: he cannot move").arg(stepName({arrival.x, arrival.y}));
 }
 
 } // namespace
@@ -48,20 +48,20 @@ play::Player playerInGame(maps::Player player)
     return player == maps::Player::Girl ? play::Player::Girl : play::Player::Boy;
 }
 
-GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, const maps::Release &release,
-                      maps::TimeOfDay time)
+GameVerdict judgeArrival(const play::Arrival &arrival, const maps::MapReader *image,
+                         const maps::Release &release, maps::TimeOfDay time)
 {
     const maps::MapCatalogue &catalogue = release.catalogue;
-    GameVerdict verdict{word, catalogueName(catalogue, word.group, word.number), false, std::nullopt, {},
-                        false};
+    GameVerdict verdict{
+        arrival, catalogueName(catalogue, arrival.group, arrival.number), false, std::nullopt, {}, false};
     if (!image)
         return verdict;
-    const auto size = image->size(word.group, word.number);
-    verdict.onMap = size.ok() && size.value().contains(word.x, word.y);
+    const auto size = image->size(arrival.group, arrival.number);
+    verdict.onMap = size.ok() && size.value().contains(arrival.x, arrival.y);
     if (!verdict.onMap)
         return verdict;
-    maps::HeldMap held{{word.x, word.y}, word.blocks, {}};
-    for (const play::Person &person : word.people) {
+    maps::HeldMap held{{arrival.x, arrival.y}, arrival.blocks, {}};
+    for (const play::Person &person : arrival.people) {
         if (person.object < release.firstEventObject)
             continue;
         std::optional<maps::Facing> facing;
@@ -71,35 +71,35 @@ GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, cons
                                {person.x, person.y},
                                facing});
     }
-    verdict.walk = image->walkAsHeld(word.group, word.number, time, held);
+    verdict.walk = image->walkAsHeld(arrival.group, arrival.number, time, held);
     if (verdict.walk->ok())
         verdict.reaches = reachedNames(verdict.walk->value(), catalogue);
     // The cells the map's own drawing would hold, to tell a change the scene made.
-    if (const auto own = image->heldCells(word.group, word.number);
-        own.ok() && own.value().size() == word.blocks.size())
-        verdict.blocksChanged = own.value() != word.blocks;
+    if (const auto own = image->heldCells(arrival.group, arrival.number);
+        own.ok() && own.value().size() == arrival.blocks.size())
+        verdict.blocksChanged = own.value() != arrival.blocks;
     return verdict;
 }
 
 QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction)
 {
-    const play::Word &word = verdict.word;
-    const QString map = sameMap(word, prediction) ? prediction.name : verdict.mapName;
+    const play::Arrival &arrival = verdict.arrival;
+    const QString map = sameMap(arrival, prediction) ? prediction.name : verdict.mapName;
     if (!verdict.onMap)
         return QStringLiteral("The game put the player on %1, with %2 money, %3.")
             .arg(map)
-            .arg(word.money)
-            .arg(outside(word));
+            .arg(arrival.money)
+            .arg(outside(arrival));
     QString said = QStringLiteral("The game put the player on %1, %2, with %3 money")
-                       .arg(map, stepName({word.x, word.y}))
-                       .arg(word.money);
-    if (samePlace(word, prediction))
+                       .arg(map, stepName({arrival.x, arrival.y}))
+                       .arg(arrival.money);
+    if (samePlace(arrival, prediction))
         said += QStringLiteral(", as predicted.");
     else if (!prediction.known)
         said += QLatin1Char('.');
     else
         said += QStringLiteral("; Verindel predicted %1%2.")
-                    .arg(sameMap(word, prediction) ? QString() : prediction.name + QStringLiteral(", "),
+                    .arg(sameMap(arrival, prediction) ? QString() : prediction.name + QStringLiteral(", "),
                          stepName({prediction.x, prediction.y}));
     return said + QStringLiteral(" From there ") + walkPhrase(verdict) + QLatin1Char('.');
 }
@@ -109,36 +109,36 @@ bool agrees(const GameVerdict &verdict, const Prediction &prediction)
     QStringList gameReaches = verdict.reaches, predictedReaches = prediction.reaches;
     std::ranges::sort(gameReaches);
     std::ranges::sort(predictedReaches);
-    return samePlace(verdict.word, prediction) && verdict.onMap && verdict.walk && verdict.walk->ok()
-           && static_cast<int>(verdict.word.money) == prediction.money && gameReaches == predictedReaches;
+    return samePlace(verdict.arrival, prediction) && verdict.onMap && verdict.walk && verdict.walk->ok()
+           && static_cast<int>(verdict.arrival.money) == prediction.money && gameReaches == predictedReaches;
 }
 
 QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
 {
     if (agrees(verdict, prediction))
         return QStringLiteral("The game agrees.");
-    const play::Word &word = verdict.word;
+    const play::Arrival &arrival = verdict.arrival;
     QStringList gameReaches = verdict.reaches, predictedReaches = prediction.reaches;
     const bool walked = verdict.walk && verdict.walk->ok();
     std::ranges::sort(gameReaches);
     std::ranges::sort(predictedReaches);
 
-    const QString place = stepName({word.x, word.y});
+    const QString place = stepName({arrival.x, arrival.y});
     QString game;
     if (!verdict.onMap)
-        game = (samePlace(word, prediction) ? QStringLiteral("he stands at %1")
-                                            : QStringLiteral("a scene left him at %1"))
+        game = (samePlace(arrival, prediction) ? QStringLiteral("he stands at %1")
+                                               : QStringLiteral("a scene left him at %1"))
                    .arg(place)
                + QStringLiteral(", outside the map");
-    else if (samePlace(word, prediction))
+    else if (samePlace(arrival, prediction))
         game = QStringLiteral("he stands at %1").arg(place);
-    else if (sameMap(word, prediction))
+    else if (sameMap(arrival, prediction))
         game = QStringLiteral("a scene walked him to %1").arg(place);
     else
         game = QStringLiteral("he stands on %1, %2").arg(verdict.mapName, place);
     if (verdict.blocksChanged)
         game += QStringLiteral(" and changed the map");
-    game += QStringLiteral(", with %1 money: ").arg(word.money)
+    game += QStringLiteral(", with %1 money: ").arg(arrival.money)
             + (verdict.onMap ? walkPhrase(verdict) : QStringLiteral("he cannot move"));
     QString said = QStringLiteral("The game: %1.").arg(game);
     if (!prediction.known)

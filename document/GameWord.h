@@ -40,7 +40,7 @@ struct GameStart {
 };
 
 struct GameVerdict {
-    play::Word word;
+    play::Arrival arrival;
     QString mapName;
     bool onMap = false;
     // Where he can walk; none where the map cannot be read.
@@ -53,8 +53,8 @@ struct GameVerdict {
 play::Player playerInGame(maps::Player player);
 
 // The walk from where the game put the player, over its blocks and people.
-GameVerdict judgeWord(const play::Word &word, const maps::MapReader *image, const maps::Release &release,
-                      maps::TimeOfDay time);
+GameVerdict judgeArrival(const play::Arrival &arrival, const maps::MapReader *image,
+                         const maps::Release &release, maps::TimeOfDay time);
 
 // The Play window's line: where the game put the player, beside where Verindel predicted, and the walk away.
 QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction);

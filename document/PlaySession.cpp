@@ -150,8 +150,8 @@ void PlaySession::handle(const play::Message &message)
         break;
     case play::Kind::Arrived:
         m_shown = true;
-        if (const auto word = play::wordOf(bytes))
-            emit arrived(*word);
+        if (const auto arrival = play::arrivalOf(bytes))
+            emit arrived(*arrival);
         else
             end(Ending::NotUnderstood, {});
         break;

@@ -47,7 +47,7 @@ signals:
     // One screen, kScreenWidth × kScreenHeight, red, green, blue and an unused byte a pixel.
     void framed(const QByteArray &screen);
     // The game has given the player control: where it put him, his money, and the map as it holds it.
-    void arrived(const play::Word &word);
+    void arrived(const play::Arrival &arrival);
     // A scene holds the player and nothing moves: the game never gives him control.
     void frozen();
     // The game has not given him control after kMostSceneFrames.

@@ -49,24 +49,24 @@ template <MemoryRead Read> SceneBytes sceneBytes(const Read &byteAt, const Addre
 }
 
 // Where the game put the player, his money, the map's blocks as it holds them and the people it shows.
-template <MemoryRead Read> Word wordOf(const Read &byteAt, const Addresses &at)
+template <MemoryRead Read> Arrival arrivalOf(const Read &byteAt, const Addresses &at)
 {
-    Word word{byteAt(at[Group]),
-              byteAt(at[Number]),
-              byteAt(at[X]),
-              byteAt(at[Y]),
-              static_cast<std::uint32_t>(byteAt(at[Money]) << 16 | byteAt(at[Money] + 1) << 8
-                                         | byteAt(at[Money] + 2)),
-              byteAt(at[WidthBlocks]),
-              byteAt(at[HeightBlocks]),
-              {},
-              {}};
-    const std::uint32_t blockCount = heldBlockCount(word.widthBlocks, word.heightBlocks);
+    Arrival arrival{byteAt(at[Group]),
+                    byteAt(at[Number]),
+                    byteAt(at[X]),
+                    byteAt(at[Y]),
+                    static_cast<std::uint32_t>(byteAt(at[Money]) << 16 | byteAt(at[Money] + 1) << 8
+                                               | byteAt(at[Money] + 2)),
+                    byteAt(at[WidthBlocks]),
+                    byteAt(at[HeightBlocks]),
+                    {},
+                    {}};
+    const std::uint32_t blockCount = heldBlockCount(arrival.widthBlocks, arrival.heightBlocks);
     if (blockCount > kMostHeldBlocks)
-        word.widthBlocks = word.heightBlocks = 0;
+        arrival.widthBlocks = arrival.heightBlocks = 0;
     else
         for (std::uint32_t i = 0; i < blockCount; ++i)
-            word.blocks.push_back(byteAt(at[Blocks] + i));
+            arrival.blocks.push_back(byteAt(at[Blocks] + i));
     const auto step = [&](std::uint32_t address) {
         return static_cast<std::uint8_t>(byteAt(address) - kStepBias);
     };
@@ -78,16 +78,16 @@ template <MemoryRead Read> Word wordOf(const Read &byteAt, const Addresses &at)
         const std::uint32_t near = at[ObjectStructs] + made * kObjectStructBytes;
         if (made < kObjectStructs && byteAt(near + objectStruct::kSprite) != 0) {
             if ((byteAt(near + objectStruct::kFlags) & objectStruct::kInvisible) == 0)
-                word.people.push_back({object, step(near + objectStruct::kStepX),
-                                       step(near + objectStruct::kStepY),
-                                       byteAt(near + objectStruct::kFacing)});
+                arrival.people.push_back({object, step(near + objectStruct::kStepX),
+                                          step(near + objectStruct::kStepY),
+                                          byteAt(near + objectStruct::kFacing)});
         } else {
             // Too far from the player to have been made: where the map puts him.
-            word.people.push_back(
+            arrival.people.push_back(
                 {object, step(onMap + mapObject::kStepX), step(onMap + mapObject::kStepY), kFacingUnknown});
         }
     }
-    return word;
+    return arrival;
 }
 
 } // namespace play

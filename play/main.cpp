@@ -156,7 +156,7 @@ int playGame(Input &input, const std::string &statePath)
                 core->setKeys(core, 0);
                 step = watch.afterFrame(play::sceneBytes(memory, at));
                 if (step == play::SceneStep::Control) {
-                    if (!send(Kind::Arrived, play::wordBytes(play::wordOf(memory, at))))
+                    if (!send(Kind::Arrived, play::arrivalBytes(play::arrivalOf(memory, at))))
                         return EditorGone;
                     break;
                 }

@@ -64,9 +64,9 @@ inline constexpr std::uint32_t kBorderBlocks = 3;
 inline constexpr std::uint32_t kMostHeldBlocks = 1300;
 inline constexpr std::uint32_t kMostPeople = 15;
 inline constexpr std::uint32_t kPlaceBytes = 7, kPersonBytes = 4;
-inline constexpr std::uint32_t kLeastWordBytes = kPlaceBytes + 2;
-inline constexpr std::uint32_t kMostWordBytes =
-    kLeastWordBytes + kMostHeldBlocks + kMostPeople * kPersonBytes;
+inline constexpr std::uint32_t kLeastArrivalBytes = kPlaceBytes + 2;
+inline constexpr std::uint32_t kMostArrivalBytes =
+    kLeastArrivalBytes + kMostHeldBlocks + kMostPeople * kPersonBytes;
 // A scene that has not given the player control by then, frozen or not, is left to run as it will.
 inline constexpr std::uint32_t kMostSceneFrames = 3600;
 
@@ -79,7 +79,7 @@ enum class Kind : std::uint8_t {
     // From it.
     Begun = 'b',       // no bytes: the game before gave way to a new start; what follows is the new game's
     Progress = 'p',    // 4 bytes: the intro's frames so far
-    Arrived = 'a',     // the player has control: the game's word, below
+    Arrived = 'a',     // the player has control: the game's arrival, below
     Frozen = 'z',      // no bytes: a scene holds the player, and nothing moves
     Undecided = 'u',   // no bytes: no control after kMostSceneFrames, and no freeze either
     TimedOut = 't',    // no bytes: the intro did not reach the start in time
@@ -104,7 +104,7 @@ inline constexpr Allowed kToPlayer[] = {
 inline constexpr Allowed kFromPlayer[] = {
     {Kind::Begun, 0, 0},
     {Kind::Progress, 4, 4},
-    {Kind::Arrived, kLeastWordBytes, kMostWordBytes},
+    {Kind::Arrived, kLeastArrivalBytes, kMostArrivalBytes},
     {Kind::Frozen, 0, 0},
     {Kind::Undecided, 0, 0},
     {Kind::TimedOut, 0, 0},
@@ -187,7 +187,7 @@ struct Person {
 inline constexpr std::uint8_t kFacingUnknown = 0xFF;
 
 // Where the game put the player and what the map is like there, once he has control.
-struct Word {
+struct Arrival {
     std::uint8_t group = 0, number = 0, x = 0, y = 0;
     std::uint32_t money = 0;
     std::uint8_t widthBlocks = 0, heightBlocks = 0; // none: the blocks could not be read
@@ -204,17 +204,17 @@ inline std::uint32_t heldBlockCount(std::uint32_t widthBlocks, std::uint32_t hei
 
 // Group, number, X, Y, the money's 3 bytes high first, the width and height in blocks, the blocks, then
 // the people.
-inline std::vector<std::uint8_t> wordBytes(const Word &word)
+inline std::vector<std::uint8_t> arrivalBytes(const Arrival &arrival)
 {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(kLeastWordBytes + word.blocks.size() + kPersonBytes * word.people.size());
+    bytes.reserve(kLeastArrivalBytes + arrival.blocks.size() + kPersonBytes * arrival.people.size());
     for (const std::uint8_t byte :
-         {word.group, word.number, word.x, word.y, static_cast<std::uint8_t>(word.money >> 16),
-          static_cast<std::uint8_t>(word.money >> 8), static_cast<std::uint8_t>(word.money), word.widthBlocks,
-          word.heightBlocks})
+         {arrival.group, arrival.number, arrival.x, arrival.y, static_cast<std::uint8_t>(arrival.money >> 16),
+          static_cast<std::uint8_t>(arrival.money >> 8), static_cast<std::uint8_t>(arrival.money),
+          arrival.widthBlocks, arrival.heightBlocks})
         bytes.push_back(byte);
-    bytes.insert(bytes.end(), word.blocks.begin(), word.blocks.end());
-    for (const Person &person : word.people) {
+    bytes.insert(bytes.end(), arrival.blocks.begin(), arrival.blocks.end());
+    for (const Person &person : arrival.people) {
         for (const std::uint8_t byte : {person.object, person.x, person.y, person.facing})
             bytes.push_back(byte);
     }
@@ -222,29 +222,29 @@ inline std::vector<std::uint8_t> wordBytes(const Word &word)
 }
 
 // None where the blocks' count does not follow from the size or a person is cut short.
-inline std::optional<Word> wordOf(std::span<const std::uint8_t> bytes)
+inline std::optional<Arrival> arrivalOf(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < kLeastWordBytes)
+    if (bytes.size() < kLeastArrivalBytes)
         return std::nullopt;
-    Word word{bytes[0],
-              bytes[1],
-              bytes[2],
-              bytes[3],
-              static_cast<std::uint32_t>(bytes[4] << 16 | bytes[5] << 8 | bytes[6]),
-              bytes[7],
-              bytes[8],
-              {},
-              {}};
-    const std::uint32_t blockCount = heldBlockCount(word.widthBlocks, word.heightBlocks);
-    const std::size_t rest = bytes.size() - kLeastWordBytes;
+    Arrival arrival{bytes[0],
+                    bytes[1],
+                    bytes[2],
+                    bytes[3],
+                    static_cast<std::uint32_t>(bytes[4] << 16 | bytes[5] << 8 | bytes[6]),
+                    bytes[7],
+                    bytes[8],
+                    {},
+                    {}};
+    const std::uint32_t blockCount = heldBlockCount(arrival.widthBlocks, arrival.heightBlocks);
+    const std::size_t rest = bytes.size() - kLeastArrivalBytes;
     if (blockCount > kMostHeldBlocks || rest < blockCount || (rest - blockCount) % kPersonBytes != 0
         || (rest - blockCount) / kPersonBytes > kMostPeople)
         return std::nullopt;
-    const auto blocks = bytes.subspan(kLeastWordBytes, blockCount);
-    word.blocks.assign(blocks.begin(), blocks.end());
-    for (std::size_t at = kLeastWordBytes + blockCount; at < bytes.size(); at += kPersonBytes)
-        word.people.push_back({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
-    return word;
+    const auto blocks = bytes.subspan(kLeastArrivalBytes, blockCount);
+    arrival.blocks.assign(blocks.begin(), blocks.end());
+    for (std::size_t at = kLeastArrivalBytes + blockCount; at < bytes.size(); at += kPersonBytes)
+        arrival.people.push_back({bytes[at], bytes[at + 1], bytes[at + 2], bytes[at + 3]});
+    return arrival;
 }
 
 // The console's buttons, by their bit.

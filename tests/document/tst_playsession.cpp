@@ -39,7 +39,7 @@ public:
         QObject::connect(&session, &PlaySession::framed, [this](const QByteArray &screen) {
             heard << QStringLiteral("frame of %1 bytes").arg(screen.size());
         });
-        QObject::connect(&session, &PlaySession::arrived, [this](const play::Word &at) {
+        QObject::connect(&session, &PlaySession::arrived, [this](const play::Arrival &at) {
             heard << QStringLiteral("arrived %1/%2 %3,%4 %5, %6 blocks, %7 people")
                          .arg(at.group)
                          .arg(at.number)
@@ -133,7 +133,7 @@ private slots:
                                            << QStringList{notUnderstood} << false;
         QTest::newRow("a progress count too long") << "w:" + hexOfHead('p', 5, 5) + " listen"
                                                    << QStringList{notUnderstood} << false;
-        QTest::newRow("an arrival too short") << "w:" + hexOfHead('a', play::kLeastWordBytes - 1, play::kLeastWordBytes - 1) + " listen"
+        QTest::newRow("an arrival too short") << "w:" + hexOfHead('a', play::kLeastArrivalBytes - 1, play::kLeastArrivalBytes - 1) + " listen"
                                               << QStringList{notUnderstood} << false;
         QTest::newRow("a scene that holds him, then one that never ends")
             << "w:" + hexOf(play::Kind::Frozen) + hexOf(play::Kind::Undecided) + " listen"

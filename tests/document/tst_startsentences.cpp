@@ -20,18 +20,18 @@ struct Place {
 
 fields::GameVerdict verdictOf(Place place, std::initializer_list<std::pair<int, int>> reaches)
 {
-    play::Word word;
-    word.group = std::uint8_t(place.group);
-    word.number = std::uint8_t(place.number);
-    word.x = std::uint8_t(place.x);
-    word.y = std::uint8_t(place.y);
-    word.money = std::uint32_t(place.money);
+    play::Arrival arrival;
+    arrival.group = std::uint8_t(place.group);
+    arrival.number = std::uint8_t(place.number);
+    arrival.x = std::uint8_t(place.x);
+    arrival.y = std::uint8_t(place.y);
+    arrival.money = std::uint32_t(place.money);
     maps::Walk walk;
     for (const auto &[group, number] : reaches)
         walk.warps.push_back({{0, 0}, group, number});
     const maps::MapCatalogue &catalogue = maps::MapCatalogue::goldSilver();
-    return {word,
-            fields::catalogueName(catalogue, word.group, word.number),
+    return {arrival,
+            fields::catalogueName(catalogue, arrival.group, arrival.number),
             true,
             maps::MapResult<maps::Walk>(walk),
             fields::reachedNames(walk, catalogue),

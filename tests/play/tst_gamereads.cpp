@@ -110,7 +110,7 @@ private slots:
             ram.bytes[kObjectStructs + 0x28 * 1 + 0x04] = 0x01;
         else if (change == 4)
             ram.bytes[kMapObjects + 0x10 * 1 + 0x01] = 0;
-        const play::Word word = play::wordOf(ram, kAddresses);
+        const play::Arrival word = play::arrivalOf(ram, kAddresses);
         QCOMPARE(word.people.size(), people.size());
         for (std::size_t i = 0; i < people.size(); ++i) {
             QCOMPARE(word.people[i].object, people[i].object);
@@ -144,7 +144,7 @@ private slots:
         const auto walkWith = [&](int x, int y) {
             Ram ram = playerAt();
             putPerson(ram, mapObject, 1, 4, 3, x, y); // where the map put him, out of the way
-            return fields::judgeWord(play::wordOf(ram, kAddresses), &image.value(), release,
+            return fields::judgeArrival(play::arrivalOf(ram, kAddresses), &image.value(), release,
                                      maps::TimeOfDay::Day);
         };
         const fields::GameVerdict blocked = walkWith(1, 3);

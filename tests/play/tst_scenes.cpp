@@ -26,8 +26,8 @@ struct Heard {
             if (firstProgress < 0)
                 firstProgress = frames;
         });
-        QObject::connect(&session, &PlaySession::arrived, [this](const play::Word &said) {
-            word = said;
+        QObject::connect(&session, &PlaySession::arrived, [this](const play::Arrival &said) {
+            arrival = said;
             words << QStringLiteral("control at %1, %2 with %3").arg(said.x).arg(said.y).arg(said.money);
         });
         QObject::connect(&session, &PlaySession::frozen, [this] { words << QStringLiteral("frozen"); });
@@ -37,7 +37,7 @@ struct Heard {
     }
 
     QStringList words;
-    play::Word word;
+    play::Arrival arrival;
     int firstProgress = -1;
 };
 
@@ -175,11 +175,12 @@ private slots:
         session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check);
         QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
 
-        QCOMPARE(int(heard.word.widthBlocks), synthetic::maps::kWidth1);
-        QCOMPARE(int(heard.word.heightBlocks), synthetic::maps::kHeight1);
-        QCOMPARE(heard.word.blocks.size(), std::size_t((4 + 6) * (3 + 6)));
-        QCOMPARE(heard.word.blocks[synthetic::game::kChangedCell - 0xC700], synthetic::game::kChangedBlock);
-        QVERIFY(heard.word.people.empty());
+        QCOMPARE(int(heard.arrival.widthBlocks), synthetic::maps::kWidth1);
+        QCOMPARE(int(heard.arrival.heightBlocks), synthetic::maps::kHeight1);
+        QCOMPARE(heard.arrival.blocks.size(), std::size_t((4 + 6) * (3 + 6)));
+        QCOMPARE(heard.arrival.blocks[synthetic::game::kChangedCell - 0xC700],
+                 synthetic::game::kChangedBlock);
+        QVERIFY(heard.arrival.people.empty());
     }
 
     // A second game of the same image and hour, by the same program as Restart asks for it, or by another,

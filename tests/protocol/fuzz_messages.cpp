@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                      && message->bytes.size() <= allowed->most,
                                  "a length not allowed");
                 if (message->kind == play::Kind::Arrived) {
-                    if (const auto word = play::wordOf(message->bytes))
-                        fuzzing::require(std::ranges::equal(play::wordBytes(*word), message->bytes),
+                    if (const auto word = play::arrivalOf(message->bytes))
+                        fuzzing::require(std::ranges::equal(play::arrivalBytes(*word), message->bytes),
                                          "a word that does not read back");
                 }
             }

@@ -140,9 +140,10 @@ void PlayWindow::connectSession()
 {
     connect(m_session, &PlaySession::progressed, m_progress, &QProgressBar::setValue);
     connect(m_session, &PlaySession::framed, this, &PlayWindow::showFrame);
-    connect(m_session, &PlaySession::arrived, this, [this](const play::Word &word) {
+    connect(m_session, &PlaySession::arrived, this, [this](const play::Arrival &arrival) {
         m_status->setText(fields::arrivalSentence(
-            fields::judgeWord(word, m_start.maps.get(), *m_start.release, m_start.time), m_start.prediction));
+            fields::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time),
+            m_start.prediction));
     });
     connect(m_session, &PlaySession::frozen, this, [this] { m_status->setText(fields::frozenSentence()); });
     connect(m_session, &PlaySession::undecided, this,
