@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     window.setMaps(reader, {}, maps::Release::goldSilver(), {});
     // As the main window does: the start judged once for the note and the window.
     const auto show = [&](const fields::FieldTexts &texts) {
-        window.showLocation(texts, fields::startOf(texts, reader.get(), maps::TimeOfDay::Day), std::nullopt);
+        window.showLocation(texts, doc::judgedStart(texts, reader.get(), maps::TimeOfDay::Day), std::nullopt);
     };
     show(at(group, number, 0, 0));
     window.open({});

@@ -83,19 +83,19 @@ QString verdictOf(const fields::FieldTexts &texts, const Document &document,
                   const std::optional<maps::MapResult<maps::StartView>> &start)
 {
     const maps::TimeOfDay time = maps::TimeOfDay::Day;
-    const auto nearest = fields::nearestStart(texts, document.maps().get(), time, start);
+    const auto nearest = doc::nearestStart(texts, document.maps().get(), time, start);
     const QStringList lines =
-        fields::mapNote(texts, document.release().catalogue, document.maps().get(), start, nearest)
+        doc::mapNote(texts, document.release().catalogue, document.maps().get(), start, nearest)
             .split(QLatin1Char('\n'));
     if (lines.size() > 1)
         return lines.mid(1).join(QLatin1Char(' '));
-    return start ? fields::startSentences(*start, document.release().catalogue).constLast() : QString();
+    return start ? doc::startSentences(*start, document.release().catalogue).constLast() : QString();
 }
 
 int print(const Request &request, const Document &document, const fields::FieldTexts &texts)
 {
-    const auto start = fields::startOf(texts, document.maps().get(), maps::TimeOfDay::Day);
-    const auto map = fields::namedMap(texts, document.release().catalogue, document.maps().get());
+    const auto start = doc::judgedStart(texts, document.maps().get(), maps::TimeOfDay::Day);
+    const auto map = doc::namedMap(texts, document.release().catalogue, document.maps().get());
     const fields::StartValues &held = document.held();
     const QString name = map ? map->name : QString();
     const QString verdict = verdictOf(texts, document, start);
@@ -108,7 +108,7 @@ int print(const Request &request, const Document &document, const fields::FieldT
                                 {QStringLiteral("x"), held.location.x},
                                 {QStringLiteral("y"), held.location.y},
                                 {QStringLiteral("name"), name}};
-        const QJsonObject printed{{QStringLiteral("release"), fields::kindName(document.kind())},
+        const QJsonObject printed{{QStringLiteral("release"), doc::kindName(document.kind())},
                                   {QStringLiteral("start"), place},
                                   {QStringLiteral("money"), held.amount},
                                   {QStringLiteral("verdict"), verdict},
@@ -116,7 +116,7 @@ int print(const Request &request, const Document &document, const fields::FieldT
         out << QJsonDocument(printed).toJson(QJsonDocument::Indented);
         return Done;
     }
-    out << "release: " << fields::kindName(document.kind()) << '\n'
+    out << "release: " << doc::kindName(document.kind()) << '\n'
         << "bank: " << held.location.bank << '\n'
         << "map: " << held.location.number << '\n'
         << "x: " << held.location.x << '\n'
@@ -132,7 +132,7 @@ std::optional<fields::StartValues> valuesToWrite(const fields::FieldTexts &texts
 {
     const auto converted = fields::convert(texts);
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
-        say(stderr, fields::invalidValueMessage(*invalid));
+        say(stderr, doc::invalidValueMessage(*invalid));
         return std::nullopt;
     }
     return std::get<fields::StartValues>(converted);
@@ -142,11 +142,10 @@ int save(Document &document, const fields::StartValues &values)
 {
     const rom::WriteResult written = document.save(values);
     if (written.outcome != rom::Outcome::Ok) {
-        say(stderr,
-            fields::failureMessage(QStringLiteral("Could not save"), document.path(), written.reason));
+        say(stderr, doc::failureMessage(QStringLiteral("Could not save"), document.path(), written.reason));
         return Refused;
     }
-    say(stdout, fields::kSavedMessage);
+    say(stdout, doc::kSavedMessage);
     return Done;
 }
 
@@ -154,19 +153,18 @@ int patch(const Document &document, const fields::StartValues &values, const QSt
 {
     const QString suffix = QFileInfo(patchPath).suffix().toLower();
     if (suffix != QLatin1String("ips") && suffix != QLatin1String("bps")) {
-        say(stderr, fields::failureMessage(QStringLiteral("Could not save the patch to"), patchPath,
-                                           "a patch's name ends in .ips or .bps"));
+        say(stderr, doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath,
+                                        "a patch's name ends in .ips or .bps"));
         return Refused;
     }
     if (const auto refused = document.cannotPatch()) {
         say(stderr,
-            fields::failureMessage(QStringLiteral("Could not make a patch of"), document.path(), *refused));
+            doc::failureMessage(QStringLiteral("Could not make a patch of"), document.path(), *refused));
         return Refused;
     }
     const auto format = suffix == QLatin1String("ips") ? rom::PatchFormat::Ips : rom::PatchFormat::Bps;
     if (const auto refused = document.writePatch(values, format, patchPath)) {
-        say(stderr,
-            fields::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, *refused));
+        say(stderr, doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, *refused));
         return Refused;
     }
     say(stdout, QStringLiteral("The patch was saved to %1.").arg(patchPath));
@@ -176,14 +174,14 @@ int patch(const Document &document, const fields::StartValues &values, const QSt
 // The game's word, unseen: 0 where it agrees with the prediction, 1 where not, 3 where it gives none.
 int check(const Document &document, const fields::FieldTexts &texts, int hour)
 {
-    const QString program = fields::installedPlayProgram();
+    const QString program = doc::installedPlayProgram();
     if (program.isEmpty()) {
-        say(stderr, fields::kNoPlayProgram);
+        say(stderr, doc::kNoPlayProgram);
         return NoWord;
     }
-    auto start = document.gameStart(texts, hour, maps::Player::Boy, fields::keptStatesFolder());
+    auto start = document.gameStart(texts, hour, maps::Player::Boy, doc::keptStatesFolder());
     if (!start.ok()) {
-        say(stderr, fields::cannotBePlayedMessage(start.error()));
+        say(stderr, doc::cannotBePlayedMessage(start.error()));
         return Refused;
     }
     GameCheck check;
@@ -215,7 +213,7 @@ int runOn(const Request &request)
             opening.outcome == rom::Outcome::Unsupported
                 ? QStringLiteral("You are using a ROM that is unsupported by this program: %1.")
                       .arg(QString::fromStdString(opening.reason))
-                : fields::failureMessage(QStringLiteral("Could not load"), request.file, opening.reason));
+                : doc::failureMessage(QStringLiteral("Could not load"), request.file, opening.reason));
         return Refused;
     }
     Document &document = *opening.document;

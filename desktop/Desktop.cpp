@@ -91,12 +91,12 @@ bool SystemDesktop::openTextFile(const QString &path)
 
 QString SystemDesktop::playProgram()
 {
-    return fields::installedPlayProgram();
+    return doc::installedPlayProgram();
 }
 
 QString SystemDesktop::stateFolder()
 {
-    return fields::keptStatesFolder();
+    return doc::keptStatesFolder();
 }
 
 void SystemDesktop::endProgram()

@@ -85,25 +85,24 @@ std::optional<std::string> Document::writePatch(const fields::StartValues &value
     return std::nullopt;
 }
 
-image::Result<fields::GameStart, std::string> Document::gameStart(const fields::FieldTexts &texts, int hour,
-                                                                  maps::Player player,
-                                                                  const QString &stateFolder) const
+image::Result<doc::GameStart, std::string> Document::gameStart(const fields::FieldTexts &texts, int hour,
+                                                               maps::Player player,
+                                                               const QString &stateFolder) const
 {
     const fields::BoxValues values = fields::valuesOf(texts);
     auto copy =
         rom::playCopy(m_image.all(), {values.bank, values.number, values.x, values.y, values.money, hour});
     if (!copy.ok())
         return copy.error();
-    const maps::TimeOfDay time = fields::timeOfDayAt(hour);
-    fields::GameStart start{std::move(copy.value()), {}, m_maps, m_release, time, {}, player, m_path};
-    if (const auto judged = fields::startOf(texts, m_maps.get(), time); judged && judged->ok()) {
-        const auto map = fields::namedMap(texts, m_release->catalogue, m_maps.get());
+    const maps::TimeOfDay time = doc::timeOfDayAt(hour);
+    doc::GameStart start{std::move(copy.value()), {}, m_maps, m_release, time, {}, player, m_path};
+    if (const auto judged = doc::judgedStart(texts, m_maps.get(), time); judged && judged->ok()) {
+        const auto map = doc::namedMap(texts, m_release->catalogue, m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
-        start.prediction = {
-            map->group,        map->number,
-            standing.x,        standing.y,
-            map->name,         true,
-            start.copy.amount, fields::reachedNames(judged->value().walk, m_release->catalogue)};
+        start.prediction = {map->group,        map->number,
+                            standing.x,        standing.y,
+                            map->name,         true,
+                            start.copy.amount, doc::reachedNames(judged->value().walk, m_release->catalogue)};
     }
     if (!stateFolder.isEmpty()) {
         if (!m_digest) {
@@ -113,12 +112,12 @@ image::Result<fields::GameStart, std::string> Document::gameStart(const fields::
                                          QCryptographicHash::Sha256)
                     .toHex());
         }
-        start.statePath = stateFolder + QLatin1Char('/') + fields::keptStateName(*m_digest, hour, player);
+        start.statePath = stateFolder + QLatin1Char('/') + doc::keptStateName(*m_digest, hour, player);
     }
     return start;
 }
 
-namespace fields {
+namespace doc {
 
 QString kindName(rom::RomKind kind)
 {
@@ -138,11 +137,11 @@ QString failureMessage(const QString &action, const QString &path, const std::st
     return QStringLiteral("%1 %2\n\nReason: %3.").arg(action, path, QString::fromStdString(reason));
 }
 
-QString invalidValueMessage(Field field)
+QString invalidValueMessage(fields::Field field)
 {
     return QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing was saved.")
-        .arg(captionOf(field))
-        .arg(ruleFor(field).upperLimit);
+        .arg(fields::captionOf(field))
+        .arg(fields::ruleFor(field).upperLimit);
 }
 
 QString cannotBePlayedMessage(const std::string &reason)
@@ -182,4 +181,4 @@ QString keptStatesFolder()
     return QDir().mkpath(folder) ? folder : QString();
 }
 
-} // namespace fields
+} // namespace doc

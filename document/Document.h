@@ -46,9 +46,9 @@ public:
     // The game of the boxes' values, saved or not (a box left empty plays the image's own), at an hour,
     // with the prediction to judge its word against; the reason where the image cannot be played. A state
     // from before the spawn is kept in stateFolder, where one is given.
-    image::Result<fields::GameStart, std::string> gameStart(const fields::FieldTexts &texts, int hour,
-                                                            maps::Player player,
-                                                            const QString &stateFolder) const;
+    image::Result<doc::GameStart, std::string> gameStart(const fields::FieldTexts &texts, int hour,
+                                                         maps::Player player,
+                                                         const QString &stateFolder) const;
 
 private:
     Document() = default;
@@ -74,7 +74,7 @@ struct Document::Opening {
     std::optional<Document> document;
 };
 
-namespace fields {
+namespace doc {
 
 // As the main window names the loaded kind: "Gold ROM".
 QString kindName(rom::RomKind kind);
@@ -82,7 +82,7 @@ inline const QString kSavedMessage = QStringLiteral("Changes were successfully m
 // "Could not save /path\n\nReason: ...".
 QString failureMessage(const QString &action, const QString &path, const std::string &reason);
 // A box that would not take its value, and its limits.
-QString invalidValueMessage(Field field);
+QString invalidValueMessage(fields::Field field);
 QString cannotBePlayedMessage(const std::string &reason);
 inline const QString kNoPlayProgram =
     QStringLiteral("Play needs the emulator core: install the package libmgba-dev and build Verindel again.");
@@ -96,4 +96,4 @@ QString installedPlayProgram();
 // The user's cache folder for kept states, made where missing; an empty path where it cannot be.
 QString keptStatesFolder();
 
-} // namespace fields
+} // namespace doc

@@ -7,39 +7,39 @@
 GameCheck::GameCheck(QObject *parent) : QObject(parent), m_session(new PlaySession(this))
 {
     connect(m_session, &PlaySession::progressed, this,
-            [this](int frames) { say(fields::checkingSentence(frames)); });
+            [this](int frames) { say(doc::checkingSentence(frames)); });
     // Its word said, the game waits for the next check, which it takes in its place.
     connect(m_session, &PlaySession::arrived, this, [this](const play::Arrival &arrival) {
-        const fields::GameVerdict verdict =
-            fields::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time);
-        finish(fields::agrees(verdict, m_start.prediction) ? Outcome::Agrees : Outcome::Disagrees,
-               fields::checkSentence(verdict, m_start.prediction),
-               fields::arrivalSentence(verdict, m_start.prediction));
+        const doc::GameVerdict verdict =
+            doc::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time);
+        finish(doc::agrees(verdict, m_start.prediction) ? Outcome::Agrees : Outcome::Disagrees,
+               doc::checkSentence(verdict, m_start.prediction),
+               doc::arrivalSentence(verdict, m_start.prediction));
     });
     connect(m_session, &PlaySession::frozen, this,
-            [this] { finish(Outcome::NoWord, fields::frozenSentence()); });
+            [this] { finish(Outcome::NoWord, doc::frozenSentence()); });
     connect(m_session, &PlaySession::undecided, this,
-            [this] { finish(Outcome::NoWord, fields::undecidedSentence()); });
+            [this] { finish(Outcome::NoWord, doc::undecidedSentence()); });
     connect(m_session, &PlaySession::timedOut, this,
-            [this] { finish(Outcome::NoWord, fields::notReachedSentence()); });
+            [this] { finish(Outcome::NoWord, doc::notReachedSentence()); });
     connect(m_session, &PlaySession::ended, this, [this](PlaySession::Ending ending, const QString &reason) {
-        finish(Outcome::NoWord, fields::endingSentence(ending, reason));
+        finish(Outcome::NoWord, doc::endingSentence(ending, reason));
     });
 }
 
-void GameCheck::start(const QString &program, fields::GameStart start, const QString &key)
+void GameCheck::start(const QString &program, doc::GameStart start, const QString &key)
 {
     m_key = key;
     if (!start.copy.memory) {
         m_session->stop();
-        finish(Outcome::NoWord, fields::wordMissingSentence());
+        finish(Outcome::NoWord, doc::wordMissingSentence());
         return;
     }
     m_session->start(program, start.copy, play::Mode::Check, start.statePath,
-                     fields::playerInGame(start.player));
+                     doc::playerInGame(start.player));
     start.copy.bytes.clear();
     m_start = std::move(start);
-    say(fields::checkingSentence(0));
+    say(doc::checkingSentence(0));
 }
 
 void GameCheck::dropUnless(const QString &key)
@@ -62,7 +62,7 @@ void GameCheck::finish(Outcome outcome, const QString &sentence, const QString &
     emit finished(outcome, arrival);
 }
 
-QString gameKey(const fields::FieldTexts &texts, maps::TimeOfDay time, maps::Player player)
+QString doc::gameKey(const fields::FieldTexts &texts, maps::TimeOfDay time, maps::Player player)
 {
     return QStringList{texts.bank,
                        texts.number,

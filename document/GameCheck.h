@@ -19,7 +19,7 @@ public:
     explicit GameCheck(QObject *parent = nullptr);
 
     // In place of the check under way.
-    void start(const QString &program, fields::GameStart start, const QString &key = {});
+    void start(const QString &program, doc::GameStart start, const QString &key = {});
     // Ends the check and drops its word, unless it was asked for key.
     void dropUnless(const QString &key = {});
     // What there is to say of it: under way, the game's word beside the prediction, or why there is none.
@@ -35,10 +35,14 @@ private:
     void finish(Outcome outcome, const QString &sentence, const QString &arrival = {});
 
     PlaySession *m_session;
-    fields::GameStart m_start; // without the bytes, which are with the game
+    doc::GameStart m_start; // without the bytes, which are with the game
     QString m_sentence;
     QString m_key;
 };
 
+namespace doc {
+
 // What a check's word is asked for.
 QString gameKey(const fields::FieldTexts &texts, maps::TimeOfDay time, maps::Player player);
+
+} // namespace doc

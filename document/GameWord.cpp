@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace fields {
+namespace doc {
 
 namespace {
 
@@ -209,4 +209,4 @@ QString wordMissingSentence()
         "This image keeps the game's state where Verindel cannot find it: the game's word is missing.");
 }
 
-} // namespace fields
+} // namespace doc

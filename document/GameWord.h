@@ -15,7 +15,7 @@
 // What the game says once a scene on arrival is over, judged as the Map window judges a start: where it
 // put the player, and where he can walk from there over the map as the game holds it. Plain text, no
 // widgets.
-namespace fields {
+namespace doc {
 
 // Where Verindel predicts the game puts the player: the step where the first frame leaves him, with the
 // money he was given, and the maps he reaches from there.
@@ -72,4 +72,4 @@ QString wordMissingSentence();
 // Why a game ended that was not asked to.
 QString endingSentence(PlaySession::Ending ending, const QString &reason);
 
-} // namespace fields
+} // namespace doc

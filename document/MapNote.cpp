@@ -3,11 +3,11 @@
 #include "MapCatalogue.h"
 #include "MapReader.h"
 
-namespace fields {
+namespace doc {
 
-std::optional<maps::Step> startStep(const FieldTexts &texts)
+std::optional<maps::Step> startStep(const fields::FieldTexts &texts)
 {
-    const BoxValues values = valuesOf(texts);
+    const fields::BoxValues values = fields::valuesOf(texts);
     if (!values.x || !values.y)
         return std::nullopt;
     return maps::Step{*values.x, *values.y};
@@ -24,10 +24,10 @@ QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number
     return map ? QString::fromStdString(map->name) : QStringLiteral("Map %1/%2").arg(group).arg(number);
 }
 
-std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalogue &catalogue,
+std::optional<NamedMap> namedMap(const fields::FieldTexts &texts, const maps::MapCatalogue &catalogue,
                                  const maps::MapReader *image)
 {
-    const BoxValues values = valuesOf(texts);
+    const fields::BoxValues values = fields::valuesOf(texts);
     if (!values.bank || !values.number)
         return std::nullopt;
     NamedMap map{*values.bank, *values.number, {}, {}};
@@ -46,10 +46,10 @@ std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalog
     return map;
 }
 
-std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts, const maps::MapReader *image,
-                                                        maps::TimeOfDay time)
+std::optional<maps::MapResult<maps::StartView>>
+judgedStart(const fields::FieldTexts &texts, const maps::MapReader *image, maps::TimeOfDay time)
 {
-    const BoxValues values = valuesOf(texts);
+    const fields::BoxValues values = fields::valuesOf(texts);
     if (!image || !values.holdLocation())
         return std::nullopt;
     const int group = *values.bank, number = *values.number;
@@ -59,13 +59,13 @@ std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts,
     return image->start(group, number, step, time);
 }
 
-std::optional<NearestStart> nearestStart(const FieldTexts &texts, const maps::MapReader *image,
+std::optional<NearestStart> nearestStart(const fields::FieldTexts &texts, const maps::MapReader *image,
                                          maps::TimeOfDay time,
                                          const std::optional<maps::MapResult<maps::StartView>> &start)
 {
     if (!image || !start || !start->ok() || start->value().walk.leaves())
         return std::nullopt;
-    const BoxValues values = valuesOf(texts);
+    const fields::BoxValues values = fields::valuesOf(texts);
     const auto starts = image->starts(*values.bank, *values.number, time);
     if (!starts.ok())
         return std::nullopt;
@@ -79,8 +79,8 @@ QString nearestSentence(const NearestStart &nearest)
                         : QStringLiteral("No start on this map lets him walk away.");
 }
 
-QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image,
-                const std::optional<maps::MapResult<maps::StartView>> &start,
+QString mapNote(const fields::FieldTexts &texts, const maps::MapCatalogue &catalogue,
+                const maps::MapReader *image, const std::optional<maps::MapResult<maps::StartView>> &start,
                 const std::optional<NearestStart> &nearest)
 {
     const auto map = namedMap(texts, catalogue, image);
@@ -91,7 +91,7 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
     QString note = map->name;
     if (start && start->ok() && start->value().frame.sceneOnArrival)
         note += QStringLiteral("\n") + kSceneOnArrival;
-    const BoxValues values = valuesOf(texts);
+    const fields::BoxValues values = fields::valuesOf(texts);
     if ((values.x && *values.x > map->size->lastX()) || (values.y && *values.y > map->size->lastY()))
         note += QStringLiteral("\nOutside this map: X 0–%1, Y 0–%2")
                     .arg(map->size->lastX())
@@ -103,4 +103,4 @@ QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, co
     return note;
 }
 
-} // namespace fields
+} // namespace doc

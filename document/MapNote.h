@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace fields {
+namespace doc {
 
 // The map that the location boxes name, as the image has it where its maps can be read (hacks change maps)
 // and as the built-in list has it otherwise.
@@ -26,10 +26,10 @@ QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number
 inline const QString kNoSuchMap = QStringLiteral("No such map");
 
 // The step the X and Y boxes name, or none while either holds no number.
-std::optional<maps::Step> startStep(const FieldTexts &texts);
+std::optional<maps::Step> startStep(const fields::FieldTexts &texts);
 
 // Nothing while the map bank or number box holds no number.
-std::optional<NamedMap> namedMap(const FieldTexts &texts, const maps::MapCatalogue &catalogue,
+std::optional<NamedMap> namedMap(const fields::FieldTexts &texts, const maps::MapCatalogue &catalogue,
                                  const maps::MapReader *image);
 
 inline const QString kSceneOnArrival =
@@ -37,15 +37,15 @@ inline const QString kSceneOnArrival =
 
 // What a new game does with the start the boxes hold, at an hour: nothing while they hold no step of a map
 // of the image.
-std::optional<maps::MapResult<maps::StartView>> startOf(const FieldTexts &texts, const maps::MapReader *image,
-                                                        maps::TimeOfDay time);
+std::optional<maps::MapResult<maps::StartView>>
+judgedStart(const fields::FieldTexts &texts, const maps::MapReader *image, maps::TimeOfDay time);
 
 // Where the player cannot walk away from the start: the nearest step of the map from which he can, if any.
 struct NearestStart {
     std::optional<maps::Step> step;
 };
 // None where he can walk away, or where the start or the map cannot be judged.
-std::optional<NearestStart> nearestStart(const FieldTexts &texts, const maps::MapReader *image,
+std::optional<NearestStart> nearestStart(const fields::FieldTexts &texts, const maps::MapReader *image,
                                          maps::TimeOfDay time,
                                          const std::optional<maps::MapResult<maps::StartView>> &start);
 QString nearestSentence(const NearestStart &nearest);
@@ -53,8 +53,8 @@ QString nearestSentence(const NearestStart &nearest);
 // What the window says of that map: its name, or "No such map"; a line when a scene starts on arrival, one
 // when X or Y lies outside it, and one when the player cannot walk away from the start, with the nearest
 // start that does.
-QString mapNote(const FieldTexts &texts, const maps::MapCatalogue &catalogue, const maps::MapReader *image,
-                const std::optional<maps::MapResult<maps::StartView>> &start,
+QString mapNote(const fields::FieldTexts &texts, const maps::MapCatalogue &catalogue,
+                const maps::MapReader *image, const std::optional<maps::MapResult<maps::StartView>> &start,
                 const std::optional<NearestStart> &nearest = std::nullopt);
 
-} // namespace fields
+} // namespace doc

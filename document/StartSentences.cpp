@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace fields {
+namespace doc {
 
 QStringList reachedNames(const maps::Walk &walk, const maps::MapCatalogue &catalogue)
 {
@@ -184,4 +184,4 @@ QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<map
     return facts.gameWord.isEmpty() ? text : facts.gameWord + QLatin1Char(' ') + text;
 }
 
-} // namespace fields
+} // namespace doc

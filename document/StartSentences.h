@@ -12,7 +12,7 @@
 
 // What the windows say of a start in words: where it is, and what the game does there that a picture
 // alone does not tell. Plain text, no widgets.
-namespace fields {
+namespace doc {
 
 QString entranceName(maps::Entrance entrance);
 // The names of the maps a walk reaches, each once, in the order it reaches them.
@@ -55,4 +55,4 @@ struct MapFacts {
 QString mapStatus(const MapFacts &facts, const std::optional<maps::MapResult<maps::StartView>> &start,
                   const maps::MapCatalogue &catalogue);
 
-} // namespace fields
+} // namespace doc

@@ -44,7 +44,7 @@ private slots:
         QFETCH(int, hour);
         QFETCH(maps::Player, player);
         QFETCH(QString, name);
-        QCOMPARE(fields::keptStateName(digest, hour, player), name);
+        QCOMPARE(doc::keptStateName(digest, hour, player), name);
     }
 
     void theClocksHourGivesTheTimeOfDay_data()
@@ -64,8 +64,8 @@ private slots:
     {
         QFETCH(int, hour);
         QFETCH(maps::TimeOfDay, time);
-        QCOMPARE(fields::timeOfDayAt(hour), time);
-        QCOMPARE(fields::timeOfDayAt(maps::hourOf(time)), time);
+        QCOMPARE(doc::timeOfDayAt(hour), time);
+        QCOMPARE(doc::timeOfDayAt(maps::hourOf(time)), time);
     }
 
     // What it holds follows each save; a file another program changed since is refused and left as it is.

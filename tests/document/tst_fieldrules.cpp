@@ -162,7 +162,7 @@ private slots:
         QFETCH(QString, note);
         const fields::FieldTexts texts{location[0], location[1], location[2], location[3], "0"};
 
-        QCOMPARE(fields::mapNote(texts, maps::MapCatalogue::goldSilver(), nullptr, std::nullopt), note);
+        QCOMPARE(doc::mapNote(texts, maps::MapCatalogue::goldSilver(), nullptr, std::nullopt), note);
     }
 };
 

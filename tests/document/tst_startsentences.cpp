@@ -7,9 +7,9 @@
 using maps::Step;
 
 Q_DECLARE_METATYPE(maps::MapResult<maps::StartView>)
-Q_DECLARE_METATYPE(fields::GameVerdict)
-Q_DECLARE_METATYPE(fields::Prediction)
-Q_DECLARE_METATYPE(fields::StepMarks)
+Q_DECLARE_METATYPE(doc::GameVerdict)
+Q_DECLARE_METATYPE(doc::Prediction)
+Q_DECLARE_METATYPE(doc::StepMarks)
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Place {
     int group, number, x, y, money;
 };
 
-fields::GameVerdict verdictOf(Place place, std::initializer_list<std::pair<int, int>> reaches)
+doc::GameVerdict verdictOf(Place place, std::initializer_list<std::pair<int, int>> reaches)
 {
     play::Arrival arrival;
     arrival.group = std::uint8_t(place.group);
@@ -31,10 +31,10 @@ fields::GameVerdict verdictOf(Place place, std::initializer_list<std::pair<int, 
         walk.warps.push_back({{0, 0}, group, number});
     const maps::MapCatalogue &catalogue = maps::MapCatalogue::goldSilver();
     return {arrival,
-            fields::catalogueName(catalogue, arrival.group, arrival.number),
+            doc::catalogueName(catalogue, arrival.group, arrival.number),
             true,
             maps::MapResult<maps::Walk>(walk),
-            fields::reachedNames(walk, catalogue),
+            doc::reachedNames(walk, catalogue),
             false};
 }
 
@@ -60,24 +60,24 @@ private slots:
     // clang-format off
     void sayWhatTheOverlaysSayOfAStep_data()
     {
-        QTest::addColumn<fields::StepMarks>("marks");
+        QTest::addColumn<doc::StepMarks>("marks");
         QTest::addColumn<QString>("said");
         maps::StepStart door{maps::StartKind::WalksAway, true, true};
         maps::StepStart wall{maps::StartKind::CannotStand, false, false};
-        QTest::newRow("no overlay") << fields::StepMarks{} << "X 6, Y 3";
-        QTest::newRow("all three") << fields::StepMarks{QStringLiteral("door to Elm's Lab"), door, true}
+        QTest::newRow("no overlay") << doc::StepMarks{} << "X 6, Y 3";
+        QTest::newRow("all three") << doc::StepMarks{QStringLiteral("door to Elm's Lab"), door, true}
             << "X 6, Y 3: door to Elm's Lab; a start here walks away, the game walks him off at once, a script may "
                "change it; he reaches it on foot";
-        QTest::newRow("a wall, not reached") << fields::StepMarks{{}, wall, false}
+        QTest::newRow("a wall, not reached") << doc::StepMarks{{}, wall, false}
             << "X 6, Y 3: he cannot stand here; he cannot reach it on foot";
     }
     // clang-format on
 
     void sayWhatTheOverlaysSayOfAStep()
     {
-        QFETCH(fields::StepMarks, marks);
+        QFETCH(doc::StepMarks, marks);
         QFETCH(QString, said);
-        QCOMPARE(fields::stepUnderMouse({6, 3}, marks), said);
+        QCOMPARE(doc::stepUnderMouse({6, 3}, marks), said);
     }
 
     // clang-format off
@@ -139,16 +139,16 @@ private slots:
     {
         QFETCH(maps::MapResult<maps::StartView>, start);
         QFETCH(QStringList, sentences);
-        QCOMPARE(fields::startSentences(start, maps::MapCatalogue::goldSilver()), sentences);
+        QCOMPARE(doc::startSentences(start, maps::MapCatalogue::goldSilver()), sentences);
     }
 
     // clang-format off
     void sayWhereTheGamePutThePlayer_data()
     {
-        QTest::addColumn<fields::GameVerdict>("verdict");
-        QTest::addColumn<fields::Prediction>("prediction");
+        QTest::addColumn<doc::GameVerdict>("verdict");
+        QTest::addColumn<doc::Prediction>("prediction");
         QTest::addColumn<QString>("sentence");
-        const fields::Prediction elmsLab{24, 5, 4, 11, QStringLiteral("Elm's Lab"), true, 3000, {QStringLiteral("New Bark Town")}};
+        const doc::Prediction elmsLab{24, 5, 4, 11, QStringLiteral("Elm's Lab"), true, 3000, {QStringLiteral("New Bark Town")}};
 
         QTest::newRow("as predicted") << verdictOf({24, 5, 4, 11, 3000}, {{24, 4}}) << elmsLab
             << "The game put the player on Elm's Lab, X 4, Y 11, with 3000 money, as predicted. From there he can "
@@ -162,10 +162,10 @@ private slots:
         QTest::newRow("the money the game holds, beyond a save's") << verdictOf({24, 5, 4, 11, 999999}, {{24, 4}})
             << elmsLab << "The game put the player on Elm's Lab, X 4, Y 11, with 999999 money, as predicted. From "
                           "there he can walk away to New Bark Town.";
-        QTest::newRow("no prediction") << verdictOf({9, 4, 7, 3, 2000}, {}) << fields::Prediction{}
+        QTest::newRow("no prediction") << verdictOf({9, 4, 7, 3, 2000}, {}) << doc::Prediction{}
             << "The game put the player on Route 43 Gate, X 7, Y 3, with 2000 money. From there he cannot leave on "
                "foot.";
-        fields::GameVerdict above = verdictOf({24, 5, 4, 254, 3000}, {});
+        doc::GameVerdict above = verdictOf({24, 5, 4, 254, 3000}, {});
         above.onMap = false;
         above.walk.reset();
         QTest::newRow("outside the map") << above << elmsLab
@@ -176,27 +176,27 @@ private slots:
 
     void sayWhereTheGamePutThePlayer()
     {
-        QFETCH(fields::GameVerdict, verdict);
-        QFETCH(fields::Prediction, prediction);
+        QFETCH(doc::GameVerdict, verdict);
+        QFETCH(doc::Prediction, prediction);
         QFETCH(QString, sentence);
-        QCOMPARE(fields::arrivalSentence(verdict, prediction), sentence);
+        QCOMPARE(doc::arrivalSentence(verdict, prediction), sentence);
     }
 
     // clang-format off
     void sayTheGamesWordBesideThePrediction_data()
     {
-        QTest::addColumn<fields::GameVerdict>("verdict");
-        QTest::addColumn<fields::Prediction>("prediction");
+        QTest::addColumn<doc::GameVerdict>("verdict");
+        QTest::addColumn<doc::Prediction>("prediction");
         QTest::addColumn<QString>("sentence");
-        const fields::Prediction willsRoom{16, 3, 5, 17, QStringLiteral("Will's Room"), true, 3000,
+        const doc::Prediction willsRoom{16, 3, 5, 17, QStringLiteral("Will's Room"), true, 3000,
                                            {QStringLiteral("Route 23")}};
-        fields::GameVerdict walled = verdictOf({16, 3, 5, 13, 3000}, {});
+        doc::GameVerdict walled = verdictOf({16, 3, 5, 13, 3000}, {});
         walled.blocksChanged = true;
         QTest::newRow("a scene walls the way back") << walled << willsRoom
             << "The game: a scene walked him to X 5, Y 13 and changed the map, with 3000 money: he cannot leave on "
                "foot. Predicted: he stands at X 5, Y 17 with 3000 money and reaches Route 23.";
         QTest::newRow("agrees") << verdictOf({16, 3, 5, 17, 3000}, {{16, 1}}) << willsRoom << "The game agrees.";
-        fields::Prediction toTheLab = willsRoom;
+        doc::Prediction toTheLab = willsRoom;
         toTheLab.reaches << QStringLiteral("Elm's Lab");
         QTest::newRow("places only one of them reaches") << verdictOf({16, 3, 5, 17, 3000}, {{24, 4}, {16, 1}})
             << toTheLab << "The game: he stands at X 5, Y 17, with 3000 money: he can walk away to New Bark Town, "
@@ -209,23 +209,23 @@ private slots:
         QTest::newRow("agrees on the place, not the money") << verdictOf({16, 3, 5, 17, 2000}, {{16, 1}}) << willsRoom
             << "The game: he stands at X 5, Y 17, with 2000 money: he can walk away to Route 23. Predicted: he "
                "stands at X 5, Y 17 with 3000 money and reaches Route 23.";
-        fields::GameVerdict above = verdictOf({16, 3, 5, 254, 3000}, {});
+        doc::GameVerdict above = verdictOf({16, 3, 5, 254, 3000}, {});
         above.onMap = false;
         above.walk.reset();
         QTest::newRow("outside the map") << above << willsRoom
             << "The game: a scene left him at X 5, Y 254, outside the map, with 3000 money: he cannot move. "
                "Predicted: he stands at X 5, Y 17 with 3000 money and reaches Route 23.";
-        QTest::newRow("no prediction") << verdictOf({16, 3, 5, 13, 3000}, {}) << fields::Prediction{}
+        QTest::newRow("no prediction") << verdictOf({16, 3, 5, 13, 3000}, {}) << doc::Prediction{}
             << "The game: he stands on Will's Room, X 5, Y 13, with 3000 money: he cannot leave on foot.";
     }
     // clang-format on
 
     void sayTheGamesWordBesideThePrediction()
     {
-        QFETCH(fields::GameVerdict, verdict);
-        QFETCH(fields::Prediction, prediction);
+        QFETCH(doc::GameVerdict, verdict);
+        QFETCH(doc::Prediction, prediction);
         QFETCH(QString, sentence);
-        QCOMPARE(fields::checkSentence(verdict, prediction), sentence);
+        QCOMPARE(doc::checkSentence(verdict, prediction), sentence);
     }
 
     // clang-format off
@@ -250,7 +250,7 @@ private slots:
         QFETCH(PlaySession::Ending, ending);
         QFETCH(QString, reason);
         QFETCH(QString, sentence);
-        QCOMPARE(fields::endingSentence(ending, reason), sentence);
+        QCOMPARE(doc::endingSentence(ending, reason), sentence);
     }
 };
 

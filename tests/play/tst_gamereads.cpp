@@ -144,13 +144,13 @@ private slots:
         const auto walkWith = [&](int x, int y) {
             Ram ram = playerAt();
             putPerson(ram, mapObject, 1, 4, 3, x, y); // where the map put him, out of the way
-            return fields::judgeArrival(play::arrivalOf(ram, kAddresses), &image.value(), release,
+            return doc::judgeArrival(play::arrivalOf(ram, kAddresses), &image.value(), release,
                                      maps::TimeOfDay::Day);
         };
-        const fields::GameVerdict blocked = walkWith(1, 3);
+        const doc::GameVerdict blocked = walkWith(1, 3);
         QVERIFY(blocked.walk && blocked.walk->ok());
         QVERIFY(blocked.walk->value().warps.empty());
-        const fields::GameVerdict aside = walkWith(4, 3);
+        const doc::GameVerdict aside = walkWith(4, 3);
         QVERIFY(aside.walk && aside.walk->ok());
         QCOMPARE(aside.walk->value().warps.size(), std::size_t(1));
     }

@@ -67,7 +67,7 @@ void FileCommands::load(const QString &path, bool firstLoad)
         return;
     case rom::Outcome::Failed:
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
-                              fields::failureMessage(QStringLiteral("Could not load"), path, opening.reason));
+                              doc::failureMessage(QStringLiteral("Could not load"), path, opening.reason));
         return;
     case rom::Outcome::Ok:
         break;
@@ -93,7 +93,7 @@ std::optional<fields::StartValues> FileCommands::valuesToWrite()
     }
     const auto converted = fields::convert(texts);
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
-        m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, fields::invalidValueMessage(*invalid));
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, doc::invalidValueMessage(*invalid));
         return std::nullopt;
     }
     return std::get<fields::StartValues>(converted);
@@ -108,10 +108,10 @@ void FileCommands::saveRom()
     if (written.outcome != rom::Outcome::Ok) {
         m_desktop.showMessage(
             m_dialogParent, Desktop::Icon::Critical,
-            fields::failureMessage(QStringLiteral("Could not save"), m_document->path(), written.reason));
+            doc::failureMessage(QStringLiteral("Could not save"), m_document->path(), written.reason));
         return;
     }
-    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, fields::kSavedMessage);
+    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, doc::kSavedMessage);
 }
 
 void FileCommands::savePatch()
@@ -120,9 +120,9 @@ void FileCommands::savePatch()
     if (!values)
         return;
     if (const auto refused = m_document->cannotPatch()) {
-        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
-                              fields::failureMessage(QStringLiteral("Could not make a patch of"),
-                                                     m_document->path(), *refused));
+        m_desktop.showMessage(
+            m_dialogParent, Desktop::Icon::Critical,
+            doc::failureMessage(QStringLiteral("Could not make a patch of"), m_document->path(), *refused));
         return;
     }
     const Desktop::SaveChoice chosen = m_desktop.saveFileName(
@@ -132,7 +132,7 @@ void FileCommands::savePatch()
     if (const auto refused = m_document->writePatch(*values, patchFormatOf(chosen), chosen.path)) {
         m_desktop.showMessage(
             m_dialogParent, Desktop::Icon::Critical,
-            fields::failureMessage(QStringLiteral("Could not save the patch to"), chosen.path, *refused));
+            doc::failureMessage(QStringLiteral("Could not save the patch to"), chosen.path, *refused));
         return;
     }
     m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information,

@@ -87,7 +87,7 @@ void frmMain::bindFieldRules()
         connect(box.edit, &QLineEdit::textEdited, this, [this, &box] { recordTyping(box); });
     }
     for (QLineEdit *location : {mBank, mNum, xPos, yPos})
-        connect(location, &QLineEdit::textChanged, this, &frmMain::showMapNote);
+        connect(location, &QLineEdit::textChanged, this, &frmMain::judgeStart);
     connect(Check1, &QCheckBox::clicked, this, [this](bool checked) {
         Check1Click(checked);
         recordChange();
@@ -148,7 +148,7 @@ void frmMain::showFileSize(std::uint64_t bytes)
 
 void frmMain::showKind(rom::RomKind kind)
 {
-    Label11->setText(fields::kindName(kind));
+    Label11->setText(doc::kindName(kind));
 }
 
 // Another image's start: nothing of the one before can be undone.
@@ -233,7 +233,7 @@ void frmMain::setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QStr
     for (const auto &[box, text] : texts)
         box->setText(text);
     m_settingLocation = false;
-    showMapNote();
+    judgeStart();
 }
 
 fields::FieldTexts frmMain::fieldTexts() const
@@ -328,17 +328,17 @@ QRect frmMain::locationBoxesFrame() const
 
 // The start judged once, at the Map window's hour (the intro's, while it was never opened), for the note and
 // the window alike.
-void frmMain::showMapNote()
+void frmMain::judgeStart()
 {
     if (m_settingLocation)
         return;
     showPlayable();
     const fields::FieldTexts texts = fieldTexts();
     const maps::TimeOfDay time = timeOfDay();
-    const auto start = fields::startOf(texts, maps(), time);
-    m_nearest = fields::nearestStart(texts, maps(), time, start);
+    const auto start = doc::judgedStart(texts, maps(), time);
+    m_nearest = doc::nearestStart(texts, maps(), time, start);
     mnuNearest->setEnabled(m_nearest && m_nearest->step);
-    m_mapNote = fields::mapNote(texts, release().catalogue, maps(), start, m_nearest);
+    m_mapNote = doc::mapNote(texts, release().catalogue, maps(), start, m_nearest);
     if (m_mapWindow)
         m_mapWindow->showLocation(texts, start, m_nearest);
     // The game's word stands only for what it was asked for.
@@ -355,13 +355,13 @@ void frmMain::showMapWindow()
                              document ? document->mapsFailure() : QString(), release(),
                              document ? document->path() : QString());
         m_mapWindow->setPlayer(player());
-        showMapNote();
+        judgeStart();
         connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
         connect(m_mapWindow, &MapWindow::mapChosen, this, [this](int group, int number) {
             setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
             recordChange();
         });
-        connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::showMapNote);
+        connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::judgeStart);
         connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);
         connect(m_mapWindow, &MapWindow::checkRequested, this, &frmMain::checkInGame);
         // Its buttons do what these do: their keys work there as well, one shortcut for each.

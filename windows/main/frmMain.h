@@ -66,9 +66,9 @@ private:
     bool discardsKey(const Box &box, const QKeyEvent &event) const;
     void applyLimit(const Box &box);
     void applyMoneyPreset(const fields::MoneyPreset &preset);
-    void showMapNote();
+    void judgeStart();
     void showPlayable();
-    std::optional<fields::GameStart> gameStart();
+    std::optional<doc::GameStart> gameStart();
     void play();
     void checkInGame();
     QString gameKey() const;
@@ -107,7 +107,7 @@ private:
     GameCheck *m_check;
     bool m_settingLocation = false;
     bool m_iconSet = false;
-    std::optional<fields::NearestStart> m_nearest;
+    std::optional<doc::NearestStart> m_nearest;
 
     QMenu *mnuFile;
     QAction *mnuOpen;

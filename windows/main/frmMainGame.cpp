@@ -16,7 +16,7 @@ void frmMain::showPlayable()
     const fields::FieldTexts texts = fieldTexts();
     const bool installed = !m_desktop.playProgram().isEmpty();
     const bool start = m_fileCommands.document() && fields::valuesOf(texts).holdLocation();
-    const QString why = installed ? QString() : fields::kNoPlayProgram;
+    const QString why = installed ? QString() : doc::kNoPlayProgram;
     for (QAction *item : {mnuPlay, mnuCheck}) {
         item->setEnabled(installed && start);
         item->setToolTip(why);
@@ -27,12 +27,12 @@ void frmMain::showPlayable()
 
 // The values in the boxes, saved or not, at the Map window's hour; a box left empty plays the image's own.
 // None, and the user told why, where the image cannot be played.
-std::optional<fields::GameStart> frmMain::gameStart()
+std::optional<doc::GameStart> frmMain::gameStart()
 {
     auto start = m_fileCommands.document()->gameStart(fieldTexts(), maps::hourOf(timeOfDay()), player(),
                                                       m_desktop.stateFolder());
     if (!start.ok()) {
-        m_desktop.showMessage(this, Desktop::Icon::Critical, fields::cannotBePlayedMessage(start.error()));
+        m_desktop.showMessage(this, Desktop::Icon::Critical, doc::cannotBePlayedMessage(start.error()));
         return std::nullopt;
     }
     return std::move(start.value());
@@ -73,7 +73,7 @@ void frmMain::checkInGame()
 // What the game's word is asked for: the boxes' values, the hour and the player.
 QString frmMain::gameKey() const
 {
-    return ::gameKey(fieldTexts(), timeOfDay(), player());
+    return doc::gameKey(fieldTexts(), timeOfDay(), player());
 }
 
 // The one chosen where the game asks boy or girl; the boy elsewhere.

@@ -195,12 +195,12 @@ maps::TimeOfDay MapWindow::timeOfDay() const
 
 void MapWindow::showLocation(const fields::FieldTexts &texts,
                              const std::optional<maps::MapResult<maps::StartView>> &start,
-                             const std::optional<fields::NearestStart> &nearest)
+                             const std::optional<doc::NearestStart> &nearest)
 {
     m_texts = texts;
     m_start = start;
     m_nearest = nearest;
-    const auto map = fields::namedMap(texts, m_release->catalogue, m_reader.get());
+    const auto map = doc::namedMap(texts, m_release->catalogue, m_reader.get());
     const bool otherMap = !map || !m_map || map->group != m_map->group || map->number != m_map->number;
     m_map = map;
     // Another step of the same map only moves the frame and the player over the picture.
@@ -242,20 +242,20 @@ void MapWindow::showStart()
     // What a screen reader says as the arrow keys walk the start.
     QStringList description;
     if (step)
-        description << QStringLiteral("The start: %1.").arg(fields::stepName(*step));
+        description << QStringLiteral("The start: %1.").arg(doc::stepName(*step));
     if (m_start)
-        description << fields::startSentences(*m_start, m_release->catalogue);
+        description << doc::startSentences(*m_start, m_release->catalogue);
     if (m_nearest)
-        description << fields::nearestSentence(*m_nearest);
+        description << doc::nearestSentence(*m_nearest);
     if (starts)
-        description << fields::startsCount(*starts);
+        description << doc::startsCount(*starts);
     m_view->describe(m_map ? m_map->name : QString(), description.join(QLatin1Char(' ')));
     showStatus();
 }
 
 std::optional<maps::Step> MapWindow::startStep() const
 {
-    return fields::startStep(m_texts);
+    return doc::startStep(m_texts);
 }
 
 bool MapWindow::startOnMap() const

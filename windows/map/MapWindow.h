@@ -37,7 +37,7 @@ public:
     // the nearest start that works where it does not.
     void showLocation(const fields::FieldTexts &texts,
                       const std::optional<maps::MapResult<maps::StartView>> &start,
-                      const std::optional<fields::NearestStart> &nearest);
+                      const std::optional<doc::NearestStart> &nearest);
     maps::TimeOfDay timeOfDay() const;
     // Whom the game puts at the start, where it offers a choice: the picture and the first screen show him or
     // her.
@@ -79,9 +79,9 @@ private:
     QString m_imagePath;
     maps::Player m_player = maps::Player::Boy;
     fields::FieldTexts m_texts;
-    std::optional<fields::NamedMap> m_map;
+    std::optional<doc::NamedMap> m_map;
     std::optional<maps::MapResult<maps::StartView>> m_start;
-    std::optional<fields::NearestStart> m_nearest;
+    std::optional<doc::NearestStart> m_nearest;
     MapDrawing m_drawing;
     QString m_underMouse;
     QString m_gameWord;

@@ -19,29 +19,29 @@ void MapWindow::showStatus()
         return;
     }
     if (!m_map->size) {
-        m_status->setText(fields::kNoSuchMap);
+        m_status->setText(doc::kNoSuchMap);
         return;
     }
-    fields::MapFacts facts{m_underMouse,
-                           m_map->name,
-                           {},
-                           *m_map->size,
-                           m_drawing.failure,
-                           m_drawing.peopleFailure,
-                           m_drawing.brokenConnections,
-                           startStep(),
-                           {},
-                           m_reader->japaneseNames()
-                               && QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
-                           m_gameWord,
-                           m_nearest};
+    doc::MapFacts facts{m_underMouse,
+                        m_map->name,
+                        {},
+                        *m_map->size,
+                        m_drawing.failure,
+                        m_drawing.peopleFailure,
+                        m_drawing.brokenConnections,
+                        startStep(),
+                        {},
+                        m_reader->japaneseNames()
+                            && QFontDatabase::families(QFontDatabase::Japanese).isEmpty(),
+                        m_gameWord,
+                        m_nearest};
     if (const auto location = m_reader->locationName(m_map->group, m_map->number); location.ok())
         facts.location = QString::fromStdString(location.value());
     if (facts.start && startOnMap())
         if (const auto ground = m_reader->ground(m_map->group, m_map->number, facts.start->x, facts.start->y);
             ground.ok())
             facts.startGround = ground.value();
-    m_status->setText(fields::mapStatus(facts, m_start, m_release->catalogue));
+    m_status->setText(doc::mapStatus(facts, m_start, m_release->catalogue));
 }
 
 // The step under the mouse, in the status line and as the picture's tip: where it is and what the overlays
@@ -50,7 +50,7 @@ void MapWindow::showStepUnder(std::optional<maps::Step> step)
 {
     QString under;
     if (step && m_map && m_map->size && m_map->size->contains(step->x, step->y)) {
-        fields::StepMarks marks;
+        doc::StepMarks marks;
         if (m_marks->isChecked())
             marks.event = eventAt(*step);
         if (m_starts->isChecked())
@@ -58,7 +58,7 @@ void MapWindow::showStepUnder(std::optional<maps::Step> step)
                 marks.start = starts.value().at(*step);
         if (m_reach->isChecked() && m_start && m_start->ok())
             marks.reached = m_start->value().walk.reaches(*step);
-        under = fields::stepUnderMouse(*step, marks);
+        under = doc::stepUnderMouse(*step, marks);
     }
     m_view->setStepTip(under);
     if (under != m_underMouse) {
@@ -77,8 +77,8 @@ QString MapWindow::eventAt(maps::Step step) const
         warp != events->warps.end()) {
         const auto entrance = m_reader->entrance(m_map->group, m_map->number, step);
         return QStringLiteral("%1 to %2")
-            .arg(fields::entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
-                 fields::catalogueName(m_release->catalogue, warp->group, warp->number));
+            .arg(doc::entranceName(entrance.ok() ? entrance.value() : maps::Entrance::None),
+                 doc::catalogueName(m_release->catalogue, warp->group, warp->number));
     }
     if (std::ranges::find(events->coordEvents, step, &maps::CoordEvent::step) != events->coordEvents.end())
         return QStringLiteral("coordinate event");

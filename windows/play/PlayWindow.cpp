@@ -141,20 +141,20 @@ void PlayWindow::connectSession()
     connect(m_session, &PlaySession::progressed, m_progress, &QProgressBar::setValue);
     connect(m_session, &PlaySession::framed, this, &PlayWindow::showFrame);
     connect(m_session, &PlaySession::arrived, this, [this](const play::Arrival &arrival) {
-        m_status->setText(fields::arrivalSentence(
-            fields::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time),
+        m_status->setText(doc::arrivalSentence(
+            doc::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time),
             m_start.prediction));
     });
-    connect(m_session, &PlaySession::frozen, this, [this] { m_status->setText(fields::frozenSentence()); });
+    connect(m_session, &PlaySession::frozen, this, [this] { m_status->setText(doc::frozenSentence()); });
     connect(m_session, &PlaySession::undecided, this,
-            [this] { m_status->setText(fields::undecidedSentence()); });
+            [this] { m_status->setText(doc::undecidedSentence()); });
     connect(m_session, &PlaySession::timedOut, this,
-            [this] { m_status->setText(fields::notReachedSentence(true)); });
+            [this] { m_status->setText(doc::notReachedSentence(true)); });
     connect(m_session, &PlaySession::silent, this, &PlayWindow::hearNoSound);
     connect(m_session, &PlaySession::ended, this, &PlayWindow::ended);
 }
 
-void PlayWindow::play(const fields::GameStart &start)
+void PlayWindow::play(const doc::GameStart &start)
 {
     m_start = start;
     m_keys = 0;
@@ -166,7 +166,7 @@ void PlayWindow::play(const fields::GameStart &start)
     m_pausedByUser = false;
     m_progress->setValue(0);
     m_pages->setCurrentIndex(0);
-    m_status->setText(start.copy.memory ? QString() : fields::wordMissingSentence());
+    m_status->setText(start.copy.memory ? QString() : doc::wordMissingSentence());
     m_soundStatus->clear();
     m_sound->setEnabled(true);
     m_sound->setToolTip({});
@@ -178,7 +178,7 @@ void PlayWindow::play(const fields::GameStart &start)
     m_boy->setVisible(start.release->offersGirl());
     m_girl->setVisible(start.release->offersGirl());
     m_session->start(m_desktop.playProgram(), start.copy, play::Mode::Play, start.statePath,
-                     fields::playerInGame(start.player));
+                     doc::playerInGame(start.player));
     m_session->setSound(m_sound->isChecked());
     if (m_hidden)
         m_session->setPaused(true);
@@ -210,7 +210,7 @@ void PlayWindow::showFrame(const QByteArray &screen)
 
 void PlayWindow::ended(PlaySession::Ending ending, const QString &reason)
 {
-    const QString sentence = fields::endingSentence(ending, reason);
+    const QString sentence = doc::endingSentence(ending, reason);
     m_status->setText(sentence);
     m_desktop.showMessage(this, Desktop::Icon::Critical, sentence);
 }

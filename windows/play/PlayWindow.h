@@ -25,7 +25,7 @@ public:
     PlayWindow(QWidget *owner, Desktop &desktop);
 
     // A new game; the one running ends first.
-    void play(const fields::GameStart &start);
+    void play(const doc::GameStart &start);
     // Ends the game and its program.
     void stop();
     // Shows the window; the first time beside its owner, never over keepClear.
@@ -56,7 +56,7 @@ private:
 
     Desktop &m_desktop;
     PlaySession *m_session;
-    fields::GameStart m_start;
+    doc::GameStart m_start;
     std::uint8_t m_keys = 0;
     bool m_placed = false;
     bool m_pausedByUser = false;
