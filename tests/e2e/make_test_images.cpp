@@ -17,7 +17,8 @@ QByteArray plainImage(const char *tag)
 {
     QByteArray image = synthetic::randomImage(tag);
     synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 2, 3, 4});
-    image[rom::layout::kMoneyHighOffset] = image[synthetic::kFixedMoneyCode + rom::layout::kMoneyLowInCode] = '\0';
+    image[rom::layout::kMoneyHighOffset] = '\0';
+    image[synthetic::kFixedMoneyCode + rom::layout::kMoneyLowInCode] = '\0';
     return image;
 }
 

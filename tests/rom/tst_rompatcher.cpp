@@ -159,9 +159,9 @@ private slots:
         QVERIFY(result.location == (StartLocation{200, 1, 255, 0}));
         QCOMPARE(result.fileSize, quint64(kImageSize));
         // The image as read, for the maps: no second read.
-        QCOMPARE(
-            QByteArray(reinterpret_cast<const char *>(result.image.all().data()), qsizetype(result.image.size())),
-            image);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(result.image.all().data()),
+                            qsizetype(result.image.size())),
+                 image);
     }
 
     // clang-format off
