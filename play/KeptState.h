@@ -23,6 +23,7 @@ public:
     KeptState(mCore *core, std::string path) : m_core(core), m_path(std::move(path)) {}
 
     // Loads the kept state, if there is one this core takes, and returns the intro's frame it was taken at.
+    // One it does not take is removed, so that it takes no room in the cache.
     std::optional<std::uint32_t> load(std::uint16_t groupAddress)
     {
         if (m_path.empty())
@@ -33,11 +34,14 @@ public:
         std::vector<std::uint8_t> bytes(kFrameBytes + m_core->stateSize(m_core) + 1);
         const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
-        if (got != bytes.size() - 1 || !m_core->loadState(m_core, bytes.data() + kFrameBytes))
+        if (got != bytes.size() - 1 || !m_core->loadState(m_core, bytes.data() + kFrameBytes)) {
+            std::remove(m_path.c_str());
             return std::nullopt;
+        }
         // A state from after the spawn would not read the new start.
         if (m_core->busRead8(m_core, groupAddress) != 0) {
             m_core->reset(m_core);
+            std::remove(m_path.c_str());
             return std::nullopt;
         }
         m_loaded = true;

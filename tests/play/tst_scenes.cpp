@@ -217,6 +217,25 @@ private slots:
         QVERIFY2(firstProgress.last() > 0, qPrintable(QString::number(firstProgress.last())));
     }
 
+    // A kept state the core does not take is removed, even where the game never reaches the spawn to keep
+    // another in its place.
+    void aStateTheCoreDoesNotTakeIsRemoved()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("game.state"));
+        QFile broken(state);
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(QByteArray(4096, '\x5A'));
+        broken.close();
+        PlaySession session;
+        Heard heard(session);
+
+        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check, state);
+
+        QTRY_COMPARE_WITH_TIMEOUT(heard.words, QStringList{QStringLiteral("timed out")}, kGameTime);
+        QVERIFY(!QFile::exists(state));
+    }
+
     // Another amount from the same state: the game holds the new one, as it would have read it.
     void theKeptStateTakesTheNewMoney()
     {
