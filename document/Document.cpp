@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +116,7 @@ image::Result<doc::GameStart, std::string> Document::gameStart(const fields::Fie
                     .toHex());
         }
         start.statePath = stateFolder + QLatin1Char('/') + doc::keptStateName(*m_digest, hour, player);
+        doc::makeRoomForState(start.statePath);
     }
     return start;
 }
@@ -179,6 +183,30 @@ QString keptStatesFolder()
     const QString folder =
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/states");
     return QDir().mkpath(folder) ? folder : QString();
+}
+
+void makeRoomForState(const QString &statePath, qint64 limit)
+{
+    QFile used(statePath);
+    const bool kept = used.exists() && used.open(QIODevice::Append);
+    if (kept)
+        used.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
+    const QFileInfoList files = QFileInfo(statePath).absoluteDir().entryInfoList(
+        QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed); // the least recently used first
+    qint64 total = 0, largest = 0;
+    for (const QFileInfo &file : files) {
+        total += file.size();
+        largest = std::max(largest, file.size());
+    }
+    // A game without a state keeps one, about as large as the others.
+    const qint64 coming = kept ? 0 : largest;
+    for (const QFileInfo &file : files) {
+        if (total + coming <= limit)
+            break;
+        if (file.absoluteFilePath() != QFileInfo(statePath).absoluteFilePath()
+            && QFile::remove(file.absoluteFilePath()))
+            total -= file.size();
+    }
 }
 
 } // namespace doc

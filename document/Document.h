@@ -95,5 +95,9 @@ QString keptStateName(const QString &imageDigest, int hour, maps::Player player)
 QString installedPlayProgram();
 // The user's cache folder for kept states, made where missing; an empty path where it cannot be.
 QString keptStatesFolder();
+inline constexpr qint64 kKeptStatesLimit = 32 * 1024 * 1024;
+// Before a game that uses the state at statePath: that state counts as used now, and the files of its folder
+// used least recently are removed until the folder, with a state the game may keep, stays within limit.
+void makeRoomForState(const QString &statePath, qint64 limit = kKeptStatesLimit);
 
 } // namespace doc

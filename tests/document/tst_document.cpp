@@ -1,6 +1,8 @@
 #include "Document.h"
 #include "SyntheticImage.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +47,42 @@ private slots:
         QFETCH(maps::Player, player);
         QFETCH(QString, name);
         QCOMPARE(doc::keptStateName(digest, hour, player), name);
+    }
+
+    // The cache of kept states stays within its limit, whatever number of images and hours are played.
+    // Files are "name:bytes:minutes since used".
+    void makingRoomForAStateRemovesTheLeastRecentlyUsed_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<QStringList>("left");
+        const QStringList three{"a:400:30", "b:400:20", "c:400:10"};
+        QTest::newRow("within the limit")
+            << QStringList{"a:100:30", "b:100:20"} << "c" << QStringList{"a", "b"};
+        QTest::newRow("the least recently used go, with room for the state to come")
+            << three << "d" << QStringList{"c"};
+        QTest::newRow("the state to be used counts as used now") << three << "a" << QStringList{"a", "c"};
+    }
+
+    void makingRoomForAStateRemovesTheLeastRecentlyUsed()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, used);
+        QFETCH(QStringList, left);
+        QTemporaryDir folder;
+        for (const QString &file : files) {
+            const QStringList parts = file.split(QLatin1Char(':'));
+            QFile state(folder.filePath(parts[0]));
+            QVERIFY(state.open(QIODevice::WriteOnly));
+            state.write(QByteArray(parts[1].toInt(), '\0'));
+            state.flush();
+            state.setFileTime(QDateTime::currentDateTime().addSecs(-60 * parts[2].toInt()),
+                              QFileDevice::FileModificationTime);
+        }
+
+        doc::makeRoomForState(folder.filePath(used), 1000);
+
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), left);
     }
 
     void theClocksHourGivesTheTimeOfDay_data()
