@@ -3,12 +3,17 @@
 #include "PlaySession.h"
 
 #include <QStringList>
+#include <QTimer>
 
-GameCheck::GameCheck(QObject *parent) : QObject(parent), m_session(new PlaySession(this))
+GameCheck::GameCheck(QObject *parent, std::chrono::milliseconds idleEnd)
+    : QObject(parent), m_session(new PlaySession(this)), m_idle(new QTimer(this))
 {
+    m_idle->setSingleShot(true);
+    m_idle->setInterval(idleEnd);
+    connect(m_idle, &QTimer::timeout, m_session, &PlaySession::stop);
     connect(m_session, &PlaySession::progressed, this,
             [this](int frames) { say(doc::checkingSentence(frames)); });
-    // Its word said, the game waits for the next check, which it takes in its place.
+    // Its word said, the game waits a while for the next check, which it takes in its place.
     connect(m_session, &PlaySession::arrived, this, [this](const play::Arrival &arrival) {
         const doc::GameVerdict verdict =
             doc::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time);
@@ -29,6 +34,7 @@ GameCheck::GameCheck(QObject *parent) : QObject(parent), m_session(new PlaySessi
 
 void GameCheck::start(const QString &program, doc::GameStart start, const QString &key)
 {
+    m_idle->stop();
     m_key = key;
     if (!start.copy.memory) {
         m_session->stop();
@@ -58,6 +64,7 @@ void GameCheck::say(const QString &sentence)
 
 void GameCheck::finish(Outcome outcome, const QString &sentence, const QString &arrival)
 {
+    m_idle->start();
     say(sentence);
     emit finished(outcome, arrival);
 }

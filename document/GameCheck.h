@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
+
+class QTimer;
+
 class PlaySession;
 
 // Check in the Game: the game of a start run unseen for its word alone, judged against the prediction. Its
@@ -16,7 +20,10 @@ public:
     enum class Outcome { Agrees, Disagrees, NoWord };
     Q_ENUM(Outcome)
 
-    explicit GameCheck(QObject *parent = nullptr);
+    // Its word said, the game waits for the next check for so long, then its program ends.
+    static constexpr std::chrono::milliseconds kIdleEnd{30'000};
+
+    explicit GameCheck(QObject *parent = nullptr, std::chrono::milliseconds idleEnd = kIdleEnd);
 
     // In place of the check under way.
     void start(const QString &program, doc::GameStart start, const QString &key = {});
@@ -35,6 +42,7 @@ private:
     void finish(Outcome outcome, const QString &sentence, const QString &arrival = {});
 
     PlaySession *m_session;
+    QTimer *m_idle;
     doc::GameStart m_start; // without the bytes, which are with the game
     QString m_sentence;
     QString m_key;

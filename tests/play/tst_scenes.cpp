@@ -1,9 +1,11 @@
+#include "GameCheck.h"
 #include "PlayCopy.h"
 #include "PlaySession.h"
 #include "SyntheticGame.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -217,6 +219,21 @@ private slots:
         QVERIFY2(firstProgress.last() > 0, qPrintable(QString::number(firstProgress.last())));
     }
 
+    // Its word said, the program of Check in the Game waits a while for the next check, then ends.
+    void anIdleCheckEndsItsProgram()
+    {
+        GameCheck check(nullptr, std::chrono::milliseconds(200));
+        QSignalSpy finished(&check, &GameCheck::finished);
+        doc::GameStart start;
+        start.copy = copyOf(Scene::None);
+
+        check.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), std::move(start));
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kGameTime);
+        const auto *session = check.findChild<PlaySession *>();
+        QTRY_VERIFY_WITH_TIMEOUT(!session->running(), 5000);
+    }
+
     // A kept state the core does not take is removed, even where the game never reaches the spawn to keep
     // another in its place.
     void aStateTheCoreDoesNotTakeIsRemoved()
@@ -230,7 +247,8 @@ private slots:
         PlaySession session;
         Heard heard(session);
 
-        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check, state);
+        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
+                      state);
 
         QTRY_COMPARE_WITH_TIMEOUT(heard.words, QStringList{QStringLiteral("timed out")}, kGameTime);
         QVERIFY(!QFile::exists(state));
