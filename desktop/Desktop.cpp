@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -97,6 +98,16 @@ QString SystemDesktop::playProgram()
 QString SystemDesktop::stateFolder()
 {
     return doc::keptStatesFolder();
+}
+
+bool SystemDesktop::remembered(const QString &choice, bool fallback)
+{
+    return QSettings(QStringLiteral("Verindel"), QStringLiteral("Verindel")).value(choice, fallback).toBool();
+}
+
+void SystemDesktop::remember(const QString &choice, bool value)
+{
+    QSettings(QStringLiteral("Verindel"), QStringLiteral("Verindel")).setValue(choice, value);
 }
 
 void SystemDesktop::endProgram()

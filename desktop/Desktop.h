@@ -30,6 +30,9 @@ public:
     virtual QString playProgram() = 0;
     // A folder where games keep states from before the spawn for the next game, or an empty path for none.
     virtual QString stateFolder() = 0;
+    // A choice the user made, kept between runs; fallback where none was made.
+    virtual bool remembered(const QString &choice, bool fallback) = 0;
+    virtual void remember(const QString &choice, bool value) = 0;
     virtual void endProgram() = 0;
 };
 
@@ -42,6 +45,8 @@ public:
     bool openTextFile(const QString &path) override;
     QString playProgram() override;
     QString stateFolder() override;
+    bool remembered(const QString &choice, bool fallback) override;
+    void remember(const QString &choice, bool value) override;
     void endProgram() override;
 };
 

@@ -31,6 +31,8 @@ public:
     void dropUnless(const QString &key = {});
     // What there is to say of it: under way, the game's word beside the prediction, or why there is none.
     const QString &sentence() const { return m_sentence; }
+    // Whether its word, said or to come, is of what key names.
+    bool standsFor(const QString &key) const { return !m_sentence.isEmpty() && key == m_key; }
 
 signals:
     void sentenceChanged(const QString &sentence);

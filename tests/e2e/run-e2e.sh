@@ -184,6 +184,8 @@ done
 start_display 1600x1000 "$work" || fail "no display"
 # The kept game states go to a cache of this run alone.
 export XDG_CACHE_HOME="$work/cache"
+# and the choices the user makes to a configuration of its own, never the account's.
+export XDG_CONFIG_HOME="$work/config"
 
 # A program joins the accessibility bus only when the bus is there as it starts; asking for it starts it.
 /usr/bin/python3 "$here/heard.py" Verindel >/dev/null 2>&1 || true

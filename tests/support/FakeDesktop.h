@@ -3,6 +3,7 @@
 #include "Desktop.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 
 // Stands in for the person at the desktop: answers the file dialog from a list and records the rest.
@@ -66,6 +67,19 @@ public:
     QString stateFolder() override
     {
         return stateFolderPath;
+    }
+
+    // Checking as you go is off unless a test turns it on: it would add the game's word to every note.
+    QMap<QString, bool> choices{{QStringLiteral("checkAsYouGo"), false}};
+
+    bool remembered(const QString &choice, bool fallback) override
+    {
+        return choices.value(choice, fallback);
+    }
+
+    void remember(const QString &choice, bool value) override
+    {
+        choices[choice] = value;
     }
 
     void endProgram() override

@@ -431,6 +431,45 @@ private slots:
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 
+    // With Check as You Go, values that stand still are checked unseen: the word comes unasked, goes at once
+    // with a change, and comes again for the new values.
+    void checkAsYouGoGivesTheWordOfSettledValues()
+    {
+        item("mnuCheckAsYouGo")->trigger();
+        QVERIFY(m_desktop->choices.value(QStringLiteral("checkAsYouGo")));
+        const auto *note = control<QLabel>("lblMapName");
+
+        openCartridge(synthetic::game::cartridge());
+
+        QTRY_VERIFY2_WITH_TIMEOUT(note->text().endsWith(QStringLiteral("\nThe game agrees.")),
+                                  qPrintable(note->text()), kGameTime);
+        typeInto("xPos", QStringLiteral("3"));
+        QVERIFY(!note->text().contains(QStringLiteral("The game")));
+        QTRY_VERIFY2_WITH_TIMEOUT(note->text().endsWith(QStringLiteral("\nThe game agrees.")),
+                                  qPrintable(note->text()), kGameTime);
+        QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    // On where the user never chose; off, as remembered, nothing runs until asked.
+    void checkAsYouGoIsOnUntilTurnedOff()
+    {
+        closeWindow();
+        m_desktop = std::make_unique<FakeDesktop>();
+        m_desktop->choices.clear();
+        m_window = std::make_unique<frmMain>(*m_desktop);
+        m_window->show();
+        QVERIFY(item("mnuCheckAsYouGo")->isChecked());
+
+        item("mnuCheckAsYouGo")->trigger();
+        openCartridge(synthetic::game::cartridge());
+        typeInto("xPos", QStringLiteral("3"));
+        QTest::qWait(1500);
+
+        QCOMPARE(m_desktop->choices.value(QStringLiteral("checkAsYouGo"), true), false);
+        QVERIFY2(!control<QLabel>("lblMapName")->text().contains(QStringLiteral("\n")),
+                 qPrintable(control<QLabel>("lblMapName")->text()));
+    }
+
     void checkInTheGameSaysWhereASceneTookThePlayer()
     {
         openCartridge(synthetic::game::cartridge(synthetic::game::Scene::Moves));

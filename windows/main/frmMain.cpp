@@ -22,12 +22,15 @@
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 using namespace classic;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Verindel");
+// Long enough that typing a number checks it once, short enough that the word comes soon after.
+constexpr std::chrono::milliseconds kSettlingTime{400};
 
 // A key that types a character, as opposed to one that moves, deletes or changes focus.
 bool typesCharacter(const QKeyEvent &event)
@@ -59,8 +62,11 @@ QString droppedImage(const QMimeData &dropped)
 
 frmMain::frmMain(Desktop &desktop)
     : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
-      m_check(new GameCheck(this))
+      m_check(new GameCheck(this)), m_settling(new QTimer(this))
 {
+    m_settling->setSingleShot(true);
+    m_settling->setInterval(kSettlingTime);
+    connect(m_settling, &QTimer::timeout, this, &frmMain::checkAsYouGo);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -88,6 +94,7 @@ void frmMain::bindFieldRules()
     }
     for (QLineEdit *location : {mBank, mNum, xPos, yPos})
         connect(location, &QLineEdit::textChanged, this, &frmMain::judgeStart);
+    connect(Text1, &QLineEdit::textChanged, this, &frmMain::valuesChanged);
     connect(Check1, &QCheckBox::clicked, this, [this](bool checked) {
         Check1Click(checked);
         recordChange();
@@ -341,9 +348,7 @@ void frmMain::judgeStart()
     m_mapNote = doc::mapNote(texts, release().catalogue, maps(), start, m_nearest);
     if (m_mapWindow)
         m_mapWindow->showLocation(texts, start, m_nearest);
-    // The game's word stands only for what it was asked for.
-    m_check->dropUnless(gameKey());
-    showGameWord(m_check->sentence());
+    valuesChanged();
 }
 
 void frmMain::showMapWindow()

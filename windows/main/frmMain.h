@@ -26,6 +26,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QTimer;
 
 // The main window. Its controls carry the names the program's documentation uses, as members and as
 // object names.
@@ -68,9 +69,13 @@ private:
     void applyMoneyPreset(const fields::MoneyPreset &preset);
     void judgeStart();
     void showPlayable();
-    std::optional<doc::GameStart> gameStart();
+    std::optional<doc::GameStart> gameStart(bool sayWhyNot = true);
     void play();
     void checkInGame();
+    // The game's word of other values goes at once; with Check as You Go, values that stand still for a
+    // moment are checked.
+    void valuesChanged();
+    void checkAsYouGo();
     QString gameKey() const;
     maps::Player player() const;
     // The loaded image's maps (none before a load or where they cannot be read) and release.
@@ -105,6 +110,7 @@ private:
     QPointer<MapWindow> m_mapWindow;
     QPointer<PlayWindow> m_playWindow;
     GameCheck *m_check;
+    QTimer *m_settling; // until the values have stood still for a moment
     bool m_settingLocation = false;
     bool m_iconSet = false;
     std::optional<doc::NearestStart> m_nearest;
@@ -124,6 +130,7 @@ private:
     QAction *mnuMap;
     QAction *mnuPlay;
     QAction *mnuCheck;
+    QAction *mnuCheckAsYouGo;
     QMenu *mnuAbout;
     QAction *mnuCredits;
     QAction *mnuBugs;

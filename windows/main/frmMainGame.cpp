@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTimer>
 
 // The game of the boxes' values: Play in its window, Check in the Game unseen, and the game's word.
 
@@ -27,12 +28,13 @@ void frmMain::showPlayable()
 
 // The values in the boxes, saved or not, at the Map window's hour; a box left empty plays the image's own.
 // None, and the user told why, where the image cannot be played.
-std::optional<doc::GameStart> frmMain::gameStart()
+std::optional<doc::GameStart> frmMain::gameStart(bool sayWhyNot)
 {
     auto start = m_fileCommands.document()->gameStart(fieldTexts(), maps::hourOf(timeOfDay()), player(),
                                                       m_desktop.stateFolder());
     if (!start.ok()) {
-        m_desktop.showMessage(this, Desktop::Icon::Critical, doc::cannotBePlayedMessage(start.error()));
+        if (sayWhyNot)
+            m_desktop.showMessage(this, Desktop::Icon::Critical, doc::cannotBePlayedMessage(start.error()));
         return std::nullopt;
     }
     return std::move(start.value());
@@ -68,6 +70,26 @@ void frmMain::checkInGame()
     if (!start)
         return;
     m_check->start(m_desktop.playProgram(), std::move(*start), gameKey());
+}
+
+void frmMain::valuesChanged()
+{
+    // The game's word stands only for what it was asked for.
+    m_check->dropUnless(gameKey());
+    showGameWord(m_check->sentence());
+    if (mnuCheckAsYouGo->isChecked())
+        m_settling->start();
+    else
+        m_settling->stop();
+}
+
+// As Check in the Game, without a message where the values cannot be played: they are still being typed.
+void frmMain::checkAsYouGo()
+{
+    if (!mnuCheckAsYouGo->isChecked() || !mnuCheck->isEnabled() || m_check->standsFor(gameKey()))
+        return;
+    if (auto start = gameStart(false))
+        m_check->start(m_desktop.playProgram(), std::move(*start), gameKey());
 }
 
 // What the game's word is asked for: the boxes' values, the hour and the player.

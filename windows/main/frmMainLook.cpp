@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "ClassicLook.h"
+#include "Desktop.h"
 #include "NoteArea.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
-#include <QUndoStack>
 #include <qdrawutil.h>
 
 // The main window's classic look: its menus and its controls at the places the layout gives, in its fonts,
@@ -22,6 +22,8 @@
 using namespace classic;
 
 namespace {
+
+const QString kCheckAsYouGo = QStringLiteral("checkAsYouGo");
 
 // The drawn icon in its three images (the .ico's, as PNG files: no image plugin to load), and the desktop's
 // sharper pictures of it. Larger ones the desktop takes from the installed theme.
@@ -197,6 +199,9 @@ void frmMain::createMenus()
     mnuPlay = addItem(mnuView, "mnuPlay", QStringLiteral("Play"), QKeySequence(Qt::Key_F5), false);
     mnuCheck = addItem(mnuView, "mnuCheck", QStringLiteral("Check in the Game"),
                        QKeySequence(Qt::CTRL | Qt::Key_G), false);
+    mnuCheckAsYouGo = addItem(mnuView, "mnuCheckAsYouGo", QStringLiteral("Check as You Go"), {}, true);
+    mnuCheckAsYouGo->setCheckable(true);
+    mnuCheckAsYouGo->setChecked(m_desktop.remembered(kCheckAsYouGo, true));
 
     mnuAbout = menuBar()->addMenu(QStringLiteral("&About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
@@ -224,6 +229,10 @@ void frmMain::createMenus()
     connect(mnuMap, &QAction::triggered, this, &frmMain::showMapWindow);
     connect(mnuPlay, &QAction::triggered, this, &frmMain::play);
     connect(mnuCheck, &QAction::triggered, this, &frmMain::checkInGame);
+    connect(mnuCheckAsYouGo, &QAction::toggled, this, [this](bool on) {
+        m_desktop.remember(kCheckAsYouGo, on);
+        valuesChanged();
+    });
     connect(mnuCredits, &QAction::triggered, this, [this] { m_aboutCommands.showCredits(); });
     connect(mnuBugs, &QAction::triggered, this, [this] { m_aboutCommands.showBugs(); });
     connect(mnuHelp, &QAction::triggered, this, [this] { m_aboutCommands.showHelp(); });
