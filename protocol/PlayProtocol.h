@@ -130,7 +130,9 @@ inline void appendFourBytes(std::vector<std::uint8_t> &to, std::uint32_t number)
 // A whole message: its head, then its bytes.
 inline std::vector<std::uint8_t> message(Kind kind, std::span<const std::uint8_t> bytes)
 {
-    std::vector<std::uint8_t> whole = {static_cast<std::uint8_t>(kind)};
+    std::vector<std::uint8_t> whole;
+    whole.reserve(kHeadSize + bytes.size());
+    whole.push_back(static_cast<std::uint8_t>(kind));
     appendFourBytes(whole, static_cast<std::uint32_t>(bytes.size()));
     whole.insert(whole.end(), bytes.begin(), bytes.end());
     return whole;

@@ -17,9 +17,10 @@ const QByteArray kProgress = hexOf(play::Kind::Progress, {100, 1, 0, 0}); // 356
 std::vector<std::uint8_t> wordOfRoom(std::uint8_t heldBlocks = 49,
                                      std::size_t personBytes = play::kPersonBytes)
 {
-    std::vector<std::uint8_t> bytes = {24, 7, 3, 4, 0, 0x0B, 0xB8, 1, 1};
-    bytes.resize(bytes.size() + heldBlocks, 0x01);
-    bytes.resize(bytes.size() + personBytes, 0x02);
+    const std::uint8_t place[] = {24, 7, 3, 4, 0, 0x0B, 0xB8, 1, 1};
+    std::vector<std::uint8_t> bytes(std::size(place) + heldBlocks + personBytes, 0x02);
+    std::ranges::copy(place, bytes.begin());
+    std::fill_n(bytes.begin() + std::size(place), heldBlocks, std::uint8_t{0x01});
     return bytes;
 }
 const QByteArray kArrived = hexOf(play::Kind::Arrived, wordOfRoom());
