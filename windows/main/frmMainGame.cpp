@@ -54,6 +54,8 @@ void frmMain::play()
             m_chosenPlayer = chosen;
             if (m_mapWindow)
                 m_mapWindow->setPlayer(chosen);
+            // A word of the other player's game no longer stands.
+            valuesChanged();
             play();
         });
     }
