@@ -166,6 +166,10 @@ void PlaySession::handle(const play::Message &message)
     case play::Kind::TimedOut:
         emit timedOut();
         break;
+    case play::Kind::Prepared:
+        m_shown = true;
+        emit prepared();
+        break;
     case play::Kind::Silent:
         emit silent();
         break;

@@ -53,6 +53,8 @@ signals:
     // The game has not given him control after kMostSceneFrames.
     void undecided();
     void timedOut();
+    // A game to prepare has kept its state at the spawn.
+    void prepared();
     void silent();
     // The game ended without being asked; the session has stopped.
     void ended(PlaySession::Ending ending, const QString &reason);

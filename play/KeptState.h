@@ -1,9 +1,10 @@
 #pragma once
 
-// A state of the core from shortly before the spawn, kept in a file between games of the same image, hour and
-// player: a new game loads it, has the money written where the game keeps it, and reaches the spawn in a few
-// frames instead of a whole intro. The game reads the money long before and the start at the spawn, so the
-// state serves any start and any amount.
+// A state of the core from the intro, kept in a file between games of the same image, hour and player: a new
+// game loads it and goes on from there instead of from reset. The game reads the start from the image at the
+// spawn, and the money before it; written where the game keeps it, the new amount stands whether the game has
+// read it yet or not. So a state serves any start and any amount. A game that reaches the spawn keeps one
+// from shortly before it; one that gives way before, the furthest it got, for the game in its place.
 #include "GameCore.h"
 
 #include <unistd.h>
@@ -44,14 +45,13 @@ public:
             std::remove(m_path.c_str());
             return std::nullopt;
         }
-        m_loaded = true;
         return fourBytes(bytes.data());
     }
 
     // Called at every frame of the intro: one state every so many frames, the one before the last kept.
     void frameDone(std::uint32_t frame)
     {
-        if (m_path.empty() || m_loaded || frame % kEvery != 0)
+        if (m_path.empty() || frame % kEvery != 0)
             return;
         std::swap(m_older, m_newer);
         m_newer.clear();
@@ -61,29 +61,46 @@ public:
             m_newer.clear();
     }
 
-    // At the spawn: the older state is between kEvery and twice kEvery frames before it. Written whole under
-    // another name, then renamed, so that another game reading it never finds half a state.
-    void keep() const
-    {
-        if (m_path.empty() || m_loaded || m_older.empty())
-            return;
-        const std::string part = m_path + ".part" + std::to_string(::getpid());
-        std::FILE *file = std::fopen(part.c_str(), "wb");
-        if (!file)
-            return;
-        const bool written = std::fwrite(m_older.data(), 1, m_older.size(), file) == m_older.size();
-        if (std::fclose(file) == 0 && written && std::rename(part.c_str(), m_path.c_str()) == 0)
-            return;
-        std::remove(part.c_str());
-    }
+    // At the spawn: the older state, between kEvery and twice kEvery frames before it.
+    void keepNearSpawn() const { write(m_older); }
+    // Giving way before the spawn: the newest state.
+    void keepHowFar() const { write(m_newer); }
 
 private:
     static constexpr std::uint32_t kFrameBytes = 4; // the intro's frame, before the core's state
     static constexpr std::uint32_t kEvery = 32;
 
+    // Never in place of a state from further in the intro, which another game may have kept meanwhile.
+    // Written whole under another name, then renamed, so that another game reading it never finds half a
+    // state.
+    void write(const std::vector<std::uint8_t> &state) const
+    {
+        if (m_path.empty() || state.empty() || fourBytes(state.data()) <= keptFrame())
+            return;
+        const std::string part = m_path + ".part" + std::to_string(::getpid());
+        std::FILE *file = std::fopen(part.c_str(), "wb");
+        if (!file)
+            return;
+        const bool written = std::fwrite(state.data(), 1, state.size(), file) == state.size();
+        if (std::fclose(file) == 0 && written && std::rename(part.c_str(), m_path.c_str()) == 0)
+            return;
+        std::remove(part.c_str());
+    }
+
+    // The intro's frame of the state in the file; 0 where there is none.
+    std::uint32_t keptFrame() const
+    {
+        std::array<std::uint8_t, kFrameBytes> frame{};
+        std::FILE *file = std::fopen(m_path.c_str(), "rb");
+        if (!file)
+            return 0;
+        const bool read = std::fread(frame.data(), 1, frame.size(), file) == frame.size();
+        std::fclose(file);
+        return read ? fourBytes(frame.data()) : 0;
+    }
+
     mCore *m_core;
     std::string m_path;
-    bool m_loaded = false;
     std::vector<std::uint8_t> m_older, m_newer;
 };
 

@@ -9,6 +9,8 @@
 #include "Messages.h"
 #include "Speaker.h"
 
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +52,14 @@ private:
     Clock::time_point m_next = Clock::now();
 };
 
+// Preparing gives way to everything else the computer does, the editor's typing first.
+void yieldToEverythingElse()
+{
+    ::setpriority(PRIO_PROCESS, 0, 19);
+    const sched_param none{};
+    ::sched_setscheduler(0, SCHED_IDLE, &none);
+}
+
 bool knowsScenes(const play::Addresses &at)
 {
     return std::ranges::find(at.begin() + play::MapStatus, at.end(), 0) == at.end();
@@ -82,6 +92,8 @@ int playGame(Input &input, const std::string &statePath)
         return BadStart;
     }
     const play::Addresses &at = start->at;
+    if (start->mode == play::Mode::Prepare)
+        yieldToEverythingElse();
 
     std::vector<std::uint32_t> screen(play::kScreenWidth * play::kScreenHeight);
     auto started = play::startCore(start->image, screen.data());
@@ -110,8 +122,8 @@ int playGame(Input &input, const std::string &statePath)
         return send(Kind::Progress, count) && sayIfSilent();
     };
 
-    // As fast as the core goes, saying how far it has come; from a state kept before the spawn where there is
-    // one, with this game's money put where the game has already read it.
+    // As fast as the core goes, saying how far it has come; from a state kept of the intro where there is
+    // one, with this game's money put where the game keeps it.
     play::KeptState kept(core, statePath);
     const auto keptFrame = kept.load(at[play::Group]);
     if (keptFrame) {
@@ -123,19 +135,21 @@ int playGame(Input &input, const std::string &statePath)
     play::Intro intro(at[play::Group], keptFrame.value_or(0), start->player);
     frames = intro.frame();
     while (!intro.over(core)) {
-        if (!sayProgress())
-            return EditorGone;
-        if (const int next = listen(false); next != GoOn)
+        if (const int next = sayProgress() ? listen(false) : EditorGone; next != GoOn) {
+            kept.keepHowFar();
             return next;
+        }
         intro.runFrame(core);
         kept.frameDone(intro.frame());
     }
     if (!intro.arrived(core) && !send(Kind::TimedOut))
         return EditorGone;
     if (intro.arrived(core)) {
-        kept.keep();
+        kept.keepNearSpawn();
+        if (start->mode == play::Mode::Prepare && !send(Kind::Prepared))
+            return EditorGone;
         // On, as fast, until the game gives the player control; pressing A where text waits for it.
-        if (knowsScenes(at)) {
+        if (start->mode != play::Mode::Prepare && knowsScenes(at)) {
             const auto memory = [core](std::uint32_t address) {
                 return static_cast<std::uint8_t>(core->busRead8(core, address));
             };
@@ -168,8 +182,8 @@ int playGame(Input &input, const std::string &statePath)
             }
         }
     }
-    // Asked only for the word: nothing more to do until the editor ends it.
-    if (start->mode == play::Mode::Check) {
+    // Asked only for the word or the state: nothing more to do until the editor ends it.
+    if (start->mode != play::Mode::Play) {
         for (;;) {
             if (const int next = listen(true); next != GoOn)
                 return next;

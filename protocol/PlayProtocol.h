@@ -49,8 +49,9 @@ using Addresses = std::array<std::uint16_t, kAddressCount>;
 // a map object for each one the map has (map object 0 is the player), with a mask that hides it.
 inline constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 0x28, kMapObjectBytes = 0x10;
 
-// How a game is run: shown and heard, or only asked for its word, as fast as the core goes.
-enum class Mode : std::uint8_t { Play = 0, Check = 1 };
+// How a game is run: shown and heard; or unseen as fast as the core goes, only asked for its word, or only
+// for the state kept before the spawn, at the lowest priority, so that a game asked later starts at once.
+enum class Mode : std::uint8_t { Play = 0, Check = 1, Prepare = 2 };
 
 // Whom the intro chooses, where the game offers a choice.
 enum class Player : std::uint8_t { Boy = 0, Girl = 1 };
@@ -83,6 +84,7 @@ enum class Kind : std::uint8_t {
     Frozen = 'z',      // no bytes: a scene holds the player, and nothing moves
     Undecided = 'u',   // no bytes: no control after kMostSceneFrames, and no freeze either
     TimedOut = 't',    // no bytes: the intro did not reach the start in time
+    Prepared = 'k',    // no bytes: a game to prepare has reached the spawn, its state kept
     Silent = 'n',      // no bytes: there is no audio device; the game plays silently
     Frame = 'f',       // kFrameBytes
     CannotStart = 'x', // why, in words (UTF-8); the program ends after it
@@ -108,6 +110,7 @@ inline constexpr Allowed kFromPlayer[] = {
     {Kind::Frozen, 0, 0},
     {Kind::Undecided, 0, 0},
     {Kind::TimedOut, 0, 0},
+    {Kind::Prepared, 0, 0},
     {Kind::Silent, 0, 0},
     {Kind::Frame, kFrameBytes, kFrameBytes},
     {Kind::CannotStart, 1, kMostReasonBytes},
@@ -173,7 +176,7 @@ inline std::optional<Start> startOf(std::span<const std::uint8_t> bytes)
         start.at[i] = static_cast<std::uint16_t>(trailer[2 * i] | trailer[2 * i + 1] << 8);
     trailer += 2 * kAddressCount;
     start.money = static_cast<std::uint16_t>(trailer[0] | trailer[1] << 8);
-    if (trailer[2] > static_cast<std::uint8_t>(Mode::Check)
+    if (trailer[2] > static_cast<std::uint8_t>(Mode::Prepare)
         || trailer[3] > static_cast<std::uint8_t>(Player::Girl))
         return std::nullopt;
     start.mode = static_cast<Mode>(trailer[2]);

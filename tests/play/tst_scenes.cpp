@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sched.h>
+
 using synthetic::game::Scene;
 
 Q_DECLARE_METATYPE(Scene)
@@ -27,6 +29,7 @@ struct Heard {
         QObject::connect(&session, &PlaySession::progressed, [this](int frames) {
             if (firstProgress < 0)
                 firstProgress = frames;
+            lastProgress = frames;
         });
         QObject::connect(&session, &PlaySession::arrived, [this](const play::Arrival &said) {
             arrival = said;
@@ -35,13 +38,24 @@ struct Heard {
         QObject::connect(&session, &PlaySession::frozen, [this] { words << QStringLiteral("frozen"); });
         QObject::connect(&session, &PlaySession::undecided, [this] { words << QStringLiteral("undecided"); });
         QObject::connect(&session, &PlaySession::timedOut, [this] { words << QStringLiteral("timed out"); });
+        QObject::connect(&session, &PlaySession::prepared, [this] { words << QStringLiteral("prepared"); });
         QObject::connect(&session, &PlaySession::ended, [this] { words << QStringLiteral("ended"); });
     }
 
     QStringList words;
     play::Arrival arrival;
-    int firstProgress = -1;
+    int firstProgress = -1, lastProgress = -1;
 };
+
+// The intro's frame a state file was kept at; -1 where there is none.
+int keptFrame(const QString &state)
+{
+    QFile file(state);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray frame = file.read(4);
+    return frame.size() == 4 ? qFromLittleEndian<qint32>(frame.constData()) : -1;
+}
 
 rom::PlayCopy copyOf(Scene scene, synthetic::game::Game game = synthetic::game::Game::Gold)
 {
@@ -252,6 +266,91 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(heard.words, QStringList{QStringLiteral("timed out")}, kGameTime);
         QVERIFY(!QFile::exists(state));
+    }
+
+    // A game that gives way before the spawn, ended or replaced, keeps the state it got to; the game after it
+    // goes on from there. This game never reaches the spawn, so the intro runs to its end.
+    void aGameThatGivesWayKeepsHowFarItGot_data()
+    {
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("ended") << false;
+        QTest::newRow("replaced by another") << true;
+    }
+
+    void aGameThatGivesWayKeepsHowFarItGot()
+    {
+        QFETCH(bool, replaced);
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("game.state"));
+        PlaySession first, next;
+        Heard heardFirst(first), heardNext(next);
+        first.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check, state);
+        QTRY_VERIFY_WITH_TIMEOUT(heardFirst.lastProgress >= 1000, kGameTime);
+
+        PlaySession &after = replaced ? first : next;
+        Heard &heardAfter = replaced ? heardFirst : heardNext;
+        if (!replaced)
+            first.stop();
+        heardAfter.firstProgress = -1;
+        after.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check, state);
+
+        QTRY_VERIFY_WITH_TIMEOUT(heardAfter.firstProgress >= 0, kGameTime);
+        QVERIFY2(heardAfter.firstProgress >= 1000, qPrintable(QString::number(heardAfter.firstProgress)));
+        QCOMPARE(heardAfter.firstProgress, keptFrame(state));
+    }
+
+    // A game that gives way never puts its state in place of one from further in the intro, which another
+    // game kept meanwhile.
+    void aStateFromFurtherOnStays()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("game.state"));
+        PlaySession session;
+        Heard heard(session);
+        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
+                      state);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 4000, kGameTime);
+        session.stop();
+        QFile kept(state);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        const QByteArray further = kept.readAll();
+        kept.close();
+        QVERIFY(QFile::remove(state));
+
+        heard.lastProgress = -1;
+        session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
+                      state);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 100, kGameTime);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write(further);
+        kept.close();
+        session.stop();
+
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), further);
+    }
+
+    // Preparing runs the intro at the lowest priority, keeps the state at the spawn and says so, with no word
+    // of the game; a check after it starts from that state and gives the word.
+    void preparingKeepsTheStateForTheGameAfter()
+    {
+        QTemporaryDir dir;
+        const QString state = dir.filePath(QStringLiteral("game.state"));
+        PlaySession preparation, check;
+        Heard heardPreparation(preparation), heardCheck(check);
+
+        preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Prepare,
+                          state);
+
+        QTRY_COMPARE_WITH_TIMEOUT(heardPreparation.words, QStringList{QStringLiteral("prepared")}, kGameTime);
+        const auto *program = preparation.findChild<QProcess *>();
+        QVERIFY(program);
+        QCOMPARE(::sched_getscheduler(static_cast<pid_t>(program->processId())), SCHED_IDLE);
+        QVERIFY(keptFrame(state) > 0);
+        check.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check, state);
+        QTRY_COMPARE_WITH_TIMEOUT(heardCheck.words.size(), 1, kGameTime);
+        QCOMPARE(heardCheck.words.first(), QStringLiteral("control at 2, 3 with 952"));
+        QCOMPARE(heardCheck.firstProgress, keptFrame(state));
     }
 
     // Another amount from the same state: the game holds the new one, as it would have read it.
