@@ -1,4 +1,6 @@
+#include "GameCheck.h"
 #include "MainWindowFixture.h"
+#include "PlaySession.h"
 #include "PlayWindow.h"
 #include "SyntheticGame.h"
 #include "SyntheticImage.h"
@@ -17,8 +19,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <array>
 
@@ -448,6 +452,56 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(note->text().endsWith(QStringLiteral("\nThe game agrees.")),
                                   qPrintable(note->text()), kGameTime);
         QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    // Unasked and unseen, the state the game starts from is prepared once an image opens and again for
+    // another hour; no word is said of it.
+    void openingPreparesTheStateOfTheHour()
+    {
+        QTemporaryDir states;
+        m_desktop->stateFolderPath = states.path();
+        const auto kept = [&] { return QDir(states.path()).entryList({QStringLiteral("*.state")}).size(); };
+
+        openCartridge(synthetic::game::cartridge());
+
+        QTRY_COMPARE_WITH_TIMEOUT(kept(), 1, kGameTime);
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
+        auto *time = control<QComboBox>("timeOfDay", m_window->findChild<MapWindow *>());
+        time->setFocus();
+        QTest::keyClick(time, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(kept(), 2, kGameTime);
+        QVERIFY(!playWindow());
+        QVERIFY(!control<QLabel>("lblMapName")->text().contains(QStringLiteral("The game")));
+        QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    // Check in the Game asked while the state is prepared takes over: the preparation keeps how far it got
+    // and the check goes on from there. This game never reaches the spawn, so the preparation is still
+    // running.
+    void aCheckAskedWhilePreparingGoesOnFromThere()
+    {
+        QTemporaryDir states;
+        m_desktop->stateFolderPath = states.path();
+        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::NoSpawn));
+        auto *preparation = m_window->findChild<PlaySession *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(preparation);
+        QSignalSpy progress(preparation, &PlaySession::progressed);
+        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.constLast().constFirst().toInt() >= 500,
+                                 kGameTime);
+        QSignalSpy sentences(m_window->findChild<GameCheck *>(), &GameCheck::sentenceChanged);
+
+        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
+
+        const QStringList kept = QDir(states.path()).entryList({QStringLiteral("*.state")});
+        QCOMPARE(kept.size(), 1);
+        QFile state(states.filePath(kept.constFirst()));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        const int frame = qFromLittleEndian<qint32>(state.read(4).constData());
+        QVERIFY2(frame >= 500, qPrintable(QString::number(frame)));
+        QTRY_VERIFY_WITH_TIMEOUT(sentences.size() >= 2, kGameTime);
+        QCOMPARE(
+            sentences.at(1).constFirst().toString(),
+            QStringLiteral("Checking in the game… frame %1").arg(QLocale(QLocale::English).toString(frame)));
     }
 
     // On where the user never chose; off, as remembered, nothing runs until asked.

@@ -6,6 +6,7 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapWindow.h"
+#include "PlaySession.h"
 #include "PlayWindow.h"
 
 #include <QAction>
@@ -62,11 +63,17 @@ QString droppedImage(const QMimeData &dropped)
 
 frmMain::frmMain(Desktop &desktop)
     : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
-      m_check(new GameCheck(this)), m_settling(new QTimer(this))
+      m_check(new GameCheck(this)), m_settling(new QTimer(this)), m_preparation(new PlaySession(this)),
+      m_toPrepare(new QTimer(this))
 {
     m_settling->setSingleShot(true);
     m_settling->setInterval(kSettlingTime);
     connect(m_settling, &QTimer::timeout, this, &frmMain::checkAsYouGo);
+    // Once the window has shown what changed; a game asked at once takes the preparation's place.
+    m_toPrepare->setSingleShot(true);
+    connect(m_toPrepare, &QTimer::timeout, this, &frmMain::prepareState);
+    for (const auto over : {&PlaySession::prepared, &PlaySession::timedOut})
+        connect(m_preparation, over, m_preparation, &PlaySession::stop);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -302,6 +309,8 @@ void frmMain::showMaps(const Document &document)
     }
     // Another image: the game of the one before ends, and its word goes.
     m_check->dropUnless();
+    endPreparation();
+    m_preparedFor.reset();
     if (m_playWindow) {
         m_playWindow->stop();
         m_playWindow->close();

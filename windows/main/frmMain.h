@@ -14,10 +14,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class Desktop;
 class MapWindow;
 class GameCheck;
+class PlaySession;
 class PlayWindow;
 class QAction;
 class QCheckBox;
@@ -73,9 +75,11 @@ private:
     void play();
     void checkInGame();
     // The game's word of other values goes at once; with Check as You Go, values that stand still for a
-    // moment are checked.
+    // moment are checked; another hour or player has its state prepared.
     void valuesChanged();
     void checkAsYouGo();
+    void prepareState();
+    void endPreparation();
     QString gameKey() const;
     maps::Player player() const;
     // The loaded image's maps (none before a load or where they cannot be read) and release.
@@ -111,6 +115,10 @@ private:
     QPointer<PlayWindow> m_playWindow;
     GameCheck *m_check;
     QTimer *m_settling; // until the values have stood still for a moment
+    // The kept state of the image, hour and player, made before a game asks for it.
+    PlaySession *m_preparation;
+    QTimer *m_toPrepare;
+    std::optional<std::pair<maps::TimeOfDay, maps::Player>> m_preparedFor; // this image's last
     bool m_settingLocation = false;
     bool m_iconSet = false;
     std::optional<doc::NearestStart> m_nearest;

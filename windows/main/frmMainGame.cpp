@@ -3,9 +3,11 @@
 #include "Desktop.h"
 #include "GameCheck.h"
 #include "MapWindow.h"
+#include "PlaySession.h"
 #include "PlayWindow.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QTimer>
 
@@ -47,6 +49,7 @@ void frmMain::play()
     const auto start = gameStart();
     if (!start)
         return;
+    endPreparation();
     if (!m_playWindow) {
         m_playWindow = new PlayWindow(this, m_desktop);
         connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
@@ -71,6 +74,7 @@ void frmMain::checkInGame()
     auto start = gameStart();
     if (!start)
         return;
+    endPreparation();
     m_check->start(m_desktop.playProgram(), std::move(*start), gameKey());
 }
 
@@ -79,6 +83,8 @@ void frmMain::valuesChanged()
     // The game's word stands only for what it was asked for.
     m_check->dropUnless(gameKey());
     showGameWord(m_check->sentence());
+    if (m_preparedFor != std::pair(timeOfDay(), player()))
+        m_toPrepare->start();
     if (mnuCheckAsYouGo->isChecked())
         m_settling->start();
     else
@@ -90,8 +96,30 @@ void frmMain::checkAsYouGo()
 {
     if (!mnuCheckAsYouGo->isChecked() || !mnuCheck->isEnabled() || m_check->standsFor(gameKey()))
         return;
-    if (auto start = gameStart(false))
+    if (auto start = gameStart(false)) {
+        endPreparation();
         m_check->start(m_desktop.playProgram(), std::move(*start), gameKey());
+    }
+}
+
+// Another image, hour or player: the state the next game starts from is made now, unseen, at the lowest
+// priority, unless it is kept already.
+void frmMain::prepareState()
+{
+    m_preparedFor = std::pair(timeOfDay(), player());
+    if (m_desktop.playProgram().isEmpty() || !m_fileCommands.document())
+        return;
+    const auto start = gameStart(false);
+    if (start && !start->statePath.isEmpty() && !QFile::exists(start->statePath))
+        m_preparation->start(m_desktop.playProgram(), start->copy, play::Mode::Prepare, start->statePath,
+                             doc::playerInGame(start->player));
+}
+
+// Before a game: the preparation ends, keeping the state it got to, and the game goes on from there.
+void frmMain::endPreparation()
+{
+    m_toPrepare->stop();
+    m_preparation->stop();
 }
 
 // What the game's word is asked for: the boxes' values, the hour and the player.
