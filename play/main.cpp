@@ -135,10 +135,17 @@ int playGame(Input &input, const std::string &statePath)
     play::Intro intro(at[play::Group], keptFrame.value_or(0), start->player);
     frames = intro.frame();
     while (!intro.over(core)) {
-        if (const int next = sayProgress() ? listen(false) : EditorGone; next != GoOn) {
+        // A preparation waits while the editor's user types, whom it must never slow down.
+        const bool waiting = start->mode == play::Mode::Prepare && input.paused;
+        if (const int next = waiting         ? listen(true)
+                             : sayProgress() ? listen(false)
+                                             : EditorGone;
+            next != GoOn) {
             kept.keepHowFar();
             return next;
         }
+        if (waiting)
+            continue;
         intro.runFrame(core);
         kept.frameDone(intro.frame());
     }

@@ -353,6 +353,23 @@ private slots:
         QCOMPARE(heardCheck.firstProgress, keptFrame(state));
     }
 
+    // A preparation paused, as the editor pauses it while the user types, runs no frame until it goes on.
+    void aPausedPreparationWaits()
+    {
+        PlaySession preparation;
+        Heard heard(preparation);
+        preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Prepare);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 100, kGameTime);
+
+        preparation.setPaused(true);
+        QTest::qWait(300);
+        const int held = heard.lastProgress;
+        QTest::qWait(500);
+        QCOMPARE(heard.lastProgress, held);
+        preparation.setPaused(false);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress > held, kGameTime);
+    }
+
     // Another amount from the same state: the game holds the new one, as it would have read it.
     void theKeptStateTakesTheNewMoney()
     {

@@ -504,6 +504,25 @@ private slots:
             QStringLiteral("Checking in the game… frame %1").arg(QLocale(QLocale::English).toString(frame)));
     }
 
+    // The preparation waits while the user types, and goes on once the values stand still.
+    void typingHoldsThePreparationBack()
+    {
+        m_desktop->stateFolderPath = m_dir.filePath(QStringLiteral("states"));
+        QVERIFY(QDir().mkpath(m_desktop->stateFolderPath));
+        qputenv("VERINDEL_STANDIN_SCRIPT", "listen");
+        qputenv("VERINDEL_STANDIN_RECORD", m_dir.filePath(QStringLiteral("received")).toLocal8Bit());
+        m_desktop->playProgramPath = QStringLiteral(VERINDEL_STANDIN_PLAYER);
+        openCartridge(synthetic::game::cartridge());
+        QTRY_COMPARE(sentToTheGame(play::Kind::Start).size(), 1);
+        QTRY_COMPARE(sentToTheGame(play::Kind::Pause), QStringList{QStringLiteral("P 0")});
+
+        typeInto("xPos", QStringLiteral("3")); // emptied, then typed
+
+        QTRY_COMPARE(sentToTheGame(play::Kind::Pause),
+                     (QStringList{QStringLiteral("P 0"), QStringLiteral("P 1"), QStringLiteral("P 1"),
+                                  QStringLiteral("P 0")}));
+    }
+
     // On where the user never chose; off, as remembered, nothing runs until asked.
     void checkAsYouGoIsOnUntilTurnedOff()
     {

@@ -30,8 +30,8 @@ using namespace classic;
 namespace {
 
 const QString kCaption = QStringLiteral("Verindel");
-// Long enough that typing a number checks it once, short enough that the word comes soon after.
-constexpr std::chrono::milliseconds kSettlingTime{400};
+// Long enough that typing a number checks it once, short enough that the word comes within half a second.
+constexpr std::chrono::milliseconds kSettlingTime{250};
 
 // A key that types a character, as opposed to one that moves, deletes or changes focus.
 bool typesCharacter(const QKeyEvent &event)
@@ -68,7 +68,7 @@ frmMain::frmMain(Desktop &desktop)
 {
     m_settling->setSingleShot(true);
     m_settling->setInterval(kSettlingTime);
-    connect(m_settling, &QTimer::timeout, this, &frmMain::checkAsYouGo);
+    connect(m_settling, &QTimer::timeout, this, &frmMain::valuesSettled);
     // Once the window has shown what changed; a game asked at once takes the preparation's place.
     m_toPrepare->setSingleShot(true);
     connect(m_toPrepare, &QTimer::timeout, this, &frmMain::prepareState);

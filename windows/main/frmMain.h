@@ -77,7 +77,7 @@ private:
     // The game's word of other values goes at once; with Check as You Go, values that stand still for a
     // moment are checked; another hour or player has its state prepared.
     void valuesChanged();
-    void checkAsYouGo();
+    void valuesSettled();
     void prepareState();
     void endPreparation();
     QString gameKey() const;

@@ -85,15 +85,16 @@ void frmMain::valuesChanged()
     showGameWord(m_check->sentence());
     if (m_preparedFor != std::pair(timeOfDay(), player()))
         m_toPrepare->start();
-    if (mnuCheckAsYouGo->isChecked())
-        m_settling->start();
-    else
-        m_settling->stop();
+    // The user first: a preparation waits until the values stand still.
+    m_preparation->setPaused(true);
+    m_settling->start();
 }
 
-// As Check in the Game, without a message where the values cannot be played: they are still being typed.
-void frmMain::checkAsYouGo()
+// The values have stood still for a moment: the preparation goes on, and with Check as You Go the game checks
+// them as Check in the Game does, without a message where they cannot be played: they are still being typed.
+void frmMain::valuesSettled()
 {
+    m_preparation->setPaused(false);
     if (!mnuCheckAsYouGo->isChecked() || !mnuCheck->isEnabled() || m_check->standsFor(gameKey()))
         return;
     if (auto start = gameStart(false)) {
