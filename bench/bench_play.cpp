@@ -1,8 +1,11 @@
 // Measures Play: from asking to the game's word through verindel-play, against the same intro run by the bare
 // emulator core in this process; how many frames the intro took, and how much faster than the console the
-// core ran them; a second start in the same program from the state the first one kept; then how the game
-// keeps the console's pace after the editor stalls for 3 s, and what a paused game costs. The start is the
-// image's own, or the one given. Usage: bench_play --image FILE PLAY_PROGRAM [GROUP NUMBER X Y MONEY HOUR]
+// core ran them; a second start in the same program from the state the first one kept; the state prepared
+// before it is asked for, and what that took of the processor; Play's first word in a program of its own once
+// the state is prepared, and once it took over a preparation halfway; a check of another X by the program
+// that checked the values before, as checking as you go asks for it; then how the game keeps the console's
+// pace after the editor stalls for 3 s, and what a paused game costs. The start is the image's own, or the
+// one given. Usage: bench_play --image FILE PLAY_PROGRAM [GROUP NUMBER X Y MONEY HOUR]
 #include "GameCore.h"
 #include "MessageReader.h"
 #include "PlayCopy.h"
@@ -103,7 +106,8 @@ public:
                 if (message->kind == play::Kind::Frame)
                     ++frames;
                 if (message->kind == play::Kind::Arrived || message->kind == play::Kind::Frozen
-                    || message->kind == play::Kind::Undecided || message->kind == play::Kind::TimedOut)
+                    || message->kind == play::Kind::Undecided || message->kind == play::Kind::TimedOut
+                    || message->kind == play::Kind::Prepared)
                     m_word.emplace(message->kind,
                                    std::vector<std::uint8_t>(message->bytes.begin(), message->bytes.end()));
             }
@@ -119,7 +123,14 @@ public:
         send(play::Kind::Start, start);
     }
 
-    // Until the game's word, for at most 20 s.
+    // Closes its end, as the editor ends a game: the program keeps how far it got, and ends.
+    void end()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+
+    // Until the game's word, or its state kept where it was asked to prepare it, for at most 20 s.
     bool word()
     {
         int frames = 0;
@@ -199,7 +210,59 @@ int main(int argc, char *argv[])
     }
     const double again = secondsSince(start);
     player.print();
+
+    // Prepared before it is asked for, as after opening an image; then Play in a program of its own.
     QFile::remove(statePath);
+    const auto prepareBytes = startMessage(copy.value(), play::Mode::Prepare);
+    double preparing = 0, preparingProcessor = 0;
+    {
+        Player preparation(program, statePath);
+        start = Clock::now();
+        preparation.send(play::Kind::Start, prepareBytes);
+        if (!preparation.word()) {
+            std::fprintf(stderr, "verindel-play prepared no state\n");
+            return 1;
+        }
+        preparing = secondsSince(start);
+        preparingProcessor = preparation.processorSeconds();
+    }
+    const auto firstWord = [&] {
+        const auto asked = Clock::now();
+        Player fresh(program, statePath);
+        fresh.send(play::Kind::Start, startBytes);
+        return fresh.word() ? secondsSince(asked) : -1.0;
+    };
+    const double afterPreparing = firstWord();
+    // Asked halfway through the preparation, which ends keeping how far it got.
+    QFile::remove(statePath);
+    {
+        Player preparation(program, statePath);
+        preparation.send(play::Kind::Start, prepareBytes);
+        QThread::usleep(static_cast<unsigned long>(bare / 2 * 1e6));
+        preparation.end();
+    }
+    const double takenOver = firstWord();
+
+    // Checking as you go: another X, checked by the program that checked the values before.
+    double asYouGo = -1;
+    {
+        Player check(program, statePath);
+        check.send(play::Kind::Start, startMessage(copy.value(), play::Mode::Check));
+        rom::PlayStart changed = given;
+        changed.x = static_cast<std::uint8_t>(given.x.value_or(0) + 1);
+        const auto other = rom::playCopy(image, changed);
+        if (check.word() && other.ok()) {
+            start = Clock::now();
+            check.startAgain(startMessage(other.value(), play::Mode::Check));
+            if (check.word())
+                asYouGo = secondsSince(start);
+        }
+    }
+    QFile::remove(statePath);
+    if (afterPreparing < 0 || takenOver < 0 || asYouGo < 0) {
+        std::fprintf(stderr, "verindel-play gave no word after the preparation or for another X\n");
+        return 1;
+    }
 
     // The editor stalls: nothing is read for 3 s, and the player's writes wait.
     QThread::sleep(3);
@@ -221,6 +284,14 @@ int main(int argc, char *argv[])
     std::printf("%-46s %6.1f× the console\n", "emulated speed", frames / play::kFramesPerSecond / bare);
     std::printf("%-46s %6.3f  (%.3f s)\n", "asking to the game's word, through Play", played / bare, played);
     std::printf("%-46s %6.3f  (%.3f s)\n", "the same from the kept state", again / bare, again);
+    std::printf("%-46s %6.3f  (%.3f s)\n", "preparing the state, unseen", preparing / bare, preparing);
+    std::printf("%-46s %6.3f  (%.3f s)\n", "the processor the preparation took", preparingProcessor / bare,
+                preparingProcessor);
+    std::printf("%-46s %6.3f  (%.3f s)\n", "Play's first word once it is prepared", afterPreparing / bare,
+                afterPreparing);
+    std::printf("%-46s %6.3f  (%.3f s)\n", "the same, taking over halfway", takenOver / bare, takenOver);
+    std::printf("%-46s %6.3f  (%.3f s)\n", "the word of another X, checking as you go", asYouGo / bare,
+                asYouGo);
     std::printf("%-46s %6d  (the console: %.0f)\n", "frames in the 1.5 s after a 3 s stall", afterStall,
                 1.5 * play::kFramesPerSecond);
     std::printf("%-46s %6.2f of a core\n", "the player's processor, those 1.5 s", stallShare);
