@@ -200,11 +200,11 @@ void makeRoomForState(const QString &statePath, qint64 limit)
     }
     // A game without a state keeps one, about as large as the others.
     const qint64 coming = kept ? 0 : largest;
+    const QString usedPath = QFileInfo(statePath).absoluteFilePath();
     for (const QFileInfo &file : files) {
         if (total + coming <= limit)
             break;
-        if (file.absoluteFilePath() != QFileInfo(statePath).absoluteFilePath()
-            && QFile::remove(file.absoluteFilePath()))
+        if (file.absoluteFilePath() != usedPath && QFile::remove(file.absoluteFilePath()))
             total -= file.size();
     }
 }

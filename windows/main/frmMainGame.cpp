@@ -95,11 +95,12 @@ void frmMain::valuesChanged()
 void frmMain::valuesSettled()
 {
     m_preparation->setPaused(false);
-    if (!mnuCheckAsYouGo->isChecked() || !mnuCheck->isEnabled() || m_check->standsFor(gameKey()))
+    const QString key = gameKey();
+    if (!mnuCheckAsYouGo->isChecked() || !mnuCheck->isEnabled() || m_check->standsFor(key))
         return;
     if (auto start = gameStart(false)) {
         endPreparation();
-        m_check->start(m_desktop.playProgram(), std::move(*start), gameKey());
+        m_check->start(m_desktop.playProgram(), std::move(*start), key);
     }
 }
 
@@ -116,11 +117,13 @@ void frmMain::prepareState()
                              doc::playerInGame(start->player));
 }
 
-// Before a game: the preparation ends, keeping the state it got to, and the game goes on from there.
+// Before a game: the preparation ends, keeping the state it got to, and the game goes on from there, keeping
+// the state of this hour and player itself.
 void frmMain::endPreparation()
 {
     m_toPrepare->stop();
     m_preparation->stop();
+    m_preparedFor = std::pair(timeOfDay(), player());
 }
 
 // What the game's word is asked for: the boxes' values, the hour and the player.
