@@ -36,6 +36,15 @@ bool samePlace(const play::Arrival &arrival, const Prediction &prediction)
     return sameMap(arrival, prediction) && arrival.x == prediction.x && arrival.y == prediction.y;
 }
 
+// The same maps reached, in whatever order.
+bool sameReaches(const GameVerdict &verdict, const Prediction &prediction)
+{
+    QStringList game = verdict.reaches, predicted = prediction.reaches;
+    std::ranges::sort(game);
+    std::ranges::sort(predicted);
+    return game == predicted;
+}
+
 QString outside(const play::Arrival &arrival)
 {
     return QStringLiteral("at %1, outside the map: he cannot move").arg(stepName({arrival.x, arrival.y}));
@@ -106,11 +115,8 @@ QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction
 
 bool agrees(const GameVerdict &verdict, const Prediction &prediction)
 {
-    QStringList gameReaches = verdict.reaches, predictedReaches = prediction.reaches;
-    std::ranges::sort(gameReaches);
-    std::ranges::sort(predictedReaches);
     return samePlace(verdict.arrival, prediction) && verdict.onMap && verdict.walk && verdict.walk->ok()
-           && static_cast<int>(verdict.arrival.money) == prediction.money && gameReaches == predictedReaches;
+           && static_cast<int>(verdict.arrival.money) == prediction.money && sameReaches(verdict, prediction);
 }
 
 QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
@@ -118,11 +124,6 @@ QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
     if (agrees(verdict, prediction))
         return QStringLiteral("The game agrees.");
     const play::Arrival &arrival = verdict.arrival;
-    QStringList gameReaches = verdict.reaches, predictedReaches = prediction.reaches;
-    const bool walked = verdict.walk && verdict.walk->ok();
-    std::ranges::sort(gameReaches);
-    std::ranges::sort(predictedReaches);
-
     const QString place = stepName({arrival.x, arrival.y});
     QString game;
     if (!verdict.onMap)
@@ -149,7 +150,8 @@ QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
                 .arg(prediction.reaches.isEmpty()
                          ? QStringLiteral("cannot leave on foot")
                          : QStringLiteral("reaches %1").arg(prediction.reaches.join(QStringLiteral(", "))));
-    if (!walked || gameReaches.isEmpty() || predictedReaches.isEmpty() || gameReaches == predictedReaches)
+    if (!verdict.walk || !verdict.walk->ok() || verdict.reaches.isEmpty() || prediction.reaches.isEmpty()
+        || sameReaches(verdict, prediction))
         return said;
     // Two lists are hard to compare by eye.
     const auto without = [](QStringList names, const QStringList &others) {
