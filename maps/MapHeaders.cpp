@@ -59,15 +59,25 @@ MapResult<std::vector<std::uint8_t>> readBlocks(const ImageMaps &maps, const Att
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
+MapResult<std::span<const std::uint8_t>> readLandmarkLetters(const ImageMaps &maps, std::uint8_t landmark)
+{
+    VERINDEL_READ(name, maps.image.pointer(maps.tables.landmarks + kLandmarkSize * landmark + 2,
+                                           maps.tables.landmarkBank));
+    const auto text = maps.image.upTo(name, maps.tables.nameSize);
+    return std::span<const std::uint8_t>(text.begin(), std::ranges::find(text, kNameEnd));
+}
+
+MapResult<std::string> readLandmarkName(const ImageMaps &maps, std::uint8_t landmark)
+{
+    VERINDEL_READ(letters, readLandmarkLetters(maps, landmark));
+    return maps.tables.japanese ? text::japanese(letters) : text::english(letters);
+}
+
 MapResult<std::string> readLocationName(const ImageMaps &maps, const Header &header)
 {
     if (header.landmark == kSpecialLandmark)
         return std::string();
-    VERINDEL_READ(name, maps.image.pointer(maps.tables.landmarks + kLandmarkSize * header.landmark + 2,
-                                           maps.tables.landmarkBank));
-    const auto text = maps.image.upTo(name, maps.tables.nameSize);
-    const std::span<const std::uint8_t> letters(text.begin(), std::ranges::find(text, kNameEnd));
-    return maps.tables.japanese ? text::japanese(letters) : text::english(letters);
+    return readLandmarkName(maps, header.landmark);
 }
 
 } // namespace maps

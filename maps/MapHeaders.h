@@ -5,6 +5,7 @@
 #include "MapTables.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ MapResult<Header> readHeader(const ImageMaps &maps, int group, int number);
 MapResult<Attributes> readAttributes(const ImageMaps &maps, const Header &header);
 // The map's block ids, row by row.
 MapResult<std::vector<std::uint8_t>> readBlocks(const ImageMaps &maps, const Attributes &attributes);
+// A landmark's name: its letters up to the end mark, and as a person reads them.
+MapResult<std::span<const std::uint8_t>> readLandmarkLetters(const ImageMaps &maps, std::uint8_t landmark);
+MapResult<std::string> readLandmarkName(const ImageMaps &maps, std::uint8_t landmark);
 // The location name as the game shows it; empty where the game names it after the map before.
 MapResult<std::string> readLocationName(const ImageMaps &maps, const Header &header);
 

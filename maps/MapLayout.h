@@ -213,9 +213,10 @@ inline constexpr std::size_t kCoordEventSize = 8;
 inline constexpr std::size_t kBgEventSize = 5;
 inline constexpr std::size_t kObjectSize = 13;
 inline constexpr std::size_t kMostObjects = 14; // Gold and Silver have no room for more
-// Gold and Silver copy the map's object events into the game's map objects from object 2 on (0 is the player).
+// Gold and Silver copy the map's object events into the game's map objects from object 2 on (0 is the
+// player).
 inline constexpr std::uint8_t kFirstEventObject = 2;
-inline constexpr int kObjectOffset = 4;         // objects store X and Y + 4
+inline constexpr int kObjectOffset = 4; // objects store X and Y + 4
 inline constexpr std::uint16_t kAlwaysPresent = 0xFFFF;
 // Map scripts: scene scripts of 4 bytes, then callbacks of 3 (type, address).
 inline constexpr std::size_t kSceneScriptSize = 4;
@@ -304,5 +305,68 @@ inline constexpr std::size_t kJapaneseNameSize = 0x0B;
 inline constexpr std::uint8_t kNameEnd = 0x50;
 // The game code's last letter says which character set the names use.
 inline constexpr std::uint64_t kLanguageOffset = image::kGameCodeOffset + 3;
+
+// The Pokégear's Town Map: the codes that load and draw it, each holding its tables as operands.
+// Loads the town map's tiles to 9000, the Pokégear's to 9300 and its sprites to 8000, each compressed.
+inline constexpr auto kTownMapGraphicsCode =
+    std::to_array<int>({0xCD, kAny, kAny, 0x21, kAny, kAny, 0x11, 0x00, 0x90, 0x3E, kAny, 0xCD,
+                        kAny, kAny, 0x21, kAny, kAny, 0x11, 0x00, 0x93, 0x3E, kAny, 0xCD, kAny,
+                        kAny, 0x21, kAny, kAny, 0x11, 0x00, 0x80, 0x3E, kAny, 0xCD, kAny, kAny});
+inline constexpr std::size_t kTownTilesOperand = 4, kTownTilesBankOperand = 10;
+inline constexpr std::size_t kGearTilesOperand = 15, kGearTilesBankOperand = 21;
+inline constexpr std::size_t kGearSpritesOperand = 26, kGearSpritesBankOperand = 32;
+// Copies one region's tilemap or the other's, up to an FF; both lie in this code's bank.
+inline constexpr auto kTownTilemapsCode =
+    std::to_array<int>({0x11, kAny, kAny, 0x18, 0x03, 0x11, kAny, kAny, 0x21, kAny,
+                        kAny, 0x1A, 0xFE, 0xFF, 0xC8, 0x1A, 0x22, 0x13, 0x18, 0xF7});
+inline constexpr std::size_t kJohtoTilemapOperand = 1, kKantoTilemapOperand = 6;
+// Colours each cell by its tile's nibble; ids from 0x60 take palette 0. The nibbles lie in this code's bank.
+inline constexpr auto kTownPaletteMapCode =
+    std::to_array<int>({0x21, kAny, kAny, 0x11, kAny, kAny, 0x01, 0x68, 0x01, 0x2A, 0xE5,
+                        0xFE, 0x60, 0x30, 0x1F, 0x21, kAny, kAny, 0xCB, 0x3F, 0x38, 0x0B});
+inline constexpr std::size_t kTownPaletteMapOperand = 16;
+// Copies the six background palettes; they lie in this code's bank. Crystal picks the girl's or the boy's.
+inline constexpr auto kTownPalettesCode =
+    std::to_array<int>({0x21, kAny, kAny, 0x11, kAny, kAny, 0x01, 0x30, 0x00, 0xCD,
+                        kAny, kAny, 0xCD, kAny, kAny, 0x3E, 0x01, 0xE0, kAny, 0xC9});
+inline constexpr auto kCrystalTownPalettesCode =
+    std::to_array<int>({0xFA, kAny, kAny, 0xCB, 0x47, 0x28, 0x05, 0x21, kAny, kAny, 0x18, 0x03,
+                        0x21, kAny, kAny, 0x11, kAny, kAny, 0x01, 0x30, 0x00, 0x3E, kAny, 0xCD});
+inline constexpr std::size_t kTownPalettesOperand = 1;
+inline constexpr std::size_t kCrystalGirlPalettesOperand = 8, kCrystalBoyPalettesOperand = 13;
+// Picks the region shown: Kanto from its first landmark on, but for the Fast Ship.
+inline constexpr auto kTownRegionCode = std::to_array<int>(
+    {0xFA, kAny, kAny, 0xFE, kAny, 0x28, 0x04, 0xFE, kAny, 0x30, 0x05, 0x3E, 0x03, 0x18, 0x03, 0xC9});
+inline constexpr std::size_t kFastShipOperand = 4, kFirstKantoOperand = 8;
+// The landmarks the cursor runs through: Johto's, and Kanto's after the Hall of Fame.
+inline constexpr auto kJohtoCursorCode =
+    std::to_array<int>({0x16, kAny, 0x1E, kAny, 0x21, kAny, 0xFF, 0x7E, 0xE6, 0x02, 0x20});
+inline constexpr std::size_t kJohtoLastOperand = 1, kJohtoFirstOperand = 3;
+inline constexpr auto kKantoCursorCode = std::to_array<int>(
+    {0xFA, kAny, kAny, 0xCB, 0x77, 0x28, 0x05, 0x16, kAny, 0x1E, kAny, 0xC9, 0x16, kAny, 0x1E, kAny, 0xC9});
+inline constexpr std::size_t kKantoLastOperand = 8, kKantoFirstOperand = 10;
+// Copies the player's icon, 4 tiles standing, uncompressed. Crystal picks the girl's or the boy's.
+inline constexpr auto kTownIconCode = std::to_array<int>(
+    {0xFE, kAny, 0x28, 0x1D, 0x21, kAny, kAny, 0x11, 0x00, 0x81, 0x01, 0x40, 0x00, 0x3E, kAny,
+     0xCD, kAny, kAny, 0x21, kAny, kAny, 0x11, 0x40, 0x81, 0x01, 0x40, 0x00, 0x3E, kAny, 0xCD});
+inline constexpr std::size_t kTownIconOperand = 5, kTownIconBankOperand = 14;
+inline constexpr auto kCrystalTownIconCode =
+    std::to_array<int>({0x11, kAny, kAny, 0x06, kAny, 0xFA, kAny, kAny, 0xCB, 0x47, 0x28, 0x05, 0x11, kAny,
+                        kAny, 0x06, kAny, 0xC9});
+inline constexpr std::size_t kCrystalBoyIconOperand = 1, kCrystalBoyIconBankOperand = 4;
+inline constexpr std::size_t kCrystalGirlIconOperand = 13, kCrystalGirlIconBankOperand = 16;
+// Copies the Fast Ship's icon, uncompressed, from this code's bank.
+inline constexpr auto kFastShipIconCode =
+    std::to_array<int>({0x21, kAny, kAny, 0x11, 0x00, 0x81, 0x01, 0x80, 0x00, 0xCD, kAny, kAny, 0xC9});
+inline constexpr std::size_t kFastShipIconOperand = 1;
+// Japanese names write "route" as one code: the code that expands it holds, at +3, a bank-0 address of
+// "push de; ld de, string".
+inline constexpr auto kRouteTextCode = std::to_array<int>({0xFE, 0x35, 0xCA, kAny, kAny, 0xFE, 0x36, 0xCA});
+inline constexpr std::size_t kRouteTextOperand = 3;
+inline constexpr auto kRouteTextLoad = std::to_array<int>({0xD5, 0x11});
+inline constexpr std::uint8_t kRouteCode = 0x35;
+// Crystal's font loader, which its maps never need.
+inline constexpr auto kCrystalFontCode =
+    std::to_array<int>({0x11, kAny, kAny, 0x21, 0x00, 0x88, 0x01, 0x80, kAny, 0xF0, 0x40});
 
 } // namespace maps::layout

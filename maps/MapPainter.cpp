@@ -15,16 +15,9 @@ using namespace layout;
 
 namespace {
 
-using Rgb = std::array<std::uint8_t, 3>;
 using Palettes = std::array<std::array<Rgb, 4>, kPaletteCount>;
 
 constexpr int kBlockPixels = 32;
-
-Rgb rgbOf(std::uint16_t colour)
-{
-    const auto eightBits = [](int five) { return static_cast<std::uint8_t>(five << 3 | five >> 2); };
-    return {eightBits(colour & 0x1F), eightBits(colour >> 5 & 0x1F), eightBits(colour >> 10 & 0x1F)};
-}
 
 MapResult<Palettes> readPalettes(const ImageMaps &maps, const Header &header, int group, int row)
 {
@@ -104,6 +97,12 @@ void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &fram
 }
 
 } // namespace
+
+Rgb rgbOf(std::uint16_t colour)
+{
+    const auto eightBits = [](int five) { return static_cast<std::uint8_t>(five << 3 | five >> 2); };
+    return {eightBits(colour & 0x1F), eightBits(colour >> 5 & 0x1F), eightBits(colour >> 10 & 0x1F)};
+}
 
 MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOfDay time,
                                std::optional<Area> area)

@@ -43,6 +43,10 @@ struct SpritePicture {
     std::array<std::uint8_t, 4 * kFramePixels * kFramePixels> rgba{};
 };
 
+// A colour of the game's palettes, 5 bits each with red lowest, as a screen shows it.
+using Rgb = std::array<std::uint8_t, 3>;
+Rgb rgbOf(std::uint16_t colour);
+
 MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOfDay time,
                                std::optional<Area> area = std::nullopt);
 // The people of a first frame, over the picture of its map at its hour.

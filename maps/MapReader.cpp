@@ -72,6 +72,20 @@ MapReader::Result<std::string> MapReader::locationName(int group, int number) co
     return readLocationName(maps(), header);
 }
 
+MapReader::Result<MapPlace> MapReader::place(int group, int number) const
+{
+    VERINDEL_READ(header, readHeader(maps(), group, number));
+    const int environment = header.environment & 7;
+    return MapPlace{header.landmark, environment == kTown || environment == kRoute};
+}
+
+const MapReader::Result<TownMap> &MapReader::townMap() const
+{
+    if (!m_townMap)
+        m_townMap = TownMap::read(maps());
+    return *m_townMap;
+}
+
 MapReader::Result<Ground> MapReader::ground(int group, int number, int x, int y) const
 {
     VERINDEL_READ(map, this->map(group, number));

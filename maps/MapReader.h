@@ -10,6 +10,7 @@
 #include "NewGameFlags.h"
 #include "Tileset.h"
 #include "TimeOfDay.h"
+#include "TownMap.h"
 #include "Walk.h"
 
 #include <array>
@@ -45,6 +46,12 @@ struct HeldMap {
     std::vector<HeldPerson> people;
 };
 
+// Where a map lies on the Town Map: its landmark, and whether it lies in the open (a town or a route).
+struct MapPlace {
+    std::uint8_t landmark;
+    bool outdoors;
+};
+
 class MapReader {
 public:
     using Fault = MapFault;
@@ -63,6 +70,9 @@ public:
     [[nodiscard]] Result<MapSize> size(int group, int number) const;
     // The map's location name as the game shows it; empty where the game names it after the map before.
     [[nodiscard]] Result<std::string> locationName(int group, int number) const;
+    [[nodiscard]] Result<MapPlace> place(int group, int number) const;
+    // Read when first asked for, then kept.
+    const Result<TownMap> &townMap() const;
     [[nodiscard]] Result<Ground> ground(int group, int number, int x, int y) const;
     [[nodiscard]] Result<MapEvents> events(int group, int number) const;
     // Whether a step is a door, a staircase or a cave entrance, that a start walks the player off.
@@ -98,6 +108,7 @@ private:
     std::vector<int> m_mapCounts; // by group, from 1
     MapResult<NewGameFlags> m_newGame;
     mutable std::deque<KeptMap> m_recent; // the last asked for first
+    mutable std::optional<Result<TownMap>> m_townMap;
 };
 
 } // namespace maps

@@ -26,7 +26,13 @@ const Release &Release::goldSilver()
                                  kMostLoadedPeople,
                                  kMostLoadedStill,
                                  {kVariableSprite, kChangeBlock, kScriptEnd, kEnd, kDecorationsSpecial},
-                                 {PlayerLook{kPlayerSprite, 0}, std::nullopt}};
+                                 {PlayerLook{kPlayerSprite, 0}, std::nullopt},
+                                 {kTownPalettesCode,
+                                  {kTownPalettesOperand, kTownPalettesOperand},
+                                  kTownIconCode,
+                                  {kTownIconOperand, kTownIconOperand},
+                                  {kTownIconBankOperand, kTownIconBankOperand},
+                                  std::nullopt}};
     return release;
 }
 
@@ -53,7 +59,13 @@ const Release &Release::crystal()
         kMostSpriteIds,
         kMostSpriteIds,
         {kVariableSprite + 1, kChangeBlock + 1, kScriptEnd + 1, kEnd + 1, kDecorationsSpecial + 1},
-        {PlayerLook{kPlayerSprite, 0}, PlayerLook{kGirlSprite, kGirlPalette}}};
+        {PlayerLook{kPlayerSprite, 0}, PlayerLook{kGirlSprite, kGirlPalette}},
+        {kCrystalTownPalettesCode,
+         {kCrystalBoyPalettesOperand, kCrystalGirlPalettesOperand},
+         kCrystalTownIconCode,
+         {kCrystalBoyIconOperand, kCrystalGirlIconOperand},
+         {kCrystalBoyIconBankOperand, kCrystalGirlIconBankOperand},
+         image::Pattern(kCrystalFontCode)}};
     return release;
 }
 

@@ -25,6 +25,16 @@ struct PlayerLook {
 
 enum class Player { Boy, Girl };
 
+// The Town Map's codes that differ: the palettes' and the player icon's, with their operands by Player, and
+// the font's where the maps found none.
+struct TownMapCodes {
+    image::Pattern palettesCode;
+    std::array<std::size_t, 2> palettesOperands;
+    image::Pattern iconCode;
+    std::array<std::size_t, 2> iconOperands, iconBankOperands;
+    std::optional<image::Pattern> fontCode;
+};
+
 struct Release {
     const MapCatalogue &catalogue;
     image::Pattern paletteMapCode;
@@ -44,6 +54,7 @@ struct Release {
     std::size_t mostLoadedPeople, mostLoadedStill; // sprites the game keeps graphics for
     ScriptCommands commands;
     std::array<std::optional<PlayerLook>, 2> players; // by Player; none: the game has no such choice
+    TownMapCodes townMap;
 
     static const Release &goldSilver();
     static const Release &crystal();

@@ -1,0 +1,401 @@
+#include "TownMap.h"
+
+#include "Lz.h"
+#include "MapHeaders.h"
+#include "MapLayout.h"
+#include "Patterns.h"
+#include "Sprites.h"
+#include "TimeOfDay.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
+
+namespace maps {
+
+using namespace layout;
+
+namespace {
+
+constexpr std::size_t kTownTiles = 0x30, kGearTiles = 0x2E, kGearSprites = 8;
+constexpr std::uint8_t kFirstGearTile = 0x30, kBlankTile = 0x7F;
+constexpr std::size_t kPaletteMapSize = 0x30;
+constexpr std::size_t kTownPalettes = 6;
+constexpr std::size_t kIconTileCount = 4;
+constexpr std::size_t kMostRouteLetters = 16;
+// Tiles of the box and the card icons.
+constexpr std::uint8_t kLineLeft = 0x06, kLine = 0x07, kLineRight = 0x17, kMarker = 0x34, kCardBack = 0x4F;
+constexpr std::uint8_t kClockIcon = 0x46, kMapIcon = 0x40;
+constexpr std::array<std::uint8_t, 4> kJapaneseCorners = {0x30, 0x31, 0x32, 0x33};
+constexpr std::uint8_t kLineBreak = 0x1F, kOtherBreak = 0x25, kVoiced = 0xE5, kSemiVoiced = 0xE4;
+constexpr int kArrowX = 16, kArrowY = 12;
+// Sprite coordinates lie this far right and down of the top-left of the 16 × 16 icon.
+constexpr int kSpriteLeft = 16, kSpriteTop = 24;
+
+MapError notFound(const std::string &what, bool many)
+{
+    return MapError(MapFault::TableNotFound,
+                    "the code that " + what + (many ? " is found more than once" : " is not found"));
+}
+
+MapError badGraphics(const std::string &what, std::string_view why)
+{
+    return MapError(MapFault::BadGraphics, what + ": " + std::string(why));
+}
+
+TilePixels tileOf(std::span<const std::uint8_t> bytes)
+{
+    TilePixels pixels{};
+    for (std::size_t y = 0; y < 8; ++y) {
+        const std::uint64_t row = pixelRow(bytes[2 * y], bytes[2 * y + 1]);
+        std::memcpy(&pixels[8 * y], &row, sizeof row);
+    }
+    return pixels;
+}
+
+std::vector<TilePixels> tilesOf(std::span<const std::uint8_t> bytes, std::size_t count)
+{
+    std::vector<TilePixels> tiles;
+    for (std::size_t tile = 0; tile < count; ++tile)
+        tiles.push_back(tileOf(bytes.subspan(tile * kTileSize, kTileSize)));
+    return tiles;
+}
+
+// Compressed tiles at bank:address, at least count of them.
+MapResult<std::vector<TilePixels>> readPackedTiles(const image::ImageBytes &image, std::uint8_t bank,
+                                                   std::uint16_t address, std::size_t count,
+                                                   const std::string &what)
+{
+    VERINDEL_READ(at, image.offsetOf(bank, address));
+    const auto decoded = lz::decompress(image.upTo(at, image.size()), 256 * kTileSize);
+    if (!decoded.ok())
+        return badGraphics(what, lz::describe(decoded.error()));
+    if (decoded.value().size() < count * kTileSize)
+        return badGraphics(what, "they hold too few tiles");
+    return tilesOf(decoded.value(), count);
+}
+
+MapResult<std::vector<TilePixels>> readPlainTiles(const image::ImageBytes &image, std::uint8_t bank,
+                                                  std::uint16_t address, std::size_t count)
+{
+    VERINDEL_READ(at, image.offsetOf(bank, address));
+    VERINDEL_READ(bytes, image.bytes(at, count * kTileSize));
+    return tilesOf(bytes, count);
+}
+
+MapResult<std::array<std::array<std::uint16_t, 4>, 8>> readTownPalettes(const image::ImageBytes &image,
+                                                                        std::uint64_t at)
+{
+    VERINDEL_READ(bytes, image.bytes(at, kTownPalettes * kPaletteSize));
+    std::array<std::array<std::uint16_t, 4>, 8> palettes{};
+    for (std::size_t p = 0; p < kTownPalettes; ++p)
+        for (std::size_t c = 0; c < 4; ++c)
+            palettes[p][c] = image::wordAt(&bytes[kPaletteSize * p + 2 * c]);
+    return palettes;
+}
+
+// A voiced kana: its base letter, and the mark drawn above it.
+std::pair<std::uint8_t, std::uint8_t> voicedKana(std::uint8_t code)
+{
+    if (code < 0x20)
+        return {static_cast<std::uint8_t>(code + 0x80), kVoiced};
+    if (code < 0x40)
+        return {static_cast<std::uint8_t>(code + 0x90), kVoiced};
+    if (code < 0x44)
+        return {static_cast<std::uint8_t>(code + 0x59), kSemiVoiced};
+    return {static_cast<std::uint8_t>(code + 0x86), kSemiVoiced};
+}
+
+void paintTile(MapPicture &picture, int left, int top, const TilePixels &tile,
+               const std::array<std::uint16_t, 4> &colours, bool clear)
+{
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            const int px = left + x, py = top + y;
+            const std::uint8_t colour = tile[static_cast<std::size_t>(8 * y + x)];
+            if (px < 0 || py < 0 || px >= picture.width || py >= picture.height || (clear && colour == 0))
+                continue;
+            const Rgb rgb = rgbOf(colours[colour]);
+            std::copy(rgb.begin(), rgb.end(), picture.rgb.begin() + 3 * (py * picture.width + px));
+        }
+    }
+}
+
+// A 16 × 16 object of four tiles: top-left, top-right, bottom-left, bottom-right.
+void paintObject(MapPicture &picture, int left, int top, std::span<const TilePixels> tiles,
+                 const std::array<std::uint16_t, 4> &colours)
+{
+    for (std::size_t tile = 0; tile < 4; ++tile)
+        paintTile(picture, left + 8 * static_cast<int>(tile % 2), top + 8 * static_cast<int>(tile / 2),
+                  tiles[tile], colours, true);
+}
+
+} // namespace
+
+MapResult<TownMap> TownMap::read(const ImageMaps &maps)
+{
+    const image::ImageBytes &image = maps.image;
+    const TownMapCodes &codes = maps.tables.release->townMap;
+    std::vector<image::Pattern> patterns = {kTownMapGraphicsCode, kTownTilemapsCode, kTownPaletteMapCode,
+                                            codes.palettesCode,   kTownRegionCode,   kJohtoCursorCode,
+                                            kKantoCursorCode,     codes.iconCode,    kFastShipIconCode};
+    std::vector<std::string> what = {
+        "loads the Town Map's graphics", "picks the region's tilemap", "colours the Town Map",
+        "loads the Town Map's colours",  "picks the region shown",     "moves the cursor in Johto",
+        "moves the cursor in Kanto",     "loads the player's icon",    "loads the Fast Ship's icon"};
+    if (codes.fontCode) {
+        patterns.push_back(*codes.fontCode);
+        what.push_back("loads the font");
+    }
+    if (maps.tables.japanese) {
+        patterns.push_back(kRouteTextCode);
+        what.push_back("writes \"route\" in names");
+    }
+    const auto found = image::findAll(image.all(), patterns);
+    std::vector<std::uint64_t> at;
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        if (found[i].size() != 1)
+            return notFound(what[i], !found[i].empty());
+        at.push_back(found[i].front());
+    }
+    const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };
+    const auto byteAt = [&](std::size_t code, std::size_t operand) { return image.byte(at[code] + operand); };
+    const auto wordAt = [&](std::size_t code, std::size_t operand) { return image.word(at[code] + operand); };
+
+    TownMap map;
+    map.m_japanese = maps.tables.japanese;
+    // Background ids: the town map's tiles, the Pokégear's, blanks where text boxes lie, then the font.
+    const auto packed = [&](std::size_t operand, std::size_t bankOperand, std::size_t count,
+                            const char *name) -> MapResult<std::vector<TilePixels>> {
+        VERINDEL_READ(bank, byteAt(0, bankOperand));
+        VERINDEL_READ(address, wordAt(0, operand));
+        return readPackedTiles(image, bank, address, count, name);
+    };
+    VERINDEL_READ(townTiles,
+                  packed(kTownTilesOperand, kTownTilesBankOperand, kTownTiles, "the Town Map's tiles"));
+    VERINDEL_READ(gearTiles,
+                  packed(kGearTilesOperand, kGearTilesBankOperand, kGearTiles, "the Pokégear's tiles"));
+    VERINDEL_READ(sprites, packed(kGearSpritesOperand, kGearSpritesBankOperand, kGearSprites,
+                                  "the Pokégear's sprites"));
+    map.m_tiles.assign(256, TilePixels{});
+    std::ranges::copy(townTiles, map.m_tiles.begin());
+    std::ranges::copy(gearTiles, map.m_tiles.begin() + kFirstGearTile);
+    std::uint64_t font = maps.tables.font;
+    if (codes.fontCode) {
+        const std::size_t fontCode = patterns.size() - (maps.tables.japanese ? 2 : 1);
+        VERINDEL_READ(fontBank, byteAt(fontCode, kFontBankOperand));
+        VERINDEL_READ(fontAddress, wordAt(fontCode, kFontOperand));
+        VERINDEL_READ(fontAt, image.offsetOf(fontBank, fontAddress));
+        font = fontAt;
+    }
+    VERINDEL_READ(fontBytes, image.bytes(font, (256 - kFirstFontTile) * kFontTileSize));
+    for (std::size_t id = kFirstFontTile; id < 256; ++id) {
+        for (std::size_t y = 0; y < 8; ++y) {
+            const std::uint8_t row = fontBytes[(id - kFirstFontTile) * kFontTileSize + y];
+            const std::uint64_t pixels = pixelRow(row, row);
+            std::memcpy(&map.m_tiles[id][8 * y], &pixels, sizeof pixels);
+        }
+    }
+    map.m_sprites = std::move(sprites);
+
+    for (const auto &[region, operand] :
+         {std::pair{Region::Johto, kJohtoTilemapOperand}, std::pair{Region::Kanto, kKantoTilemapOperand}}) {
+        VERINDEL_READ(tilemap, image.pointer(at[1] + operand, bankOf(at[1])));
+        VERINDEL_READ(ids, image.bytes(tilemap, kTownMapCells));
+        std::ranges::copy(ids, map.m_tilemaps[static_cast<std::size_t>(region)].begin());
+    }
+    VERINDEL_READ(paletteMap, image.pointer(at[2] + kTownPaletteMapOperand, bankOf(at[2])));
+    VERINDEL_READ(nibbles, image.bytes(paletteMap, kPaletteMapSize));
+    map.m_paletteMap.assign(nibbles.begin(), nibbles.end());
+    for (const Player player : {Player::Boy, Player::Girl}) {
+        const auto index = static_cast<std::size_t>(player);
+        VERINDEL_READ(palettes, image.pointer(at[3] + codes.palettesOperands[index], bankOf(at[3])));
+        VERINDEL_READ(colours, readTownPalettes(image, palettes));
+        map.m_palettes[index] = colours;
+        VERINDEL_READ(iconBank, byteAt(7, codes.iconBankOperands[index]));
+        VERINDEL_READ(iconAddress, wordAt(7, codes.iconOperands[index]));
+        VERINDEL_READ(icon, readPlainTiles(image, iconBank, iconAddress, kIconTileCount));
+        map.m_icons[index] = icon;
+        map.m_iconPalettes[index] = maps.tables.release->look(player).palette & 1;
+    }
+    for (std::uint8_t palette = 0; palette < 2; ++palette) {
+        VERINDEL_READ(colours, readObjectPalette(maps, kDayRow, palette));
+        map.m_objectColours[palette] = colours;
+    }
+    VERINDEL_READ(ship, wordAt(8, kFastShipIconOperand));
+    VERINDEL_READ(shipTiles, readPlainTiles(image, bankOf(at[8]), ship, kIconTileCount));
+    map.m_ship = shipTiles;
+
+    VERINDEL_READ(fastShip, byteAt(4, kFastShipOperand));
+    VERINDEL_READ(firstKanto, byteAt(4, kFirstKantoOperand));
+    VERINDEL_READ(johtoFirst, byteAt(5, kJohtoFirstOperand));
+    VERINDEL_READ(johtoLast, byteAt(5, kJohtoLastOperand));
+    VERINDEL_READ(kantoFirst, byteAt(6, kKantoFirstOperand));
+    VERINDEL_READ(kantoLast, byteAt(6, kKantoLastOperand));
+    map.m_fastShip = fastShip;
+    map.m_firstKanto = firstKanto;
+    map.m_ranges = {LandmarkRange{johtoFirst, johtoLast}, LandmarkRange{kantoFirst, kantoLast}};
+    if (johtoFirst > johtoLast || kantoFirst > kantoLast)
+        return MapError(MapFault::TableNotFound, "the Town Map's cursor runs through no landmark");
+    const int count = std::max({int{fastShip}, int{firstKanto}, int{johtoLast}, int{kantoLast}}) + 1;
+    for (int id = 0; id < count; ++id) {
+        VERINDEL_READ(place,
+                      image.bytes(maps.tables.landmarks + kLandmarkSize * static_cast<std::uint64_t>(id), 2));
+        VERINDEL_READ(letters, readLandmarkLetters(maps, static_cast<std::uint8_t>(id)));
+        VERINDEL_READ(name, readLandmarkName(maps, static_cast<std::uint8_t>(id)));
+        map.m_landmarks.push_back({place[0], place[1], {letters.begin(), letters.end()}, name});
+    }
+
+    if (maps.tables.japanese) {
+        // "push de; ld de, string" in bank 0; the string ends with the end mark.
+        VERINDEL_READ(load, wordAt(patterns.size() - 1, kRouteTextOperand));
+        VERINDEL_READ(loader, image.bytes(load, kRouteTextLoad.size() + 2));
+        if (!image::startsWith(loader, kRouteTextLoad))
+            return notFound("writes \"route\" in names", false);
+        const std::uint16_t string = image::wordAt(&loader[kRouteTextLoad.size()]);
+        const auto text = image.upTo(string, kMostRouteLetters);
+        map.m_route.assign(text.begin(), std::ranges::find(text, kNameEnd));
+    }
+    return map;
+}
+
+int TownMap::next(Region region, int id) const
+{
+    const LandmarkRange range = this->range(region);
+    return id >= range.first && id < range.last ? id + 1 : range.first;
+}
+
+int TownMap::previous(Region region, int id) const
+{
+    const LandmarkRange range = this->range(region);
+    return id > range.first && id <= range.last ? id - 1 : range.last;
+}
+
+std::optional<TownMapScreen> TownMap::screenOf(int landmark) const
+{
+    if (landmark == kSpecialLandmark || landmark >= landmarkCount())
+        return std::nullopt;
+    // On the ship the cursor waits on the first of Johto's landmarks, its home town.
+    if (landmark == m_fastShip)
+        return TownMapScreen{Region::Johto, range(Region::Johto).first, landmark, true};
+    const Region region = landmark >= m_firstKanto ? Region::Kanto : Region::Johto;
+    return TownMapScreen{region, landmark, landmark, false};
+}
+
+// One tile a letter, written on as the game does: past the right edge onto the next row.
+void TownMap::writeName(std::array<std::uint8_t, kTownMapCells> &ids, const TownLandmark &landmark) const
+{
+    const auto put = [&](int at, std::uint8_t id) {
+        if (at >= 0 && at < kTownMapCells)
+            ids[static_cast<std::size_t>(at)] = id;
+    };
+    if (!m_japanese) {
+        int at = 9;
+        bool broken = false;
+        for (const std::uint8_t letter : landmark.letters) {
+            if ((letter == kLineBreak || letter == kOtherBreak) && !broken) {
+                broken = true;
+                at = kTownMapColumns + 9;
+            } else if (letter == kLineBreak) {
+                put(at++, kBlankTile);
+            } else if (letter != kOtherBreak) {
+                put(at++, letter);
+            }
+        }
+        return;
+    }
+    std::vector<std::uint8_t> letters;
+    for (const std::uint8_t letter : landmark.letters) {
+        if (letter == kRouteCode)
+            letters.insert(letters.end(), m_route.begin(), m_route.end());
+        else
+            letters.push_back(letter);
+    }
+    int at = kTownMapColumns + 9;
+    for (const std::uint8_t letter : letters) {
+        if (letter < 0x60 && letter != kRouteCode) {
+            const auto [base, mark] = voicedKana(letter);
+            put(at - kTownMapColumns, mark);
+            put(at++, base);
+        } else {
+            put(at++, letter);
+        }
+    }
+}
+
+std::array<std::uint8_t, kTownMapCells> TownMap::tiles(const TownMapScreen &screen) const
+{
+    auto ids = m_tilemaps[static_cast<std::size_t>(screen.region)];
+    const auto cell = [&](int column, int row) -> std::uint8_t & {
+        return ids[static_cast<std::size_t>(row * kTownMapColumns + column)];
+    };
+    const int boxRows = m_japanese ? 3 : 2;
+    if (!m_japanese) {
+        cell(0, 2) = kLineLeft;
+        for (int column = 1; column < kTownMapColumns - 1; ++column)
+            cell(column, 2) = kLine;
+        cell(kTownMapColumns - 1, 2) = kLineRight;
+    }
+    for (int row = 0; row < boxRows; ++row)
+        for (int column = 8; column < kTownMapColumns; ++column)
+            cell(column, row) = kBlankTile;
+    if (m_japanese) {
+        cell(8, 0) = kJapaneseCorners[0];
+        cell(19, 0) = kJapaneseCorners[1];
+        cell(8, 2) = kJapaneseCorners[2];
+        cell(19, 2) = kJapaneseCorners[3];
+    }
+    if (screen.cursor > 0 && screen.cursor < landmarkCount())
+        writeName(ids, landmark(screen.cursor));
+    if (m_japanese)
+        cell(19, 1) = kMarker;
+    else
+        cell(8, 0) = kMarker;
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 8; ++column)
+            cell(column, row) = kCardBack;
+    for (const auto &[icon, column] : {std::pair{kClockIcon, 0}, std::pair{kMapIcon, 2}}) {
+        cell(column, 0) = icon;
+        cell(column + 1, 0) = static_cast<std::uint8_t>(icon + 1);
+        cell(column, 1) = static_cast<std::uint8_t>(icon + 0x10);
+        cell(column + 1, 1) = static_cast<std::uint8_t>(icon + 0x11);
+    }
+    return ids;
+}
+
+MapPicture TownMap::draw(const TownMapScreen &screen, Player player) const
+{
+    MapPicture picture;
+    picture.width = kScreenWidth;
+    picture.height = kScreenHeight;
+    picture.rgb.assign(static_cast<std::size_t>(3 * kScreenWidth * kScreenHeight), 0);
+    const auto &palettes = m_palettes[static_cast<std::size_t>(player)];
+    const auto ids = tiles(screen);
+    for (int cell = 0; cell < kTownMapCells; ++cell) {
+        const std::uint8_t id = ids[static_cast<std::size_t>(cell)];
+        // Ids from 0x60 on, the text, take palette 0.
+        const std::size_t palette = id < 0x60 ? (m_paletteMap[id / 2] >> (id % 2 ? 4 : 0) & 7) : 0;
+        paintTile(picture, 8 * (cell % kTownMapColumns), 8 * (cell / kTownMapColumns), m_tiles[id],
+                  palettes[palette], false);
+    }
+    // The first objects lie on top: the card's arrow, then the icon, then the cursor.
+    const auto at = [&](int id) {
+        const TownLandmark &place = landmark(id);
+        return std::pair{place.x - kSpriteLeft, place.y - kSpriteTop};
+    };
+    if (screen.cursor > 0 && screen.cursor < landmarkCount()) {
+        const auto [x, y] = at(screen.cursor);
+        paintObject(picture, x, y, std::span(m_sprites).subspan(4, 4), m_objectColours[0]);
+    }
+    if (screen.player && *screen.player < landmarkCount()) {
+        const auto [x, y] = at(*screen.player);
+        const auto index = static_cast<std::size_t>(player);
+        paintObject(picture, x, y, screen.onShip ? m_ship : m_icons[index],
+                    m_objectColours[screen.onShip ? 0 : m_iconPalettes[index]]);
+    }
+    paintObject(picture, kArrowX, kArrowY, std::span(m_sprites).subspan(0, 4), m_objectColours[0]);
+    return picture;
+}
+
+} // namespace maps
