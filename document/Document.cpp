@@ -59,6 +59,15 @@ rom::WriteResult Document::save(const fields::StartValues &values)
     return written;
 }
 
+std::vector<rom::StartLocation> Document::spawnPoints() const
+{
+    std::vector<rom::StartLocation> points = rom::readSpawnPoints(m_image.all(), m_places.location);
+    // The image is kept as opened; a save has changed the start since.
+    if (!points.empty())
+        points.front() = m_held.location;
+    return points;
+}
+
 std::optional<std::string> Document::cannotPatch() const
 {
     // Only the first bytes of a longer file are kept, and a patch describes the whole of it.

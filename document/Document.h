@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One opened image, with no widgets: where it lies, its release and maps, Save ROM and Save Patch of the
 // values given, and the game that plays them. The windows and the command line are two faces of it.
@@ -31,6 +32,8 @@ public:
     const std::shared_ptr<const maps::MapReader> &maps() const { return m_maps; }
     const QString &mapsFailure() const { return m_mapsFailure; }
     const image::ImageBytes &image() const { return m_image; }
+    // Where flying and blacking out put the player, entry 0 the start as opened or last saved.
+    std::vector<rom::StartLocation> spawnPoints() const;
     // Undo and Redo of the values given since the image was opened.
     ValuesHistory &history() { return m_history; }
 

@@ -82,20 +82,24 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start, const 
     return sentences;
 }
 
+QString startJudgement(const maps::StepStart &start)
+{
+    QStringList said{start.kind == maps::StartKind::WalksAway ? QStringLiteral("a start here walks away")
+                     : start.kind == maps::StartKind::CannotLeave
+                         ? QStringLiteral("a start here cannot leave")
+                         : QStringLiteral("he cannot stand here")};
+    if (start.walkedOff)
+        said << QStringLiteral("the game walks him off at once");
+    if (start.scripted)
+        said << QStringLiteral("a script may change it");
+    return said.join(QStringLiteral(", "));
+}
+
 QString stepUnderMouse(maps::Step step, const StepMarks &marks)
 {
     QStringList said{marks.event};
-    if (marks.start) {
-        QStringList start{
-            marks.start->kind == maps::StartKind::WalksAway     ? QStringLiteral("a start here walks away")
-            : marks.start->kind == maps::StartKind::CannotLeave ? QStringLiteral("a start here cannot leave")
-                                                                : QStringLiteral("he cannot stand here")};
-        if (marks.start->walkedOff)
-            start << QStringLiteral("the game walks him off at once");
-        if (marks.start->scripted)
-            start << QStringLiteral("a script may change it");
-        said << start.join(QStringLiteral(", "));
-    }
+    if (marks.start)
+        said << startJudgement(*marks.start);
     if (marks.reached)
         said << (*marks.reached ? QStringLiteral("he reaches it on foot")
                                 : QStringLiteral("he cannot reach it on foot"));

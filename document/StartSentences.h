@@ -24,6 +24,9 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start,
 // How many steps of a map the player can stand on, and from how many of them he walks away.
 QString startsCount(const maps::Starts &starts);
 
+// What the Starts overlay says of a start on one step: "a start here walks away".
+QString startJudgement(const maps::StepStart &start);
+
 // What the Map window's overlays say of one step: its event while the events are marked (a warp's
 // destination, a sign...), what a start there does while Starts is shown, and whether the walk from the start
 // reaches it while Reach is shown.

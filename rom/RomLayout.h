@@ -25,6 +25,8 @@ inline constexpr std::array<std::string_view, 4> kReleasesWithOwnLayout = {"AAUE
 // Entry 0 of the spawn-point table: bank, number, X, Y.
 inline constexpr std::uint64_t kLocationOffset = 0x1532E;
 inline constexpr std::size_t kLocationSize = 4;
+// Every byte of the entry that ends the spawn table.
+inline constexpr std::uint8_t kSpawnTableEnd = 0xFF;
 
 // The amount is set by two "ld a, n" instructions, so its bytes are their operands; the high one lies here.
 inline constexpr std::uint64_t kMoneyHighOffset = 0x5D01;

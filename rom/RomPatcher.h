@@ -124,4 +124,8 @@ std::vector<StartDataWrite> startDataWrites(const StartPlaces &places, StartLoca
 // The code that loads a new game's start from the table at places.location, or none.
 std::optional<std::uint64_t> spawnCodeFor(std::span<const std::uint8_t> image, const StartPlaces &places);
 
+// The spawn points of the table whose entry 0 is the start: where flying and blacking out put the player, up
+// to the entry that ends the table, or the end of its bank.
+std::vector<StartLocation> readSpawnPoints(std::span<const std::uint8_t> image, std::uint64_t table);
+
 } // namespace rom

@@ -248,4 +248,20 @@ std::optional<std::uint64_t> spawnCodeFor(std::span<const std::uint8_t> image, c
     return code == codes.end() ? std::nullopt : std::optional(*code);
 }
 
+std::vector<StartLocation> readSpawnPoints(std::span<const std::uint8_t> image, std::uint64_t table)
+{
+    std::vector<StartLocation> points;
+    const std::uint64_t bankEnd = (table / layout::kBankSize + 1) * layout::kBankSize;
+    for (std::uint64_t at = table;
+         at + layout::kLocationSize <= std::min<std::uint64_t>(bankEnd, image.size());
+         at += layout::kLocationSize) {
+        const StartLocation point{image[at], image[at + 1], image[at + 2], image[at + 3]};
+        constexpr std::uint8_t end = layout::kSpawnTableEnd;
+        if (point == StartLocation{end, end, end, end})
+            break;
+        points.push_back(point);
+    }
+    return points;
+}
+
 } // namespace rom

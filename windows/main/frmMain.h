@@ -18,6 +18,7 @@
 
 class Desktop;
 class MapWindow;
+class TownMapWindow;
 class GameCheck;
 class PlaySession;
 class PlayWindow;
@@ -90,6 +91,9 @@ private:
     QRect locationBoxesFrame() const;
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
+    void showTownMapWindow();
+    void showTownMap(const Document *document);
+    void chooseMap(int group, int number);
     EditedValues values() const;
     void showValues(const std::optional<EditedValues> &taken);
     // The image's history of the values; none before a load.
@@ -112,6 +116,7 @@ private:
     maps::Player m_chosenPlayer = maps::Player::Boy; // where the game asks
     QString m_mapNote; // what the note says of the start, without the game's word
     QPointer<MapWindow> m_mapWindow;
+    QPointer<TownMapWindow> m_townMapWindow;
     QPointer<PlayWindow> m_playWindow;
     GameCheck *m_check;
     QTimer *m_settling; // until the values have stood still for a moment
@@ -136,6 +141,7 @@ private:
     QAction *mnuNearest;
     QMenu *mnuView;
     QAction *mnuMap;
+    QAction *mnuTownMap;
     QAction *mnuPlay;
     QAction *mnuCheck;
     QAction *mnuCheckAsYouGo;

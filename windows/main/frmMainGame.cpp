@@ -5,6 +5,7 @@
 #include "MapWindow.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
+#include "TownMapWindow.h"
 
 #include <QAction>
 #include <QFile>
@@ -57,6 +58,8 @@ void frmMain::play()
             m_chosenPlayer = chosen;
             if (m_mapWindow)
                 m_mapWindow->setPlayer(chosen);
+            if (m_townMapWindow)
+                m_townMapWindow->setPlayer(chosen);
             // A word of the other player's game no longer stands.
             valuesChanged();
             play();

@@ -196,6 +196,8 @@ void frmMain::createMenus()
     mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     mnuView->setObjectName(QStringLiteral("mnuView"));
     mnuMap = addItem(mnuView, "mnuMap", QStringLiteral("Map"), QKeySequence(Qt::CTRL | Qt::Key_M), false);
+    mnuTownMap =
+        addItem(mnuView, "mnuTownMap", QStringLiteral("Town Map"), QKeySequence(Qt::CTRL | Qt::Key_T), false);
     mnuPlay = addItem(mnuView, "mnuPlay", QStringLiteral("Play"), QKeySequence(Qt::Key_F5), false);
     mnuCheck = addItem(mnuView, "mnuCheck", QStringLiteral("Check in the Game"),
                        QKeySequence(Qt::CTRL | Qt::Key_G), false);
@@ -227,6 +229,7 @@ void frmMain::createMenus()
     });
     connect(mnuNearest, &QAction::triggered, this, &frmMain::useNearestStart);
     connect(mnuMap, &QAction::triggered, this, &frmMain::showMapWindow);
+    connect(mnuTownMap, &QAction::triggered, this, &frmMain::showTownMapWindow);
     connect(mnuPlay, &QAction::triggered, this, &frmMain::play);
     connect(mnuCheck, &QAction::triggered, this, &frmMain::checkInGame);
     connect(mnuCheckAsYouGo, &QAction::toggled, this, [this](bool on) {

@@ -1,0 +1,166 @@
+#include "TownMapView.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kScreenWidth = 160, kScreenHeight = 144;
+// How near a landmark's point the mouse picks it, in screen pixels: landmarks lie 2 pixels apart at least.
+constexpr double kReach = 6;
+
+} // namespace
+
+TownMapView::TownMapView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("townMapView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Town Map"));
+}
+
+void TownMapView::setScreen(const QImage &screen)
+{
+    m_screen = screen;
+    update();
+}
+
+void TownMapView::setZoom(int zoom)
+{
+    m_zoom = zoom;
+    setFixedSize(sizeHint());
+    update();
+}
+
+void TownMapView::setLandmarks(std::vector<Landmark> landmarks)
+{
+    m_landmarks = std::move(landmarks);
+    m_hovered.reset();
+}
+
+void TownMapView::setSpawnMarks(std::vector<QPoint> points)
+{
+    m_spawnMarks = std::move(points);
+    update();
+}
+
+QSize TownMapView::sizeHint() const
+{
+    return {kScreenWidth * m_zoom, kScreenHeight * m_zoom};
+}
+
+// Tab switches the region here rather than moving the focus on.
+bool TownMapView::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            emit regionSwitched();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void TownMapView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_screen.isNull())
+        return;
+    painter.drawImage(QRect(0, 0, kScreenWidth * m_zoom, kScreenHeight * m_zoom), m_screen);
+    // A diamond on each spawn point's landmark, clear on any colour of the map.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(QColor(200, 0, 160));
+    const double size = 2.5 * m_zoom;
+    for (const QPoint &point : m_spawnMarks) {
+        const QPointF centre((point.x() + 0.5) * m_zoom, (point.y() + 0.5) * m_zoom);
+        QPainterPath diamond;
+        diamond.moveTo(centre.x(), centre.y() - size);
+        diamond.lineTo(centre.x() + size, centre.y());
+        diamond.lineTo(centre.x(), centre.y() + size);
+        diamond.lineTo(centre.x() - size, centre.y());
+        diamond.closeSubpath();
+        painter.drawPath(diamond);
+    }
+}
+
+std::optional<int> TownMapView::landmarkAt(QPointF position) const
+{
+    const QPointF onScreen = position / m_zoom;
+    std::optional<int> nearest;
+    double best = kReach;
+    for (const Landmark &landmark : m_landmarks) {
+        const double distance =
+            std::hypot(onScreen.x() - landmark.point.x(), onScreen.y() - landmark.point.y());
+        if (distance <= best) {
+            best = distance;
+            nearest = landmark.id;
+        }
+    }
+    return nearest;
+}
+
+void TownMapView::mouseMoveEvent(QMouseEvent *event)
+{
+    const auto under = landmarkAt(event->position());
+    if (under == m_hovered)
+        return;
+    m_hovered = under;
+    const auto named = std::ranges::find(m_landmarks, under.value_or(-1), &Landmark::id);
+    const QString name = named != m_landmarks.end() ? named->name : QString();
+    setToolTip(name);
+    setAccessibleName(name.isEmpty() ? QStringLiteral("Town Map") : name);
+    emit landmarkHovered(under);
+}
+
+void TownMapView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const auto under = landmarkAt(event->position()))
+        emit landmarkPicked(*under);
+}
+
+void TownMapView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const auto under = landmarkAt(event->position()))
+        emit landmarkTaken(*under);
+}
+
+void TownMapView::leaveEvent(QEvent *)
+{
+    if (m_hovered) {
+        m_hovered.reset();
+        setToolTip({});
+        setAccessibleName(QStringLiteral("Town Map"));
+        emit landmarkHovered(std::nullopt);
+    }
+}
+
+void TownMapView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        emit cursorMoved(1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        emit cursorMoved(-1);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        emit cursorPicked();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+// The Town Map's screen at a whole-number zoom, pixels kept sharp, with the spawn points marked. The mouse
+// and the keys pick landmarks: hovering names one, a click or Enter picks it, a double-click takes its first
+// map; the arrow keys move the cursor, Tab switches the region.
+class TownMapView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Landmark {
+        int id;
+        QPoint point; // on the 160 × 144 screen
+        QString name;
+    };
+
+    explicit TownMapView(QWidget *parent);
+
+    void setScreen(const QImage &screen);
+    void setZoom(int zoom);
+    // Those the mouse can pick: the shown region's.
+    void setLandmarks(std::vector<Landmark> landmarks);
+    void setSpawnMarks(std::vector<QPoint> points);
+    QSize sizeHint() const override;
+
+signals:
+    void landmarkHovered(std::optional<int> id);
+    void landmarkPicked(int id);
+    void landmarkTaken(int id);
+    void cursorMoved(int steps); // +1 up the game's order, −1 down
+    void cursorPicked();
+    void regionSwitched();
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    std::optional<int> landmarkAt(QPointF position) const;
+
+    QImage m_screen;
+    int m_zoom = 2;
+    std::vector<Landmark> m_landmarks;
+    std::vector<QPoint> m_spawnMarks;
+    std::optional<int> m_hovered;
+};
