@@ -64,6 +64,8 @@ public:
 
     // How many maps the image holds in a group: 0 for no group.
     int mapCount(int group) const;
+    // Groups are numbered from 1.
+    int groupCount() const { return static_cast<int>(m_mapCounts.size()) - 1; }
     bool contains(int group, int number) const;
     // Whether the location names are in the Japanese releases' letters.
     bool japaneseNames() const { return m_tables.japanese; }
