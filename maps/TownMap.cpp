@@ -239,7 +239,9 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
     if (johtoFirst > johtoLast || kantoFirst > kantoLast)
         return MapError(MapFault::TableNotFound, "the Town Map's cursor runs through no landmark");
     const int count = std::max({int{fastShip}, int{firstKanto}, int{johtoLast}, int{kantoLast}}) + 1;
-    for (int id = 0; id < count; ++id) {
+    // Landmark 0 stands for the map before, and is never drawn.
+    map.m_landmarks.emplace_back();
+    for (int id = 1; id < count; ++id) {
         VERINDEL_READ(place,
                       image.bytes(maps.tables.landmarks + kLandmarkSize * static_cast<std::uint64_t>(id), 2));
         VERINDEL_READ(letters, readLandmarkLetters(maps, static_cast<std::uint8_t>(id)));

@@ -252,12 +252,13 @@ std::vector<StartLocation> readSpawnPoints(std::span<const std::uint8_t> image, 
 {
     std::vector<StartLocation> points;
     const std::uint64_t bankEnd = (table / layout::kBankSize + 1) * layout::kBankSize;
-    for (std::uint64_t at = table;
-         at + layout::kLocationSize <= std::min<std::uint64_t>(bankEnd, image.size());
+    const std::uint64_t end = std::min<std::uint64_t>(bankEnd, image.size());
+    constexpr std::uint8_t last = layout::kSpawnTableEnd;
+    // The game numbers its spawn points with one byte.
+    for (std::uint64_t at = table; at + layout::kLocationSize <= end && points.size() < 256;
          at += layout::kLocationSize) {
         const StartLocation point{image[at], image[at + 1], image[at + 2], image[at + 3]};
-        constexpr std::uint8_t end = layout::kSpawnTableEnd;
-        if (point == StartLocation{end, end, end, end})
+        if (point == StartLocation{last, last, last, last})
             break;
         points.push_back(point);
     }

@@ -1,8 +1,9 @@
 // The map tables and the map data: a few changes to the synthetic image with maps and people, whose tables,
 // maps (their tiles callbacks run), events, sprites, flag list, walks and every step judged as a start (the
 // chosen step as the walk from it) must then read, or fail with a typed failure; the map, its people, the
-// first screen and the player are painted. Built with libFuzzer (tools/fuzz.sh) and the standard library's
-// checks; an abort is a finding. The first input byte picks the map, the step, the hour and the release.
+// first screen, the player and the Town Map are painted. Built with libFuzzer (tools/fuzz.sh) and the
+// standard library's checks; an abort is a finding. The first input byte picks the map, the step, the hour
+// and the release.
 #include "FirstFrame.h"
 #include "FuzzInput.h"
 #include "MapData.h"
@@ -11,7 +12,9 @@
 #include "MapTables.h"
 #include "NewGameFlags.h"
 #include "SyntheticMaps.h"
+#include "SyntheticTownMap.h"
 #include "Tileset.h"
+#include "TownMap.h"
 #include "Walk.h"
 
 #include <optional>
@@ -22,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const fuzzing::Bytes goldSilver = synthetic::maps::peopleImage();
-    static const fuzzing::Bytes crystal = synthetic::maps::asCrystal(goldSilver);
+    static const fuzzing::Bytes goldSilver = synthetic::town::withTownMap(synthetic::maps::peopleImage());
+    static const fuzzing::Bytes crystal =
+        synthetic::town::withTownMap(synthetic::maps::asCrystal(synthetic::maps::peopleImage()), true);
     const bool isCrystal = data[0] & 0x80;
     const fuzzing::Bytes &base = isCrystal ? crystal : goldSilver;
     image::FileBytes bytes(base);
@@ -40,6 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const int count : counts.value())
         require(count <= maps::layout::kMostMapsInGroup, "a group holds too many maps");
     const maps::ImageMaps maps{image, tables.value(), counts.value()};
+    if (const auto town = maps::TownMap::read(maps); town.ok()) {
+        const int landmark = data[0] % (town.value().landmarkCount() + 1);
+        if (const auto screen = town.value().screenOf(landmark)) {
+            const auto picture =
+                town.value().draw(*screen, data[0] & 0x40 ? maps::Player::Girl : maps::Player::Boy);
+            require(picture.rgb.size() == 3 * 160 * 144, "a Town Map of another size");
+            static_cast<void>(town.value().next(screen->region, screen->cursor));
+        }
+    }
     const bool room = data[0] & 8;
     const int group = room ? maps::layout::kPlayersRoomGroup : 1;
     const int number = room ? maps::layout::kPlayersRoomNumber : 1 + (data[0] & 1);

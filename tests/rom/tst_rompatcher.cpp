@@ -91,6 +91,39 @@ private:
 private slots:
     void init() { QVERIFY(m_dir.isValid()); }
 
+    // Entry 0 is the start; the table ends at an entry of FF FF FF FF, at its bank's end, or at the 256th.
+    void spawnPointsRunToTheirEnd_data()
+    {
+        QTest::addColumn<qsizetype>("table");
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<int>("count");
+        const QByteArray twoThenEnd = QByteArray::fromHex("18070303"
+                                                          "01020304"
+                                                          "FFFFFFFF"
+                                                          "05050505");
+        QTest::newRow("to the end mark") << qsizetype(0x15319) << twoThenEnd << 2;
+        QTest::newRow("an end mark needs all four")
+            << qsizetype(0x15319) << QByteArray::fromHex("FFFFFF00FFFFFFFF") << 1;
+        QTest::newRow("to the bank's end")
+            << qsizetype(0x17FF8) << QByteArray::fromHex("0101010102020202") << 2;
+        QTest::newRow("no more than 256") << qsizetype(0x14000) << QByteArray(2000, '\x01') << 256;
+    }
+    void spawnPointsRunToTheirEnd()
+    {
+        QFETCH(qsizetype, table);
+        QFETCH(QByteArray, entries);
+        QFETCH(int, count);
+        QByteArray image = randomImage("GLD");
+        image.replace(table, entries.size(), entries);
+        const auto points = rom::readSpawnPoints(
+            {reinterpret_cast<const std::uint8_t *>(image.constData()), std::size_t(image.size())},
+            std::uint64_t(table));
+        QCOMPARE(int(points.size()), count);
+        QVERIFY(points.front()
+                == (StartLocation{std::uint8_t(entries[0]), std::uint8_t(entries[1]),
+                                  std::uint8_t(entries[2]), std::uint8_t(entries[3])}));
+    }
+
     // clang-format off
     void theHeaderAndTheCodeDecideTheKind_data()
     {

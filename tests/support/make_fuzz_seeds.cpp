@@ -7,6 +7,7 @@
 #include "RomLayout.h"
 #include "SyntheticMaps.h"
 #include "SyntheticStartData.h"
+#include "SyntheticTownMap.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -35,8 +36,10 @@ Bytes startSeed(std::uint8_t length, const std::function<void(Bytes &)> &put)
 // The choice's top bit takes the image as Crystal keeps it, as the target does.
 Bytes mapSeed(std::uint8_t choice, const std::function<void(Bytes &)> &change)
 {
-    const Bytes goldSilver = synthetic::maps::peopleImage();
-    const Bytes base = choice & 0x80 ? synthetic::maps::asCrystal(goldSilver) : goldSilver;
+    const Bytes base =
+        choice & 0x80
+            ? synthetic::town::withTownMap(synthetic::maps::asCrystal(synthetic::maps::peopleImage()), true)
+            : synthetic::town::withTownMap(synthetic::maps::peopleImage());
     Bytes changed = base;
     change(changed);
     Bytes seed{choice};
@@ -121,6 +124,16 @@ int main(int argc, char **argv)
                                      {0xA9, 0x85, 0x19, 0x8F, 0x82, 0xAB, synthetic::maps::layout::kNameEnd});
                              })},
         {"players-room-at-night", mapSeed(0x0A, [](Bytes &) {})},
+        // The Town Map: Kanto's first landmark as map 1/1's, and the Fast Ship's; a Japanese name with
+        // "route".
+        {"town-map-kanto",
+         mapSeed(0x03, [](Bytes &image) { image[kHeaders.offset() + 5] = synthetic::town::kPallet; })},
+        {"town-map-ship", mapSeed(0x05, [](Bytes &) {})},
+        {"town-map-route", mapSeed(0x02,
+                                   [](Bytes &image) {
+                                       image[synthetic::maps::layout::kLanguageOffset] = 'J';
+                                       put(image, kLandmarkName.offset(), {0xF8, 0xFF, 0x35, 0x19, 0x50});
+                                   })},
         {"first-screen-near-everyone", mapSeed(0x21, [](Bytes &) {})},
         {"dark-colours", mapSeed(0x30, [](Bytes &image) { image[kHeaders.offset() + 7] = 4; })},
         // A scene on arrival, and a tiles callback that checks a flag, jumps and changes a block.
