@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SyntheticMaps.h"
+#include "TownMap.h"
 
 #include <array>
 #include <cstdint>

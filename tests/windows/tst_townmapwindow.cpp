@@ -1,0 +1,236 @@
+#include "MainWindowFixture.h"
+#include "MapDrawing.h"
+#include "MapReader.h"
+#include "MapWindow.h"
+#include "SyntheticImage.h"
+#include "SyntheticTownMap.h"
+#include "TownMapWindow.h"
+
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace synthetic::town;
+
+namespace {
+
+// The synthetic image with its Town Map, starting on map 1/1 (NEW BARK) at X 3, Y 2; map 1/2 lies at
+// PALLET, in Kanto, and the player's room 24/7 has the special landmark; group 24's first map, indoors, lies
+// at NEW BARK too. Spawn points: the start, 1/2 at X 1, Y 1, and a step outside 1/1.
+QByteArray townImage(Bytes bytes = withTownMap(synthetic::maps::peopleImage()))
+{
+    bytes[synthetic::maps::kHeaders.offset() + layout::kHeaderSize + 5] = kPallet;
+    bytes[synthetic::maps::kPlayersRoomHeaders.offset() + 5] = kNewBark;
+    QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    const auto table = static_cast<qsizetype>(rom::layout::kLocationOffset);
+    image.replace(table, 16,
+                  QByteArray::fromHex("01010302"
+                                      "01020101"
+                                      "01012020"
+                                      "FFFFFFFF"));
+    return image;
+}
+
+QColor objectColour(int palette, int colour)
+{
+    const auto rgb =
+        synthetic::maps::screenRgb(synthetic::maps::objectColourWord(maps::layout::kDayRow, palette, colour));
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+// Where the view shows a pixel of the screen, at its zoom of 2.
+QPoint onView(int x, int y)
+{
+    return {2 * x + 1, 2 * y + 1};
+}
+QPoint landmarkPoint(int id)
+{
+    return onView(kPlaces[static_cast<std::size_t>(id)].x - 8, kPlaces[static_cast<std::size_t>(id)].y - 16);
+}
+
+} // namespace
+
+class TestTownMapWindow : public QObject, private MainWindowFixture {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    TownMapWindow *townWindow() const { return m_window->findChild<TownMapWindow *>(); }
+    QWidget *view() const { return control<QWidget>("townMapView", townWindow()); }
+    QString status() const { return control<QLabel>("townMapStatus", townWindow())->text(); }
+    QListWidget *landmarkMaps() const { return control<QListWidget>("landmarkMaps", townWindow()); }
+    QTreeWidget *spawns() const { return control<QTreeWidget>("spawnPoints", townWindow()); }
+    QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
+    QStringList boxes() const
+    {
+        return {box("mBank")->text(), box("mNum")->text(), box("xPos")->text(), box("yPos")->text()};
+    }
+    QColor shown(QPoint at) const { return view()->grab().toImage().pixelColor(at); }
+
+    QString openTownMap(const QByteArray &image = townImage())
+    {
+        const QString path = m_dir.filePath(QStringLiteral("town.gbc"));
+        if (!synthetic::writeFile(path, image))
+            qFatal("cannot write the test image");
+        m_desktop->fileNamesToChoose << path;
+        item("mnuOpen")->trigger();
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+        if (!townWindow() || !townWindow()->isVisible())
+            qFatal("Ctrl+T opened no Town Map");
+        return path;
+    }
+
+    void typeInto(const char *name, const QString &keys)
+    {
+        box(name)->clear();
+        box(name)->setFocus();
+        QTest::keyClicks(box(name), keys);
+    }
+
+    void clickItem(QAbstractItemView *list, const QModelIndex &index)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    }
+
+private slots:
+    void init() { showWindow(); }
+    void cleanup() { closeWindow(); }
+
+    // The start's region with the icon on its landmark; other starts move it at once, or say it has no place.
+    void itShowsWhereTheStartLiesAndFollowsTheBoxes()
+    {
+        openTownMap();
+        const auto *regions = control<QTabBar>("townMapRegion", townWindow());
+        QCOMPARE(regions->currentIndex(), 0);
+        const QPoint home = onView(kPlaces[kNewBark].x - 1, kPlaces[kNewBark].y - 9);
+        QCOMPARE(shown(home), objectColour(0, 1));
+        QVERIFY2(status().startsWith(QStringLiteral("Landmark: NEW BARK. Map: ")), qPrintable(status()));
+
+        typeInto("mNum", QStringLiteral("2"));
+        QCOMPARE(regions->currentIndex(), 1);
+        QCOMPARE(shown(onView(kPlaces[kPallet].x - 1, kPlaces[kPallet].y - 9)), objectColour(0, 1));
+        QVERIFY2(status().startsWith(QStringLiteral("Landmark: PALLET.")), qPrintable(status()));
+
+        typeInto("mBank", QStringLiteral("24"));
+        typeInto("mNum", QStringLiteral("7"));
+        QVERIFY2(status().contains(QStringLiteral("has no place on the Town Map")), qPrintable(status()));
+        QCOMPARE(regions->currentIndex(), 1);
+    }
+
+    // The game's cursor and the name where the mouse rests, for the eye and for a screen reader.
+    void hoveringALandmarkNamesIt()
+    {
+        openTownMap();
+        QTest::mouseMove(view(), landmarkPoint(kViolet));
+        QTRY_COMPARE(heardName(view()), QStringLiteral("VIOLET CITY"));
+        QCOMPARE(view()->toolTip(), QStringLiteral("VIOLET CITY"));
+        QVERIFY2(status().startsWith(QStringLiteral("Under the mouse: VIOLET CITY.")), qPrintable(status()));
+        QCOMPARE(shown(onView(kPlaces[kViolet].x - 16, kPlaces[kViolet].y - 24)),
+                 objectColour(0, kCursorColour));
+    }
+
+    // A click lists the landmark's maps, the one in the open first; choosing one shows it in the Map window,
+    // and a double-click takes the first at once.
+    void aLandmarksMapsGoToTheMapWindow()
+    {
+        openTownMap();
+        QTest::mouseClick(view(), Qt::LeftButton, {}, landmarkPoint(kNewBark));
+        QCOMPARE(landmarkMaps()->count(), 2);
+        QVERIFY(landmarkMaps()->item(0)->text().endsWith(QStringLiteral("(1, 1)")));
+        QVERIFY(landmarkMaps()->item(1)->text().endsWith(QStringLiteral("(24, 1)")));
+
+        clickItem(landmarkMaps(), landmarkMaps()->model()->index(1, 0));
+        QCOMPARE(boxes(), (QStringList{"24", "1", "3", "2"}));
+        auto *mapWindow = m_window->findChild<MapWindow *>();
+        QVERIFY(mapWindow && mapWindow->isVisible());
+
+        QTest::mouseDClick(view(), Qt::LeftButton, {}, landmarkPoint(kNewBark));
+        QCOMPARE(boxes(), (QStringList{"1", "1", "3", "2"}));
+    }
+
+    // Up and Down run through the region's landmarks in the game's order, Enter picks, Tab goes to the other
+    // region.
+    void theKeysMoveTheCursor()
+    {
+        openTownMap();
+        view()->setFocus();
+        QTest::keyClick(view(), Qt::Key_Up);
+        QCOMPARE(heardName(view()), QStringLiteral("VIOLET CITY"));
+        QTest::keyClick(view(), Qt::Key_Up);
+        QCOMPARE(heardName(view()), QStringLiteral("NEW BARK"));
+        QTest::keyClick(view(), Qt::Key_Down);
+        QCOMPARE(heardName(view()), QStringLiteral("VIOLET CITY"));
+        QTest::keyClick(view(), Qt::Key_Down);
+        QTest::keyClick(view(), Qt::Key_Return);
+        QCOMPARE(landmarkMaps()->count(), 2);
+        QTest::keyClick(view(), Qt::Key_Tab);
+        QCOMPARE(control<QTabBar>("townMapRegion", townWindow())->currentIndex(), 1);
+        QCOMPARE(townWindow()->focusWidget(), view());
+        QTest::keyClick(view(), Qt::Key_Up);
+        QCOMPARE(heardName(view()), QStringLiteral("PLATEAU"));
+    }
+
+    // Every entry with its map, its step and what a start there does; Use Spawn Point is one step of Undo.
+    void aSpawnPointGoesIntoTheBoxes()
+    {
+        openTownMap();
+        QCOMPARE(spawns()->topLevelItemCount(), 3);
+        QCOMPARE(spawns()->topLevelItem(1)->text(2), QStringLiteral("X 1, Y 1"));
+        QVERIFY(!spawns()->topLevelItem(1)->text(3).isEmpty());
+        QCOMPARE(spawns()->topLevelItem(2)->text(3), QStringLiteral("the step lies outside the map"));
+        // The mark of the spawn at PALLET shows on Kanto's map.
+        QTest::keyClick(view(), Qt::Key_Tab);
+        QCOMPARE(shown(landmarkPoint(kPallet)), QColor(200, 0, 160));
+
+        clickItem(spawns(), spawns()->model()->index(1, 1));
+        QTest::mouseClick(control<QPushButton>("useSpawnPoint", townWindow()), Qt::LeftButton);
+        QCOMPARE(boxes(), (QStringList{"1", "2", "1", "1"}));
+        item("mnuUndo")->trigger();
+        QCOMPARE(boxes(), (QStringList{"1", "1", "3", "2"}));
+    }
+
+    // The screen as the game shows it, one pixel a pixel, without the marks; the image itself untouched.
+    void savePictureWritesTheScreen()
+    {
+        const QString image = openTownMap();
+        const QByteArray before = synthetic::readFile(image);
+        const QString path = m_dir.filePath(QStringLiteral("town.png"));
+        m_desktop->fileNamesToChoose << path;
+        QTest::mouseClick(control<QPushButton>("saveTownMap", townWindow()), Qt::LeftButton);
+        QCOMPARE(m_desktop->proposedPaths.last(), m_dir.filePath(QStringLiteral("town Town Map Johto.png")));
+        const QImage saved(path);
+        QCOMPARE(saved.size(), QSize(160, 144));
+        const QByteArray bytes = townImage();
+        auto reader = maps::MapReader::fromImage(
+            image::ImageBytes(std::span(reinterpret_cast<const std::uint8_t *>(bytes.constData()),
+                                        static_cast<std::size_t>(bytes.size()))));
+        const auto &town = reader.value().townMap().value();
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB888),
+                 imageOf(town.draw(*town.screenOf(kNewBark), maps::Player::Boy)));
+        QCOMPARE(synthetic::readFile(image), before);
+    }
+
+    void anImageWithoutTheTownMapSaysWhy()
+    {
+        Bytes bytes = withTownMap(synthetic::maps::peopleImage());
+        bytes[kRegionCodeAt] = 0;
+        openTownMap(townImage(bytes));
+        const auto *why = control<QLabel>("townMapUnreadable", townWindow());
+        QVERIFY(why->isVisible());
+        QCOMPARE(why->text(),
+                 QStringLiteral("The Town Map cannot be drawn for this image: the code that picks the "
+                                "region shown is not found."));
+        QVERIFY(!control<QPushButton>("saveTownMap", townWindow())->isEnabled());
+        QCOMPARE(spawns()->topLevelItemCount(), 3);
+    }
+};
+
+QTEST_MAIN(TestTownMapWindow)
+#include "tst_townmapwindow.moc"
