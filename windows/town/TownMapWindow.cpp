@@ -90,6 +90,10 @@ void TownMapWindow::layOut()
     controls->addWidget(captionOf(m_zoom, QStringLiteral("&Zoom:")));
     controls->addWidget(m_zoom);
     controls->addWidget(m_save);
+    // Room for a map's name and a judgement beside the map.
+    const int listWidth = 40 * fontMetrics().averageCharWidth();
+    m_maps->setMinimumWidth(listWidth);
+    m_spawns->setMinimumWidth(listWidth);
     auto *lists = new QVBoxLayout;
     lists->addWidget(m_landmarkCaption);
     lists->addWidget(m_maps, 1);
