@@ -1,14 +1,16 @@
 // Measures opening an image, drawing its maps and their first frames, walking away on the largest map, and
-// judging every step of a map as a start against one walk over it, against reading the whole image once, in
-// the same run. Opening is what a load does: one read of the file, the start data, and every map table found
-// in one pass. Ratios below 1 mean cheaper than the whole-file read. Usage: bench_maps [--image FILE]
-// [FOLDER]  (without an image, a synthetic one as large as a US image is written into FOLDER, by default the
-// temp folder)
+// judging every step of a map as a start against one walk over it, the Town Map and the spawn points'
+// judgements, against reading the whole image once, in the same run. Opening is what a load does: one read of
+// the file, the start data, and every map table found in one pass. Ratios below 1 mean cheaper than the
+// whole-file read. Usage: bench_maps [--image FILE] [FOLDER]  (without an image, a synthetic one as large as
+// a US image is written into FOLDER, by default the temp folder)
 
 #include "Document.h"
 #include "MapReader.h"
 #include "Measure.h"
 #include "SyntheticMaps.h"
+#include "SyntheticTownMap.h"
+#include "TownMapPlaces.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +43,7 @@ int main(int argc, char *argv[])
     }
     if (synthetic) {
         path = (folder / "bench-maps.gbc").string();
-        synthetic::maps::Bytes image = synthetic::maps::peopleImage();
+        synthetic::maps::Bytes image = synthetic::town::withTownMap(synthetic::maps::peopleImage());
         image.resize(2 * 1024 * 1024);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char *>(image.data()), static_cast<std::streamsize>(image.size()));
@@ -149,6 +151,29 @@ int main(int argc, char *argv[])
         [&] { static_cast<void>(maps::readWalk(imageMaps, walkMap.value(), widest)); }, rounds);
     const double everyStep = bench::microseconds(
         [&] { static_cast<void>(maps::readStarts(imageMaps, walkMap.value(), widest)); }, rounds);
+    // The Town Map is found and read when its window first shows it, then only drawn.
+    const double townMap = bench::microseconds(
+        [&] {
+            const auto town = maps::TownMap::read(imageMaps);
+            if (town.ok())
+                static_cast<void>(town.value().draw(*town.value().screenOf(1), maps::Player::Boy));
+        },
+        rounds);
+    const auto &town = reader.townMap();
+    const double townScreen = bench::microseconds(
+        [&] {
+            if (town.ok())
+                static_cast<void>(town.value().draw(*town.value().screenOf(1), maps::Player::Boy));
+        },
+        rounds);
+    const auto spawns = opened.document->spawnPoints();
+    // The reader keeps the last few maps: 28 spawn points on as many maps are judged afresh.
+    const double spawnJudgements = bench::microseconds(
+        [&] {
+            static_cast<void>(
+                doc::spawnPoints(spawns, reader, opened.document->release().catalogue, maps::TimeOfDay::Day));
+        },
+        10);
     if (synthetic)
         std::filesystem::remove(path);
 
@@ -168,5 +193,10 @@ int main(int argc, char *argv[])
     std::printf("%-44s %6.3f  (%.1f us, %.2f of that walk from X %d, Y %d, which reaches %d steps)\n",
                 "every step of that map judged as a start", everyStep / baseline, everyStep,
                 everyStep / oneWalk, widest.standing.x, widest.standing.y, widestReach);
+    std::printf("%-44s %6.3f  (%.1f us)\n", "the Town Map: found, read and drawn", townMap / baseline,
+                townMap);
+    std::printf("%-44s %6.3f  (%.1f us)\n", "the Town Map drawn again", townScreen / baseline, townScreen);
+    std::printf("%-44s %6.3f  (%.1f us, %zu spawn points)\n", "the spawn points judged",
+                spawnJudgements / baseline, spawnJudgements, spawns.size());
     return 0;
 }

@@ -15,18 +15,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-
-// A caption before a control, which a screen reader names it by.
-QLabel *captionOf(QWidget *control, const QString &text)
-{
-    auto *caption = new QLabel(text, control->parentWidget());
-    caption->setBuddy(control);
-    return caption;
-}
-
-} // namespace
-
 MapWindow::MapWindow(QWidget *owner, Desktop &desktop) : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop)
 {
     setObjectName(QStringLiteral("MapWindow"));

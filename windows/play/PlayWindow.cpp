@@ -191,13 +191,7 @@ void PlayWindow::stop()
 
 void PlayWindow::open(const QRect &keepClear)
 {
-    if (!m_placed) {
-        m_placed = true;
-        placeBesideOwner(*this, keepClear, sizeHint(), minimumSizeHint());
-    }
-    show();
-    raise();
-    activateWindow();
+    openBesideOwner(*this, m_placed, keepClear);
     setFocus();
 }
 

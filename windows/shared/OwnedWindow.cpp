@@ -3,6 +3,7 @@
 #include "Placement.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -65,4 +66,22 @@ QWidget *fixedLines(QWidget *text, int lines)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setFixedHeight(lines * text->fontMetrics().lineSpacing() + 2 * text->contentsMargins().top());
     return area;
+}
+
+QLabel *captionOf(QWidget *control, const QString &text)
+{
+    auto *caption = new QLabel(text, control->parentWidget());
+    caption->setBuddy(control);
+    return caption;
+}
+
+void openBesideOwner(QWidget &window, bool &placed, const QRect &keepClear)
+{
+    if (!placed) {
+        placed = true;
+        placeBesideOwner(window, keepClear, window.sizeHint(), window.minimumSizeHint());
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
 }

@@ -18,13 +18,6 @@
 
 namespace {
 
-QLabel *captionOf(QWidget *control, const QString &text)
-{
-    auto *caption = new QLabel(text, control->parentWidget());
-    caption->setBuddy(control);
-    return caption;
-}
-
 // The point a landmark's icon and cursor centre on.
 QPoint pointOf(const maps::TownLandmark &landmark)
 {
@@ -310,13 +303,7 @@ void TownMapWindow::listSpawnPoints()
 
 void TownMapWindow::open(const QRect &keepClear)
 {
-    if (!m_placed) {
-        m_placed = true;
-        placeBesideOwner(*this, keepClear, sizeHint(), minimumSizeHint());
-    }
-    show();
-    raise();
-    activateWindow();
+    openBesideOwner(*this, m_placed, keepClear);
 }
 
 // The 160 × 144 screen as shown, one pixel a pixel, without the spawn marks.
