@@ -137,21 +137,28 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
 {
     const image::ImageBytes &image = maps.image;
     const TownMapCodes &codes = maps.tables.release->townMap;
-    std::vector<image::Pattern> patterns = {kTownMapGraphicsCode, kTownTilemapsCode, kTownPaletteMapCode,
-                                            codes.palettesCode,   kTownRegionCode,   kJohtoCursorCode,
-                                            kKantoCursorCode,     codes.iconCode,    kFastShipIconCode};
-    std::vector<std::string> what = {
-        "loads the Town Map's graphics", "picks the region's tilemap", "colours the Town Map",
-        "loads the Town Map's colours",  "picks the region shown",     "moves the cursor in Johto",
-        "moves the cursor in Kanto",     "loads the player's icon",    "loads the Fast Ship's icon"};
-    if (codes.fontCode) {
-        patterns.push_back(*codes.fontCode);
-        what.push_back("loads the font");
-    }
-    if (maps.tables.japanese) {
-        patterns.push_back(kRouteTextCode);
-        what.push_back("writes \"route\" in names");
-    }
+    std::vector<image::Pattern> patterns;
+    std::vector<std::string> what;
+    const auto find = [&](image::Pattern pattern, const char *does) {
+        patterns.push_back(pattern);
+        what.push_back(does);
+        return patterns.size() - 1;
+    };
+    const std::size_t graphicsCode = find(kTownMapGraphicsCode, "loads the Town Map's graphics");
+    const std::size_t tilemapsCode = find(kTownTilemapsCode, "picks the region's tilemap");
+    const std::size_t paletteMapCode = find(kTownPaletteMapCode, "colours the Town Map");
+    const std::size_t palettesCode = find(codes.palettesCode, "loads the Town Map's colours");
+    const std::size_t regionCode = find(kTownRegionCode, "picks the region shown");
+    const std::size_t johtoCode = find(kJohtoCursorCode, "moves the cursor in Johto");
+    const std::size_t kantoCode = find(kKantoCursorCode, "moves the cursor in Kanto");
+    const std::size_t iconCode = find(codes.iconCode, "loads the player's icon");
+    const std::size_t shipCode = find(kFastShipIconCode, "loads the Fast Ship's icon");
+    const auto fontCode =
+        codes.fontCode ? std::optional(find(*codes.fontCode, "loads the font")) : std::nullopt;
+    // Only the Japanese names spell "route" with one code.
+    const auto routeCode = maps.tables.japanese
+                               ? std::optional(find(kRouteTextCode, "writes \"route\" in names"))
+                               : std::nullopt;
     const auto found = image::findAll(image.all(), patterns);
     std::vector<std::uint64_t> at;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
@@ -168,8 +175,8 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
     // Background ids: the town map's tiles, the Pokégear's, blanks where text boxes lie, then the font.
     const auto packed = [&](std::size_t operand, std::size_t bankOperand, std::size_t count,
                             const char *name) -> MapResult<std::vector<TilePixels>> {
-        VERINDEL_READ(bank, byteAt(0, bankOperand));
-        VERINDEL_READ(address, wordAt(0, operand));
+        VERINDEL_READ(bank, byteAt(graphicsCode, bankOperand));
+        VERINDEL_READ(address, wordAt(graphicsCode, operand));
         return readPackedTiles(image, bank, address, count, name);
     };
     VERINDEL_READ(townTiles,
@@ -182,10 +189,9 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
     std::ranges::copy(townTiles, map.m_tiles.begin());
     std::ranges::copy(gearTiles, map.m_tiles.begin() + kFirstGearTile);
     std::uint64_t font = maps.tables.font;
-    if (codes.fontCode) {
-        const std::size_t fontCode = patterns.size() - (maps.tables.japanese ? 2 : 1);
-        VERINDEL_READ(fontBank, byteAt(fontCode, kFontBankOperand));
-        VERINDEL_READ(fontAddress, wordAt(fontCode, kFontOperand));
+    if (fontCode) {
+        VERINDEL_READ(fontBank, byteAt(*fontCode, kFontBankOperand));
+        VERINDEL_READ(fontAddress, wordAt(*fontCode, kFontOperand));
         VERINDEL_READ(fontAt, image.offsetOf(fontBank, fontAddress));
         font = fontAt;
     }
@@ -201,20 +207,22 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
 
     for (const auto &[region, operand] :
          {std::pair{Region::Johto, kJohtoTilemapOperand}, std::pair{Region::Kanto, kKantoTilemapOperand}}) {
-        VERINDEL_READ(tilemap, image.pointer(at[1] + operand, bankOf(at[1])));
+        VERINDEL_READ(tilemap, image.pointer(at[tilemapsCode] + operand, bankOf(at[tilemapsCode])));
         VERINDEL_READ(ids, image.bytes(tilemap, kTownMapCells));
         std::ranges::copy(ids, map.m_tilemaps[static_cast<std::size_t>(region)].begin());
     }
-    VERINDEL_READ(paletteMap, image.pointer(at[2] + kTownPaletteMapOperand, bankOf(at[2])));
+    VERINDEL_READ(paletteMap,
+                  image.pointer(at[paletteMapCode] + kTownPaletteMapOperand, bankOf(at[paletteMapCode])));
     VERINDEL_READ(nibbles, image.bytes(paletteMap, kPaletteMapSize));
     map.m_paletteMap.assign(nibbles.begin(), nibbles.end());
     for (const Player player : {Player::Boy, Player::Girl}) {
         const auto index = static_cast<std::size_t>(player);
-        VERINDEL_READ(palettes, image.pointer(at[3] + codes.palettesOperands[index], bankOf(at[3])));
+        VERINDEL_READ(palettes, image.pointer(at[palettesCode] + codes.palettesOperands[index],
+                                              bankOf(at[palettesCode])));
         VERINDEL_READ(colours, readTownPalettes(image, palettes));
         map.m_palettes[index] = colours;
-        VERINDEL_READ(iconBank, byteAt(7, codes.iconBankOperands[index]));
-        VERINDEL_READ(iconAddress, wordAt(7, codes.iconOperands[index]));
+        VERINDEL_READ(iconBank, byteAt(iconCode, codes.iconBankOperands[index]));
+        VERINDEL_READ(iconAddress, wordAt(iconCode, codes.iconOperands[index]));
         VERINDEL_READ(icon, readPlainTiles(image, iconBank, iconAddress, kIconTileCount));
         map.m_icons[index] = icon;
         map.m_iconPalettes[index] = maps.tables.release->look(player).palette & 1;
@@ -223,16 +231,16 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
         VERINDEL_READ(colours, readObjectPalette(maps, kDayRow, palette));
         map.m_objectColours[palette] = colours;
     }
-    VERINDEL_READ(ship, wordAt(8, kFastShipIconOperand));
-    VERINDEL_READ(shipTiles, readPlainTiles(image, bankOf(at[8]), ship, kIconTileCount));
+    VERINDEL_READ(ship, wordAt(shipCode, kFastShipIconOperand));
+    VERINDEL_READ(shipTiles, readPlainTiles(image, bankOf(at[shipCode]), ship, kIconTileCount));
     map.m_ship = shipTiles;
 
-    VERINDEL_READ(fastShip, byteAt(4, kFastShipOperand));
-    VERINDEL_READ(firstKanto, byteAt(4, kFirstKantoOperand));
-    VERINDEL_READ(johtoFirst, byteAt(5, kJohtoFirstOperand));
-    VERINDEL_READ(johtoLast, byteAt(5, kJohtoLastOperand));
-    VERINDEL_READ(kantoFirst, byteAt(6, kKantoFirstOperand));
-    VERINDEL_READ(kantoLast, byteAt(6, kKantoLastOperand));
+    VERINDEL_READ(fastShip, byteAt(regionCode, kFastShipOperand));
+    VERINDEL_READ(firstKanto, byteAt(regionCode, kFirstKantoOperand));
+    VERINDEL_READ(johtoFirst, byteAt(johtoCode, kJohtoFirstOperand));
+    VERINDEL_READ(johtoLast, byteAt(johtoCode, kJohtoLastOperand));
+    VERINDEL_READ(kantoFirst, byteAt(kantoCode, kKantoFirstOperand));
+    VERINDEL_READ(kantoLast, byteAt(kantoCode, kKantoLastOperand));
     map.m_fastShip = fastShip;
     map.m_firstKanto = firstKanto;
     map.m_ranges = {LandmarkRange{johtoFirst, johtoLast}, LandmarkRange{kantoFirst, kantoLast}};
@@ -249,13 +257,14 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
         map.m_landmarks.push_back({place[0], place[1], {letters.begin(), letters.end()}, name});
     }
 
-    if (maps.tables.japanese) {
-        // "push de; ld de, string" in bank 0; the string ends with the end mark.
-        VERINDEL_READ(load, wordAt(patterns.size() - 1, kRouteTextOperand));
-        VERINDEL_READ(loader, image.bytes(load, kRouteTextLoad.size() + 2));
+    if (routeCode) {
+        // "push de; ld de, string", the string in bank 0 too, ended by the end mark.
+        VERINDEL_READ(load, wordAt(*routeCode, kRouteTextOperand));
+        VERINDEL_READ(loadAt, image.offsetOf(0, load));
+        VERINDEL_READ(loader, image.bytes(loadAt, kRouteTextLoad.size() + 2));
         if (!image::startsWith(loader, kRouteTextLoad))
             return notFound("writes \"route\" in names", false);
-        const std::uint16_t string = image::wordAt(&loader[kRouteTextLoad.size()]);
+        VERINDEL_READ(string, image.offsetOf(0, image::wordAt(&loader[kRouteTextLoad.size()])));
         const auto text = image.upTo(string, kMostRouteLetters);
         map.m_route.assign(text.begin(), std::ranges::find(text, kNameEnd));
     }
