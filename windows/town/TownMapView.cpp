@@ -40,7 +40,8 @@ void TownMapView::setZoom(int zoom)
 void TownMapView::setLandmarks(std::vector<Landmark> landmarks)
 {
     m_landmarks = std::move(landmarks);
-    m_hovered.reset();
+    if (m_hovered && std::ranges::find(m_landmarks, *m_hovered, &Landmark::id) == m_landmarks.end())
+        m_hovered.reset();
 }
 
 void TownMapView::setSpawnMarks(std::vector<QPoint> points)

@@ -18,6 +18,8 @@
 
 namespace {
 
+const QString kLandmarkMapsCaption = QStringLiteral("&Maps of the landmark:");
+
 // The point a landmark's icon and cursor centre on.
 QPoint pointOf(const maps::TownLandmark &landmark)
 {
@@ -59,7 +61,7 @@ void TownMapWindow::makeControls()
     m_view->setZoom(2);
     m_maps = new QListWidget(this);
     named(m_maps, "landmarkMaps");
-    m_landmarkCaption = captionOf(m_maps, QStringLiteral("&Maps of the landmark:"));
+    m_landmarkCaption = captionOf(m_maps, kLandmarkMapsCaption);
     m_spawns = new QTreeWidget(this);
     named(m_spawns, "spawnPoints");
     m_spawns->setRootIsDecorated(false);
@@ -168,6 +170,7 @@ void TownMapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const
     m_spawnLocations = std::move(spawnPoints);
     m_landmarkMaps.clear();
     m_maps->clear();
+    m_landmarkCaption->setText(kLandmarkMapsCaption);
     m_hovered.reset();
     // Read here, once the window shows it: opening an image reads none of it.
     QString why;
@@ -192,7 +195,6 @@ void TownMapWindow::setPlayer(maps::Player player)
 
 void TownMapWindow::showLocation(const fields::FieldTexts &texts, maps::TimeOfDay time)
 {
-    m_texts = texts;
     if (time != m_time) {
         m_time = time;
         listSpawnPoints();

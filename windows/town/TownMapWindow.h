@@ -64,7 +64,6 @@ private:
     std::vector<doc::SpawnPoint> m_spawnPoints;
     maps::Player m_player = maps::Player::Boy;
     maps::TimeOfDay m_time = maps::TimeOfDay::Day;
-    fields::FieldTexts m_texts;
     doc::TownMapStart m_start;
     maps::Region m_region = maps::Region::Johto;
     int m_cursor = 0;
