@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -153,12 +154,11 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
     const std::size_t kantoCode = find(kKantoCursorCode, "moves the cursor in Kanto");
     const std::size_t iconCode = find(codes.iconCode, "loads the player's icon");
     const std::size_t shipCode = find(kFastShipIconCode, "loads the Fast Ship's icon");
-    const auto fontCode =
-        codes.fontCode ? std::optional(find(*codes.fontCode, "loads the font")) : std::nullopt;
-    // Only the Japanese names spell "route" with one code.
-    const auto routeCode = maps.tables.japanese
-                               ? std::optional(find(kRouteTextCode, "writes \"route\" in names"))
-                               : std::nullopt;
+    // Not every image needs these two; only the Japanese names spell "route" with one code.
+    constexpr std::size_t kNotSought = std::numeric_limits<std::size_t>::max();
+    const std::size_t fontCode = codes.fontCode ? find(*codes.fontCode, "loads the font") : kNotSought;
+    const std::size_t routeCode =
+        maps.tables.japanese ? find(kRouteTextCode, "writes \"route\" in names") : kNotSought;
     const auto found = image::findAll(image.all(), patterns);
     std::vector<std::uint64_t> at;
     for (std::size_t i = 0; i < patterns.size(); ++i) {
@@ -189,9 +189,9 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
     std::ranges::copy(townTiles, map.m_tiles.begin());
     std::ranges::copy(gearTiles, map.m_tiles.begin() + kFirstGearTile);
     std::uint64_t font = maps.tables.font;
-    if (fontCode) {
-        VERINDEL_READ(fontBank, byteAt(*fontCode, kFontBankOperand));
-        VERINDEL_READ(fontAddress, wordAt(*fontCode, kFontOperand));
+    if (fontCode != kNotSought) {
+        VERINDEL_READ(fontBank, byteAt(fontCode, kFontBankOperand));
+        VERINDEL_READ(fontAddress, wordAt(fontCode, kFontOperand));
         VERINDEL_READ(fontAt, image.offsetOf(fontBank, fontAddress));
         font = fontAt;
     }
@@ -257,9 +257,9 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
         map.m_landmarks.push_back({place[0], place[1], {letters.begin(), letters.end()}, name});
     }
 
-    if (routeCode) {
+    if (routeCode != kNotSought) {
         // "push de; ld de, string", the string in bank 0 too, ended by the end mark.
-        VERINDEL_READ(load, wordAt(*routeCode, kRouteTextOperand));
+        VERINDEL_READ(load, wordAt(routeCode, kRouteTextOperand));
         VERINDEL_READ(loadAt, image.offsetOf(0, load));
         VERINDEL_READ(loader, image.bytes(loadAt, kRouteTextLoad.size() + 2));
         if (!image::startsWith(loader, kRouteTextLoad))
