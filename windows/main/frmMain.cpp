@@ -372,7 +372,8 @@ void frmMain::showMapWindow()
         m_mapWindow = new MapWindow(this, m_desktop);
         const Document *document = m_fileCommands.document();
         m_mapWindow->setMaps(document ? document->maps() : nullptr,
-                             document ? document->mapsFailure() : QString(), release(),
+                             document ? document->mapsFailure() : QString(),
+                             document ? document->release() : maps::Release::goldSilver(),
                              document ? document->path() : QString());
         m_mapWindow->setPlayer(player());
         judgeStart();
@@ -419,10 +420,10 @@ void frmMain::showTownMapWindow()
 // The loaded image, the player and the start in the boxes, as the Town Map window shows them.
 void frmMain::showTownMap(const Document *document)
 {
-    m_townMapWindow->setMaps(document ? document->maps() : nullptr,
-                             document ? document->mapsFailure() : QString(), release(),
-                             document ? document->path() : QString(),
-                             document ? document->spawnPoints() : std::vector<rom::StartLocation>());
+    m_townMapWindow->setMaps(
+        document ? document->maps() : nullptr, document ? document->mapsFailure() : QString(),
+        document ? document->release() : maps::Release::goldSilver(), document ? document->path() : QString(),
+        document ? document->spawnPoints() : std::vector<rom::StartLocation>());
     m_townMapWindow->setPlayer(player());
     m_townMapWindow->showLocation(fieldTexts(), timeOfDay());
 }
