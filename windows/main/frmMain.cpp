@@ -305,12 +305,10 @@ void frmMain::applyLimit(const Box &box)
 void frmMain::showMaps(const Document &document)
 {
     // The location that follows shows them.
-    if (m_mapWindow) {
-        m_mapWindow->setMaps(document.maps(), document.mapsFailure(), document.release(), document.path());
-        m_mapWindow->setPlayer(player());
-    }
+    if (m_mapWindow)
+        fillMapWindow(&document);
     if (m_townMapWindow)
-        showTownMap(&document);
+        fillTownMapWindow(&document);
     // Another image: the game of the one before ends, and its word goes.
     m_check->dropUnless();
     endPreparation();
@@ -364,68 +362,6 @@ void frmMain::judgeStart()
     if (m_townMapWindow)
         m_townMapWindow->showLocation(texts, time);
     valuesChanged();
-}
-
-void frmMain::showMapWindow()
-{
-    if (!m_mapWindow) {
-        m_mapWindow = new MapWindow(this, m_desktop);
-        const Document *document = m_fileCommands.document();
-        m_mapWindow->setMaps(document ? document->maps() : nullptr,
-                             document ? document->mapsFailure() : QString(),
-                             document ? document->release() : maps::Release::goldSilver(),
-                             document ? document->path() : QString());
-        m_mapWindow->setPlayer(player());
-        judgeStart();
-        connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
-        connect(m_mapWindow, &MapWindow::mapChosen, this, &frmMain::chooseMap);
-        connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::judgeStart);
-        connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);
-        connect(m_mapWindow, &MapWindow::checkRequested, this, &frmMain::checkInGame);
-        // Its buttons do what these do: their keys work there as well, one shortcut for each.
-        m_mapWindow->addActions({mnuUndo, mnuRedo, mnuNearest, mnuMap, mnuTownMap, mnuPlay, mnuCheck});
-    }
-    m_mapWindow->open(locationBoxesFrame());
-}
-
-void frmMain::chooseMap(int group, int number)
-{
-    setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
-    recordChange();
-}
-
-void frmMain::showTownMapWindow()
-{
-    if (!m_townMapWindow) {
-        m_townMapWindow = new TownMapWindow(this, m_desktop);
-        showTownMap(m_fileCommands.document());
-        // A map picked on the Town Map is shown as one picked by name in the Map window.
-        connect(m_townMapWindow, &TownMapWindow::mapChosen, this, [this](int group, int number) {
-            chooseMap(group, number);
-            showMapWindow();
-        });
-        connect(m_townMapWindow, &TownMapWindow::spawnPointChosen, this,
-                [this](const rom::StartLocation &point) {
-                    setLocationBoxes({{mBank, QString::number(point.bank)},
-                                      {mNum, QString::number(point.number)},
-                                      {xPos, QString::number(point.x)},
-                                      {yPos, QString::number(point.y)}});
-                    recordChange();
-                });
-        m_townMapWindow->addActions({mnuUndo, mnuRedo, mnuNearest, mnuMap, mnuTownMap, mnuPlay, mnuCheck});
-    }
-    m_townMapWindow->open(locationBoxesFrame());
-}
-
-// The loaded image, the player and the start in the boxes, as the Town Map window shows them.
-void frmMain::showTownMap(const Document *document)
-{
-    m_townMapWindow->setMaps(
-        document ? document->maps() : nullptr, document ? document->mapsFailure() : QString(),
-        document ? document->release() : maps::Release::goldSilver(), document ? document->path() : QString(),
-        document ? document->spawnPoints() : std::vector<rom::StartLocation>());
-    m_townMapWindow->setPlayer(player());
-    m_townMapWindow->showLocation(fieldTexts(), timeOfDay());
 }
 
 void frmMain::Text1Click()

@@ -92,7 +92,8 @@ private:
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
     void showTownMapWindow();
-    void showTownMap(const Document *document);
+    void fillMapWindow(const Document *document);
+    void fillTownMapWindow(const Document *document);
     void chooseMap(int group, int number);
     EditedValues values() const;
     void showValues(const std::optional<EditedValues> &taken);

@@ -1,0 +1,77 @@
+#include "frmMain.h"
+
+#include "MapWindow.h"
+#include "TownMapWindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+// The windows that show the maps, the Map window and the Town Map window: what they show of the loaded image,
+// and the maps, steps and spawn points they hand back to the boxes.
+
+void frmMain::showMapWindow()
+{
+    if (!m_mapWindow) {
+        m_mapWindow = new MapWindow(this, m_desktop);
+        fillMapWindow(m_fileCommands.document());
+        judgeStart();
+        connect(m_mapWindow, &MapWindow::stepChosen, this, &frmMain::chooseStep);
+        connect(m_mapWindow, &MapWindow::mapChosen, this, &frmMain::chooseMap);
+        connect(m_mapWindow, &MapWindow::timeOfDayChanged, this, &frmMain::judgeStart);
+        connect(m_mapWindow, &MapWindow::playRequested, this, &frmMain::play);
+        connect(m_mapWindow, &MapWindow::checkRequested, this, &frmMain::checkInGame);
+        // Its buttons do what these do: their keys work there as well, one shortcut for each.
+        m_mapWindow->addActions({mnuUndo, mnuRedo, mnuNearest, mnuMap, mnuTownMap, mnuPlay, mnuCheck});
+    }
+    m_mapWindow->open(locationBoxesFrame());
+}
+
+void frmMain::chooseMap(int group, int number)
+{
+    setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
+    recordChange();
+}
+
+void frmMain::showTownMapWindow()
+{
+    if (!m_townMapWindow) {
+        m_townMapWindow = new TownMapWindow(this, m_desktop);
+        fillTownMapWindow(m_fileCommands.document());
+        // A map picked on the Town Map is shown as one picked by name in the Map window.
+        connect(m_townMapWindow, &TownMapWindow::mapChosen, this, [this](int group, int number) {
+            chooseMap(group, number);
+            showMapWindow();
+        });
+        connect(m_townMapWindow, &TownMapWindow::spawnPointChosen, this,
+                [this](const rom::StartLocation &point) {
+                    setLocationBoxes({{mBank, QString::number(point.bank)},
+                                      {mNum, QString::number(point.number)},
+                                      {xPos, QString::number(point.x)},
+                                      {yPos, QString::number(point.y)}});
+                    recordChange();
+                });
+        m_townMapWindow->addActions({mnuUndo, mnuRedo, mnuNearest, mnuMap, mnuTownMap, mnuPlay, mnuCheck});
+    }
+    m_townMapWindow->open(locationBoxesFrame());
+}
+
+// The loaded image and the player, as the Map window shows them; the location follows.
+void frmMain::fillMapWindow(const Document *document)
+{
+    m_mapWindow->setMaps(document ? document->maps() : nullptr,
+                         document ? document->mapsFailure() : QString(),
+                         document ? document->release() : maps::Release::goldSilver(),
+                         document ? document->path() : QString());
+    m_mapWindow->setPlayer(player());
+}
+
+// The loaded image, the player and the start in the boxes, as the Town Map window shows them.
+void frmMain::fillTownMapWindow(const Document *document)
+{
+    m_townMapWindow->setMaps(
+        document ? document->maps() : nullptr, document ? document->mapsFailure() : QString(),
+        document ? document->release() : maps::Release::goldSilver(), document ? document->path() : QString(),
+        document ? document->spawnPoints() : std::vector<rom::StartLocation>());
+    m_townMapWindow->setPlayer(player());
+    m_townMapWindow->showLocation(fieldTexts(), timeOfDay());
+}
