@@ -2,8 +2,6 @@
 
 #include "StartSentences.h"
 
-#include <algorithm>
-
 namespace doc {
 
 TownMapStart townMapStart(const std::optional<NamedMap> &map, const maps::MapReader &reader,

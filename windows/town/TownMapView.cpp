@@ -1,5 +1,7 @@
 #include "TownMapView.h"
 
+#include "FirstFrame.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +12,8 @@
 
 namespace {
 
-constexpr int kScreenWidth = 160, kScreenHeight = 144;
+using maps::kScreenHeight;
+using maps::kScreenWidth;
 // How near a landmark's point the mouse picks it, in screen pixels: landmarks lie 2 pixels apart at least.
 constexpr double kReach = 6;
 

@@ -20,6 +20,12 @@ namespace {
 
 const QString kLandmarkMapsCaption = QStringLiteral("&Maps of the landmark:");
 
+// A map as the lists name it: "Ecruteak City (4, 9)".
+QString listedName(const QString &name, int group, int number)
+{
+    return QStringLiteral("%1 (%2, %3)").arg(name).arg(group).arg(number);
+}
+
 // The point a landmark's icon and cursor centre on.
 QPoint pointOf(const maps::TownLandmark &landmark)
 {
@@ -278,7 +284,7 @@ void TownMapWindow::pickLandmark(int id)
     m_landmarkMaps = doc::landmarkMaps(*m_reader, m_release->catalogue, id);
     m_maps->clear();
     for (const doc::LandmarkMap &map : m_landmarkMaps)
-        m_maps->addItem(QStringLiteral("%1 (%2, %3)").arg(map.name).arg(map.group).arg(map.number));
+        m_maps->addItem(listedName(map.name, map.group, map.number));
     const QString name = QString::fromStdString(town()->landmark(id).name);
     m_landmarkCaption->setText(QStringLiteral("&Maps of %1:").arg(name));
     m_maps->setAccessibleName(QStringLiteral("Maps of %1").arg(name));
@@ -294,10 +300,8 @@ void TownMapWindow::listSpawnPoints()
     for (std::size_t i = 0; i < m_spawnPoints.size(); ++i) {
         const doc::SpawnPoint &spawn = m_spawnPoints[i];
         const rom::StartLocation &at = spawn.location;
-        new QTreeWidgetItem(m_spawns,
-                            {QString::number(i),
-                             QStringLiteral("%1 (%2, %3)").arg(spawn.map).arg(at.bank).arg(at.number),
-                             doc::stepName({at.x, at.y}), spawn.judgement});
+        new QTreeWidgetItem(m_spawns, {QString::number(i), listedName(spawn.map, at.bank, at.number),
+                                       doc::stepName({at.x, at.y}), spawn.judgement});
     }
     m_useSpawn->setEnabled(false);
     draw();
