@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     cli::Outcome command;
     {
         const QCoreApplication commandLine(argc, argv);
-        command = cli::run(QCoreApplication::arguments());
+        // Beside the arguments as text: a file's name as the system gave it need not be valid text.
+        command = cli::run(QCoreApplication::arguments(), std::vector<std::string>(argv, argv + argc));
     }
     if (command.exitCode)
         return *command.exitCode;
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     // From inside the event loop, as a menu command runs: an unsupported image ends the program from there.
     if (!command.windowFile.isEmpty())
         QMetaObject::invokeMethod(
-            &window, [&window, &command] { window.openFile(command.windowFile); }, Qt::QueuedConnection);
+            &window, [&window, &command] { window.openFile(command.windowFile, command.localWindowFile); },
+            Qt::QueuedConnection);
     return QApplication::exec();
 }

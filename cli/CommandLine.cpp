@@ -7,12 +7,15 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
 #include <cstdio>
+#include <variant>
 
 namespace cli {
 
@@ -29,12 +32,14 @@ Uses:
   verindel (--start ...|--money ...) --patch OUT.ips|OUT.bps FILE
                                    writes what that save would change as a patch; the image stays
       verindel --start 26,1,5,25 --patch start.bps gold.gbc
-  verindel --check [--hour H] [--start ...] [--money ...] FILE
+  verindel --check [--json] [--hour H] [--start ...] [--money ...] FILE
                                    runs the game unseen, as Check in the Game, at hour H (0-23, default
                                    10), and prints its word beside the prediction
       verindel --check --start 24,4,13,6 gold.gbc
-Exit codes: 0 done (for --check: the game agrees), 1 refused or failed (for --check: the game disagrees),
-2 usage, 3 the game gives no word.
+Every option and value is checked before any file is opened.
+Exit codes: 0 done, 1 refused or failed (the file as it was), 2 usage.
+For --check, as cmp and diff: 0 the game agrees, 1 it disagrees, 2 it could not be checked (usage, a value
+refused, a file that cannot be read or is refused), 3 the game gives no word.
 )");
 
 void say(std::FILE *stream, const QString &text)
@@ -45,36 +50,83 @@ void say(std::FILE *stream, const QString &text)
 // What the options ask of an image: the values to use in place of its own, and what to do with them.
 struct Request {
     enum Action { Print, Save, Patch, Check } action = Print;
-    std::optional<QString> start, money;
+    std::optional<rom::StartLocation> start;
+    std::optional<std::uint16_t> money;
     QString patchPath;
     int hour = 10;
     bool json = false;
     QString file;
+    std::string localFile; // the file's name as the system gave it
+
+    // A value or a file refused: for --check, the check could not be made.
+    int refused() const { return action == Check ? Usage : Refused; }
 };
 
-// The boxes' texts: the image's own values where the request gives none.
-std::optional<fields::FieldTexts> textsOf(const Request &request, const Document &document, QString &usage)
+// Why the options cannot be followed, said before any file is touched.
+struct Refusal {
+    QString sentence;
+    int exitCode;
+    bool usage; // shown with the usage
+};
+
+// The values of --start, each within what its box takes whatever the image; the image's own Map Number limit
+// is checked once it is open.
+std::variant<rom::StartLocation, Refusal> startOf(const QString &text, int refused)
 {
-    const fields::StartValues &held = document.held();
-    fields::FieldTexts texts{QString::number(held.location.bank), QString::number(held.location.number),
-                             QString::number(held.location.x), QString::number(held.location.y),
-                             QString::number(held.amount)};
-    if (request.start) {
-        const QStringList parts = request.start->split(QLatin1Char(','));
-        if (parts.size() != 4) {
-            usage = QStringLiteral("--start takes BANK,MAP,X,Y: four numbers apart by commas.");
-            return std::nullopt;
-        }
-        texts.bank = parts[0];
-        texts.number = parts[1];
-        texts.x = parts[2];
-        texts.y = parts[3];
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return Refusal{QStringLiteral("--start takes BANK,MAP,X,Y: four numbers apart by commas."), Usage, true};
+    const fields::Field order[] = {fields::Field::Bank, fields::Field::Number, fields::Field::X, fields::Field::Y};
+    std::uint8_t values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto value = fields::wholeNumber(order[i], fields::kLargestMapNumber, parts[i]);
+        if (!value)
+            return Refusal{doc::invalidValueMessage(order[i], fields::kLargestMapNumber), refused, false};
+        values[i] = static_cast<std::uint8_t>(*value);
     }
-    if (request.money)
-        texts.money = *request.money == QLatin1String("default") ? fields::kDefaultAmount.amount
-                      : *request.money == QLatin1String("max")   ? fields::kMaximumAmount.amount
-                                                                 : *request.money;
-    return texts;
+    return rom::StartLocation{values[0], values[1], values[2], values[3]};
+}
+
+std::variant<std::uint16_t, Refusal> moneyOf(const QString &text, int refused)
+{
+    const QString amount = text == QLatin1String("default") ? fields::kDefaultAmount.amount
+                           : text == QLatin1String("max")   ? fields::kMaximumAmount.amount
+                                                            : text;
+    const auto value = fields::wholeNumber(fields::Field::Money, fields::kLargestMapNumber, amount);
+    if (!value)
+        return Refusal{doc::invalidValueMessage(fields::Field::Money, fields::kLargestMapNumber), refused, false};
+    return static_cast<std::uint16_t>(*value);
+}
+
+std::optional<Refusal> refusedPatchName(const QString &patchPath)
+{
+    const QString suffix = QFileInfo(patchPath).suffix().toLower();
+    if (suffix == QLatin1String("ips") || suffix == QLatin1String("bps"))
+        return std::nullopt;
+    return Refusal{doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath,
+                                       "a patch's name ends in .ips or .bps"),
+                   Refused, false};
+}
+
+// The name of the file argument as the system gave it; the same argument is the last one that reads so.
+std::string localFileOf(const QStringList &arguments, const std::vector<std::string> &localArguments,
+                        const QString &file)
+{
+    if (localArguments.size() == static_cast<std::size_t>(arguments.size())) {
+        for (qsizetype i = arguments.size() - 1; i > 0; --i) {
+            if (arguments[i] == file)
+                return localArguments[static_cast<std::size_t>(i)];
+        }
+    }
+    return QFile::encodeName(file).toStdString();
+}
+
+// The boxes' texts: the image's own values where the request gives none.
+fields::FieldTexts textsOf(const Request &request, const Document &document)
+{
+    const rom::StartLocation location = request.start.value_or(document.held().location);
+    return {QString::number(location.bank), QString::number(location.number), QString::number(location.x),
+            QString::number(location.y), QString::number(request.money.value_or(document.held().amount))};
 }
 
 // The sentence of the main window's note that judges the start: what it says below the map's name, or,
@@ -92,50 +144,44 @@ QString verdictOf(const fields::FieldTexts &texts, const Document &document,
     return start ? doc::startSentences(*start, document.release().catalogue).constLast() : QString();
 }
 
+QJsonObject placeOf(int bank, int map, int x, int y, const QString &name)
+{
+    return {{QStringLiteral("bank"), bank},
+            {QStringLiteral("map"), map},
+            {QStringLiteral("x"), x},
+            {QStringLiteral("y"), y},
+            {QStringLiteral("name"), name}};
+}
+
 int print(const Request &request, const Document &document, const fields::FieldTexts &texts)
 {
     const auto start = doc::judgedStart(texts, document.maps().get(), maps::TimeOfDay::Day);
     const auto map = doc::namedMap(texts, document.release().catalogue, document.maps().get());
-    const fields::StartValues &held = document.held();
+    const rom::StartLocation &held = document.held().location;
     const QString name = map ? map->name : QString();
     const QString verdict = verdictOf(texts, document, start);
     QTextStream out(stdout);
     if (request.json) {
         const QJsonValue walksAway =
             start && start->ok() ? QJsonValue(start->value().walk.leaves()) : QJsonValue();
-        const QJsonObject place{{QStringLiteral("bank"), held.location.bank},
-                                {QStringLiteral("map"), held.location.number},
-                                {QStringLiteral("x"), held.location.x},
-                                {QStringLiteral("y"), held.location.y},
-                                {QStringLiteral("name"), name}};
-        const QJsonObject printed{{QStringLiteral("release"), doc::kindName(document.kind())},
-                                  {QStringLiteral("start"), place},
-                                  {QStringLiteral("money"), held.amount},
+        const QJsonObject printed{{QStringLiteral("file"), request.file},
+                                  {QStringLiteral("release"), doc::kindName(document.kind())},
+                                  {QStringLiteral("start"), placeOf(held.bank, held.number, held.x, held.y, name)},
+                                  {QStringLiteral("money"), document.held().amount},
                                   {QStringLiteral("verdict"), verdict},
                                   {QStringLiteral("walksAway"), walksAway}};
         out << QJsonDocument(printed).toJson(QJsonDocument::Indented);
         return Done;
     }
     out << "release: " << doc::kindName(document.kind()) << '\n'
-        << "bank: " << held.location.bank << '\n'
-        << "map: " << held.location.number << '\n'
-        << "x: " << held.location.x << '\n'
-        << "y: " << held.location.y << '\n'
+        << "bank: " << held.bank << '\n'
+        << "map: " << held.number << '\n'
+        << "x: " << held.x << '\n'
+        << "y: " << held.y << '\n'
         << "name: " << name << '\n'
-        << "money: " << held.amount << '\n'
+        << "money: " << document.held().amount << '\n'
         << "verdict: " << verdict << '\n';
     return Done;
-}
-
-// The values to write, or none after saying which box would not take its value.
-std::optional<fields::StartValues> valuesToWrite(const fields::FieldTexts &texts)
-{
-    const auto converted = fields::convert(texts);
-    if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
-        say(stderr, doc::invalidValueMessage(*invalid));
-        return std::nullopt;
-    }
-    return std::get<fields::StartValues>(converted);
 }
 
 int save(Document &document, const fields::StartValues &values)
@@ -151,18 +197,13 @@ int save(Document &document, const fields::StartValues &values)
 
 int patch(const Document &document, const fields::StartValues &values, const QString &patchPath)
 {
-    const QString suffix = QFileInfo(patchPath).suffix().toLower();
-    if (suffix != QLatin1String("ips") && suffix != QLatin1String("bps")) {
-        say(stderr, doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath,
-                                        "a patch's name ends in .ips or .bps"));
-        return Refused;
-    }
     if (const auto refused = document.cannotPatch()) {
         say(stderr,
             doc::failureMessage(QStringLiteral("Could not make a patch of"), document.path(), *refused));
         return Refused;
     }
-    const auto format = suffix == QLatin1String("ips") ? rom::PatchFormat::Ips : rom::PatchFormat::Bps;
+    const auto format = QFileInfo(patchPath).suffix().toLower() == QLatin1String("ips") ? rom::PatchFormat::Ips
+                                                                                        : rom::PatchFormat::Bps;
     if (const auto refused = document.writePatch(values, format, patchPath)) {
         say(stderr, doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, *refused));
         return Refused;
@@ -171,28 +212,70 @@ int patch(const Document &document, const fields::StartValues &values, const QSt
     return Done;
 }
 
+QJsonValue orNull(const QString &sentence)
+{
+    return sentence.isEmpty() ? QJsonValue() : QJsonValue(sentence);
+}
+
+// The game's word and the prediction as one JSON object; "agrees" null where the game gave no word.
+QString checkJson(const Request &request, const GameCheck &check, GameCheck::Outcome outcome)
+{
+    const doc::Prediction &predicted = check.prediction();
+    QJsonObject word{{QStringLiteral("file"), request.file},
+                     {QStringLiteral("sentence"), check.sentence()},
+                     {QStringLiteral("prediction"),
+                      predicted.known ? QJsonObject{{QStringLiteral("place"),
+                                                     placeOf(predicted.group, predicted.number, predicted.x,
+                                                             predicted.y, predicted.name)},
+                                                    {QStringLiteral("money"), predicted.money},
+                                                    {QStringLiteral("reached"),
+                                                     QJsonArray::fromStringList(predicted.reaches)},
+                                                    {QStringLiteral("scene"), orNull(predicted.scene)}}
+                                      : QJsonValue()}};
+    if (outcome == GameCheck::Outcome::NoWord) {
+        word.insert(QStringLiteral("agrees"), QJsonValue());
+        word.insert(QStringLiteral("reason"), check.sentence());
+        word.insert(QStringLiteral("game"), QJsonValue());
+    } else {
+        const doc::GameVerdict &verdict = *check.verdict();
+        const play::Arrival &arrival = verdict.arrival;
+        word.insert(QStringLiteral("agrees"), outcome == GameCheck::Outcome::Agrees);
+        word.insert(QStringLiteral("game"),
+                    QJsonObject{{QStringLiteral("place"), placeOf(arrival.group, arrival.number, arrival.x,
+                                                                  arrival.y, verdict.mapName)},
+                                {QStringLiteral("money"), static_cast<int>(arrival.money)},
+                                {QStringLiteral("reached"), QJsonArray::fromStringList(verdict.reaches)},
+                                {QStringLiteral("scene"), orNull(doc::sceneSentence(verdict, predicted))}});
+    }
+    return QString::fromUtf8(QJsonDocument(word).toJson(QJsonDocument::Indented));
+}
+
 // The game's word, unseen: 0 where it agrees with the prediction, 1 where not, 3 where it gives none.
-int check(const Document &document, const fields::FieldTexts &texts, int hour)
+int check(const Request &request, const Document &document, const fields::FieldTexts &texts)
 {
     const QString program = doc::installedPlayProgram();
     if (program.isEmpty()) {
-        say(stderr, doc::kNoPlayProgram);
+        say(stderr, doc::noPlayProgramMessage(QCoreApplication::applicationDirPath()));
         return NoWord;
     }
-    auto start = document.gameStart(texts, hour, maps::Player::Boy, doc::keptStatesFolder());
+    auto start = document.gameStart(texts, request.hour, maps::Player::Boy, doc::keptStatesFolder());
     if (!start.ok()) {
         say(stderr, doc::cannotBePlayedMessage(start.error()));
-        return Refused;
+        return Usage;
     }
     GameCheck check;
     int code = NoWord;
     bool finished = false;
     QObject::connect(&check, &GameCheck::finished, [&](GameCheck::Outcome outcome, const QString &arrival) {
+        if (request.json)
+            std::fputs(qPrintable(checkJson(request, check, outcome)), stdout);
         if (outcome == GameCheck::Outcome::NoWord) {
             say(stderr, check.sentence());
         } else {
-            say(stdout, arrival);
-            say(stdout, check.sentence());
+            if (!request.json) {
+                say(stdout, arrival);
+                say(stdout, check.sentence());
+            }
             code = outcome == GameCheck::Outcome::Agrees ? Done : Refused;
         }
         finished = true;
@@ -207,123 +290,156 @@ int check(const Document &document, const fields::FieldTexts &texts, int hour)
 
 int runOn(const Request &request)
 {
-    Document::Opening opening = Document::open(QFileInfo(request.file).absoluteFilePath());
+    Document::Opening opening =
+        Document::open(QFileInfo(request.file).absoluteFilePath(), request.localFile);
     if (opening.outcome != rom::Outcome::Ok) {
         say(stderr,
             opening.outcome == rom::Outcome::Unsupported
                 ? QStringLiteral("You are using a ROM that is unsupported by this program: %1.")
                       .arg(QString::fromStdString(opening.reason))
                 : doc::failureMessage(QStringLiteral("Could not load"), request.file, opening.reason));
-        return Refused;
+        return request.refused();
     }
     Document &document = *opening.document;
-    QString usage;
-    const auto texts = textsOf(request, document, usage);
-    if (!texts) {
-        say(stderr, usage);
-        return Usage;
+    if (const QString warning = document.shortImageWarning(); !warning.isEmpty())
+        say(stderr, warning);
+    if (request.start && request.start->number > document.lastMap()) {
+        say(stderr, doc::invalidValueMessage(fields::Field::Number, document.lastMap()));
+        return request.refused();
     }
-    if (request.action == Request::Print)
-        return print(request, document, *texts);
-    if (request.action == Request::Check)
-        return check(document, *texts, request.hour);
-    const auto values = valuesToWrite(*texts);
-    if (!values)
-        return Refused;
-    return request.action == Request::Save ? save(document, *values)
-                                           : patch(document, *values, request.patchPath);
+    const fields::FieldTexts texts = textsOf(request, document);
+    switch (request.action) {
+    case Request::Print:
+        return print(request, document, texts);
+    case Request::Check:
+        return check(request, document, texts);
+    case Request::Save:
+    case Request::Patch:
+        break;
+    }
+    const fields::StartValues values{request.start.value_or(document.held().location),
+                                     request.money.value_or(document.held().amount)};
+    return request.action == Request::Save ? save(document, values)
+                                           : patch(document, values, request.patchPath);
+}
+
+struct Options {
+    QCommandLineOption print{QStringLiteral("print"), QStringLiteral("Print the image's start.")};
+    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("With --print or --check: as one JSON object.")};
+    QCommandLineOption start{QStringLiteral("start"), QStringLiteral("The start to save, patch or check."),
+                             QStringLiteral("BANK,MAP,X,Y")};
+    QCommandLineOption money{QStringLiteral("money"),
+                             QStringLiteral("The money to save, patch or check: a number, default or max."),
+                             QStringLiteral("N|default|max")};
+    QCommandLineOption patch{QStringLiteral("patch"),
+                             QStringLiteral("Write the change as a patch, not into the image."),
+                             QStringLiteral("OUT.ips|OUT.bps")};
+    QCommandLineOption check{QStringLiteral("check"), QStringLiteral("Ask the game's word, unseen.")};
+    QCommandLineOption hour{QStringLiteral("hour"), QStringLiteral("With --check: the hour, 0 to 23."),
+                            QStringLiteral("H")};
+};
+
+// The request the options make, every option and value checked; a refusal where they make none.
+std::variant<Request, Refusal> requestOf(const QCommandLineParser &parser, const Options &options,
+                                         const QStringList &files)
+{
+    Request request;
+    request.json = parser.isSet(options.json);
+    const bool changes = parser.isSet(options.start) || parser.isSet(options.money);
+    const int actions = parser.isSet(options.print) + parser.isSet(options.check) + parser.isSet(options.patch);
+    if (actions > 1)
+        return Refusal{QStringLiteral("One of --print, --patch and --check at a time."), Usage, true};
+    if (parser.isSet(options.print))
+        request.action = Request::Print;
+    else if (parser.isSet(options.check))
+        request.action = Request::Check;
+    else if (parser.isSet(options.patch))
+        request.action = Request::Patch;
+    else
+        request.action = Request::Save;
+    if ((request.json && request.action != Request::Print && request.action != Request::Check)
+        || (parser.isSet(options.hour) && request.action != Request::Check))
+        return Refusal{QStringLiteral("--json goes with --print or --check, --hour with --check."), Usage, true};
+    if (request.action == Request::Print && changes)
+        return Refusal{QStringLiteral("--print prints the image as it is: no --start or --money."), Usage, true};
+    if (request.action == Request::Patch && !changes)
+        return Refusal{QStringLiteral("--patch needs --start or --money: the change to write."), Usage, true};
+    if (parser.isSet(options.hour)) {
+        bool number = false;
+        request.hour = parser.value(options.hour).toInt(&number);
+        if (!number || request.hour < 0 || request.hour > 23)
+            return Refusal{QStringLiteral("--hour takes an hour from 0 to 23."), Usage, true};
+    }
+    if (parser.isSet(options.start)) {
+        auto start = startOf(parser.value(options.start), request.refused());
+        if (auto *refusal = std::get_if<Refusal>(&start))
+            return *refusal;
+        request.start = std::get<rom::StartLocation>(start);
+    }
+    if (parser.isSet(options.money)) {
+        auto money = moneyOf(parser.value(options.money), request.refused());
+        if (auto *refusal = std::get_if<Refusal>(&money))
+            return *refusal;
+        request.money = std::get<std::uint16_t>(money);
+    }
+    if (request.action == Request::Patch) {
+        request.patchPath = parser.value(options.patch);
+        if (auto refusal = refusedPatchName(request.patchPath))
+            return *refusal;
+    }
+    if (files.isEmpty())
+        return Refusal{QStringLiteral("Name the image to use."), Usage, true};
+    request.file = files.constFirst();
+    return request;
 }
 
 } // namespace
 
-Outcome run(const QStringList &arguments)
+Outcome run(const QStringList &arguments, const std::vector<std::string> &localArguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(PROJECT_DESCRIPTION "."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption printOption(QStringLiteral("print"), QStringLiteral("Print the image's start."));
-    const QCommandLineOption jsonOption(QStringLiteral("json"),
-                                        QStringLiteral("With --print: as one JSON object."));
-    const QCommandLineOption startOption(QStringLiteral("start"),
-                                         QStringLiteral("The start to save, patch or check."),
-                                         QStringLiteral("BANK,MAP,X,Y"));
-    const QCommandLineOption moneyOption(
-        QStringLiteral("money"),
-        QStringLiteral("The money to save, patch or check: a number, default or max."),
-        QStringLiteral("N|default|max"));
-    const QCommandLineOption patchOption(QStringLiteral("patch"),
-                                         QStringLiteral("Write the change as a patch, not into the image."),
-                                         QStringLiteral("OUT.ips|OUT.bps"));
-    const QCommandLineOption checkOption(QStringLiteral("check"),
-                                         QStringLiteral("Ask the game's word, unseen."));
-    const QCommandLineOption hourOption(
-        QStringLiteral("hour"), QStringLiteral("With --check: the hour, 0 to 23."), QStringLiteral("H"));
-    parser.addOptions(
-        {printOption, jsonOption, startOption, moneyOption, patchOption, checkOption, hourOption});
+    const Options options;
+    parser.addOptions({options.print, options.json, options.start, options.money, options.patch, options.check,
+                       options.hour});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The image to open, as Open ROM would."),
                                  QStringLiteral("[file]"));
     const auto usageError = [&](const QString &error) {
         say(stderr, error + QStringLiteral("\n\n") + parser.helpText() + kUses);
-        return Outcome{Usage, {}};
+        return Outcome{Usage, {}, {}};
     };
     if (!parser.parse(arguments))
         return usageError(parser.errorText());
-    if (parser.isSet(help)) {
+    // Qt's own options need a display: --help-all says what --help says.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText() + kUses), stdout);
-        return {Done, {}};
+        return {Done, {}, {}};
     }
     if (parser.isSet(version)) {
         say(stdout,
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
-        return {Done, {}};
+        return {Done, {}, {}};
     }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1)
         return usageError(QStringLiteral("Unexpected argument '%1': one file at most.").arg(files.at(1)));
+    // The window, with a file or none.
+    if (parser.optionNames().isEmpty())
+        return {std::nullopt, files.value(0), localFileOf(arguments, localArguments, files.value(0))};
 
-    Request request;
-    request.file = files.value(0);
-    request.json = parser.isSet(jsonOption);
-    if (parser.isSet(startOption))
-        request.start = parser.value(startOption);
-    if (parser.isSet(moneyOption))
-        request.money = parser.value(moneyOption);
-    request.patchPath = parser.value(patchOption);
-    const bool changes = request.start || request.money;
-    const int actions = parser.isSet(printOption) + parser.isSet(checkOption) + parser.isSet(patchOption);
-    if (parser.isSet(printOption))
-        request.action = Request::Print;
-    else if (parser.isSet(checkOption))
-        request.action = Request::Check;
-    else if (parser.isSet(patchOption))
-        request.action = Request::Patch;
-    else if (changes)
-        request.action = Request::Save;
-    else if (request.json || parser.isSet(hourOption))
-        return usageError(QStringLiteral("--json goes with --print, --hour with --check."));
-    else
-        return {std::nullopt, request.file};
-
-    if (actions > 1)
-        return usageError(QStringLiteral("One of --print, --patch and --check at a time."));
-    if ((request.json && request.action != Request::Print)
-        || (parser.isSet(hourOption) && request.action != Request::Check))
-        return usageError(QStringLiteral("--json goes with --print, --hour with --check."));
-    if (request.action == Request::Print && changes)
-        return usageError(QStringLiteral("--print prints the image as it is: no --start or --money."));
-    if (request.action == Request::Patch && !changes)
-        return usageError(QStringLiteral("--patch needs --start or --money: the change to write."));
-    if (parser.isSet(hourOption)) {
-        bool number = false;
-        request.hour = parser.value(hourOption).toInt(&number);
-        if (!number || request.hour < 0 || request.hour > 23)
-            return usageError(QStringLiteral("--hour takes an hour from 0 to 23."));
+    auto request = requestOf(parser, options, files);
+    if (const auto *refusal = std::get_if<Refusal>(&request)) {
+        if (refusal->usage)
+            return usageError(refusal->sentence);
+        say(stderr, refusal->sentence);
+        return {refusal->exitCode, {}, {}};
     }
-    if (request.file.isEmpty())
-        return usageError(QStringLiteral("Name the image to use."));
-    return {runOn(request), {}};
+    Request &asked = std::get<Request>(request);
+    asked.localFile = localFileOf(arguments, localArguments, asked.file);
+    return {runOn(asked), {}, {}};
 }
 
 } // namespace cli

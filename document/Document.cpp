@@ -16,20 +16,33 @@
 
 namespace {
 
-std::string localPath(const QString &path)
+// The largest map number of any group: of the image's own map table, or of the release's list where the table
+// cannot be read.
+unsigned lastMapOf(const maps::MapReader *maps, const maps::MapCatalogue &catalogue)
 {
-    return QFile::encodeName(path).toStdString();
+    int last = 0;
+    if (maps) {
+        for (int group = 1; group <= maps->groupCount(); ++group)
+            last = std::max(last, maps->mapCount(group));
+    } else {
+        for (const maps::MapInfo &map : catalogue.all())
+            last = std::max(last, map.number);
+    }
+    return static_cast<unsigned>(std::clamp(last, 1, static_cast<int>(fields::kLargestMapNumber)));
 }
 
 } // namespace
 
-Document::Opening Document::open(const QString &path)
+Document::Opening Document::open(const QString &path, std::string localPath)
 {
-    rom::ReadResult read = rom::readStartData(localPath(path));
+    if (localPath.empty())
+        localPath = QFile::encodeName(path).toStdString();
+    rom::ReadResult read = rom::readStartData(localPath);
     if (read.outcome != rom::Outcome::Ok)
         return {read.outcome, read.reason, std::nullopt};
     Document document;
     document.m_path = path;
+    document.m_localPath = std::move(localPath);
     document.m_kind = read.kind;
     document.m_fileSize = read.fileSize;
     document.m_identity = read.identity;
@@ -45,13 +58,15 @@ Document::Opening Document::open(const QString &path)
         document.m_maps = std::make_shared<const maps::MapReader>(std::move(maps.value()));
     else
         document.m_mapsFailure = QString::fromStdString(maps.error().reason);
+    if (read.kind == rom::RomKind::Crystal)
+        document.m_lastMap = lastMapOf(document.m_maps.get(), document.m_release->catalogue);
     return {rom::Outcome::Ok, {}, std::move(document)};
 }
 
 rom::WriteResult Document::save(const fields::StartValues &values)
 {
     rom::WriteResult written =
-        rom::writeStartData(localPath(m_path), values.location, values.amount, m_identity);
+        rom::writeStartData(m_localPath, values.location, values.amount, m_identity);
     if (written.identity)
         m_identity = written.identity;
     if (written.outcome == rom::Outcome::Ok)
@@ -68,6 +83,20 @@ std::vector<rom::StartLocation> Document::spawnPoints() const
     return points;
 }
 
+QString Document::shortImageWarning() const
+{
+    const auto bytes = m_image.all();
+    if (bytes.size() <= image::kRomSizeOffset || bytes[image::kRomSizeOffset] > image::kLargestRomSizeCode)
+        return {};
+    const std::uint64_t headerSize = image::kSmallestRom << bytes[image::kRomSizeOffset];
+    if (m_fileSize >= headerSize)
+        return {};
+    return QStringLiteral("The file is shorter than its cartridge header says: %1 of %2 bytes. It may have been "
+                          "cut short, as by a download that did not finish.")
+        .arg(m_fileSize)
+        .arg(headerSize);
+}
+
 std::optional<std::string> Document::cannotPatch() const
 {
     // Only the first bytes of a longer file are kept, and a patch describes the whole of it.
@@ -82,7 +111,8 @@ std::optional<std::string> Document::writePatch(const fields::StartValues &value
     if (const auto refused = cannotPatch())
         return refused;
     // Replacing the image with its own patch would lose the image.
-    if (QFileInfo(patchPath).canonicalFilePath() == QFileInfo(m_path).canonicalFilePath())
+    const QString image = QFileInfo(m_path).canonicalFilePath();
+    if (!image.isEmpty() && QFileInfo(patchPath).canonicalFilePath() == image)
         return "that is the image itself; a patch goes into a file of its own";
     const auto patch =
         rom::makePatch(format, m_image.all(), rom::startDataWrites(m_places, values.location, values.amount));
@@ -101,6 +131,9 @@ image::Result<doc::GameStart, std::string> Document::gameStart(const fields::Fie
                                                                maps::Player player,
                                                                const QString &stateFolder) const
 {
+    // Only the first bytes of a longer file are kept, and the game would be another.
+    if (m_image.size() > image::kLargestCartridge)
+        return std::string("the file is longer than any Game Boy Color cartridge");
     const fields::BoxValues values = fields::valuesOf(texts);
     auto copy =
         rom::playCopy(m_image.all(), {values.bank, values.number, values.x, values.y, values.money, hour});
@@ -114,7 +147,8 @@ image::Result<doc::GameStart, std::string> Document::gameStart(const fields::Fie
         start.prediction = {map->group,        map->number,
                             standing.x,        standing.y,
                             map->name,         true,
-                            start.copy.amount, doc::reachedNames(judged->value().walk, m_release->catalogue)};
+                            start.copy.amount, doc::reachedNames(judged->value().walk, m_release->catalogue),
+                            judged->value().frame.sceneOnArrival ? doc::kSceneOnArrival : QString()};
     }
     if (!stateFolder.isEmpty()) {
         if (!m_digest) {
@@ -150,11 +184,18 @@ QString failureMessage(const QString &action, const QString &path, const std::st
     return QStringLiteral("%1 %2\n\nReason: %3.").arg(action, path, QString::fromStdString(reason));
 }
 
-QString invalidValueMessage(fields::Field field)
+QString invalidValueMessage(fields::Field field, unsigned lastMap)
 {
     return QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing was saved.")
         .arg(fields::captionOf(field))
-        .arg(fields::ruleFor(field).upperLimit);
+        .arg(fields::ruleFor(field, lastMap).upperLimit);
+}
+
+QString noPlayProgramMessage(const QString &folder)
+{
+    return QStringLiteral("Play needs the play program verindel-play, which is missing from %1: install Verindel "
+                          "again, or build it with the emulator core (the package libmgba-dev).")
+        .arg(folder);
 }
 
 QString cannotBePlayedMessage(const std::string &reason)

@@ -19,8 +19,9 @@
 class Document {
 public:
     struct Opening;
-    // The image at path, as Open ROM reads it.
-    static Opening open(const QString &path);
+    // The image at path, as Open ROM reads it. localPath, where given, is the same name as the system gave
+    // it, which need not be valid text: the file is read and saved there.
+    static Opening open(const QString &path, std::string localPath = {});
 
     const QString &path() const { return m_path; }
     rom::RomKind kind() const { return m_kind; }
@@ -32,6 +33,11 @@ public:
     const std::shared_ptr<const maps::MapReader> &maps() const { return m_maps; }
     const QString &mapsFailure() const { return m_mapsFailure; }
     const image::ImageBytes &image() const { return m_image; }
+    // Where the file is shorter than its header says its cartridge is, as a download cut short leaves it: a
+    // sentence that says so; empty elsewhere.
+    QString shortImageWarning() const;
+    // The largest number the Map Number box takes for this image.
+    unsigned lastMap() const { return m_lastMap; }
     // Where flying and blacking out put the player, entry 0 the start as opened or last saved.
     std::vector<rom::StartLocation> spawnPoints() const;
     // Undo and Redo of the values given since the image was opened.
@@ -57,6 +63,7 @@ private:
     Document() = default;
 
     QString m_path;
+    std::string m_localPath;
     rom::RomKind m_kind = rom::RomKind::Gold;
     std::uint64_t m_fileSize = 0;
     fields::StartValues m_held;
@@ -66,6 +73,7 @@ private:
     const maps::Release *m_release = &maps::Release::goldSilver();
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
+    unsigned m_lastMap = fields::kGoldSilverLastMap;
     ValuesHistory m_history;
     // Of the image as opened, naming its kept states: worked out for the first game, not at opening.
     mutable std::optional<QString> m_digest;
@@ -85,10 +93,10 @@ inline const QString kSavedMessage = QStringLiteral("Changes were successfully m
 // "Could not save /path\n\nReason: ...".
 QString failureMessage(const QString &action, const QString &path, const std::string &reason);
 // A box that would not take its value, and its limits.
-QString invalidValueMessage(fields::Field field);
+QString invalidValueMessage(fields::Field field, unsigned lastMap);
 QString cannotBePlayedMessage(const std::string &reason);
-inline const QString kNoPlayProgram =
-    QStringLiteral("Play needs the emulator core: install the package libmgba-dev and build Verindel again.");
+// Where the play program, looked for in folder, is missing.
+QString noPlayProgramMessage(const QString &folder);
 // The time of day of an hour of the game's clock.
 maps::TimeOfDay timeOfDayAt(int hour);
 // The file a game's state from before the spawn is kept in: one for each image, hour and player, since the

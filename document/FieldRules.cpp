@@ -27,23 +27,23 @@ unsigned leadingNumber(const QString &text)
 
 } // namespace
 
-std::optional<unsigned> wholeNumber(Field field, const QString &text)
+std::optional<unsigned> wholeNumber(Field field, unsigned lastMap, const QString &text)
 {
     if (text.isEmpty() || !std::ranges::all_of(text, isDigit))
         return std::nullopt;
     const unsigned value = leadingNumber(text);
-    if (value > ruleFor(field).upperLimit)
+    if (value > ruleFor(field, lastMap).upperLimit)
         return std::nullopt;
     return value;
 }
 
-FieldRule ruleFor(Field field)
+FieldRule ruleFor(Field field, unsigned lastMap)
 {
     switch (field) {
     case Field::Bank:
         return {2, 26};
     case Field::Number:
-        return {2, 82};
+        return {static_cast<int>(QString::number(lastMap).size()), lastMap};
     case Field::X:
     case Field::Y:
         return {3, 255};
@@ -80,14 +80,14 @@ bool passesKeyFilter(QChar typed)
     return isBackspace(typed) || isDigit(typed);
 }
 
-bool typedCharacterFits(Field field, int textLength, int selectionLength)
+bool typedCharacterFits(Field field, unsigned lastMap, int textLength, int selectionLength)
 {
-    return textLength - selectionLength + 1 <= ruleFor(field).typedLength;
+    return textLength - selectionLength + 1 <= ruleFor(field, lastMap).typedLength;
 }
 
-std::optional<QString> limitedText(Field field, const QString &text)
+std::optional<QString> limitedText(Field field, unsigned lastMap, const QString &text)
 {
-    const unsigned limit = ruleFor(field).upperLimit;
+    const unsigned limit = ruleFor(field, lastMap).upperLimit;
     if (leadingNumber(text) <= limit)
         return std::nullopt;
     return QString::number(limit);
@@ -99,7 +99,7 @@ bool passesFillCheck(const FieldTexts &texts)
            && !texts.money.isEmpty();
 }
 
-std::variant<StartValues, Field> convert(const FieldTexts &texts)
+std::variant<StartValues, Field> convert(const FieldTexts &texts, unsigned lastMap)
 {
     const std::pair<Field, const QString &> order[] = {{Field::Bank, texts.bank},
                                                        {Field::Number, texts.number},
@@ -108,7 +108,7 @@ std::variant<StartValues, Field> convert(const FieldTexts &texts)
                                                        {Field::Money, texts.money}};
     unsigned values[5] = {};
     for (std::size_t i = 0; i < std::size(order); ++i) {
-        const auto value = wholeNumber(order[i].first, order[i].second);
+        const auto value = wholeNumber(order[i].first, lastMap, order[i].second);
         if (!value)
             return order[i].first;
         values[i] = *value;
@@ -123,10 +123,10 @@ std::variant<StartValues, Field> convert(const FieldTexts &texts)
 BoxValues valuesOf(const FieldTexts &texts)
 {
     const auto byte = [](Field field, const QString &text) -> std::optional<std::uint8_t> {
-        const auto value = wholeNumber(field, text);
+        const auto value = wholeNumber(field, kLargestMapNumber, text);
         return value ? std::optional(static_cast<std::uint8_t>(*value)) : std::nullopt;
     };
-    const auto money = wholeNumber(Field::Money, texts.money);
+    const auto money = wholeNumber(Field::Money, kLargestMapNumber, texts.money);
     return {byte(Field::Bank, texts.bank), byte(Field::Number, texts.number), byte(Field::X, texts.x),
             byte(Field::Y, texts.y),
             money ? std::optional(static_cast<std::uint16_t>(*money)) : std::nullopt};

@@ -19,7 +19,12 @@ struct FieldRule {
     unsigned upperLimit;
 };
 
-FieldRule ruleFor(Field field);
+// The Map Number box's limit: the last map of Gold's and Silver's groups, and of every release an image's map
+// table holds more of (Crystal's dungeons reach 91). No box ever takes a number a map byte cannot hold.
+inline constexpr unsigned kGoldSilverLastMap = 82;
+inline constexpr unsigned kLargestMapNumber = 255;
+
+FieldRule ruleFor(Field field, unsigned lastMap);
 QString captionOf(Field field);
 
 // Digits and Backspace pass; every other typed character, control characters included, is discarded.
@@ -28,10 +33,10 @@ bool isBackspace(QChar typed);
 
 // Whether a typed character may go in, once it replaces the selection. Binds typing only: text the
 // program puts in may be longer.
-bool typedCharacterFits(Field field, int textLength, int selectionLength);
+bool typedCharacterFits(Field field, unsigned lastMap, int textLength, int selectionLength);
 
 // The text a box must show instead of text, when the number its leading digits read is over the limit.
-std::optional<QString> limitedText(Field field, const QString &text);
+std::optional<QString> limitedText(Field field, unsigned lastMap, const QString &text);
 
 inline const QString kMoneyHint = QStringLiteral("[Enter amount here]");
 
@@ -50,7 +55,7 @@ inline const MoneyPreset kDefaultAmount{"3000", true, false};
 inline const MoneyPreset kMaximumAmount{"65535", false, true};
 
 // The value of a box whose text is a whole number within its limit; nothing for any other text.
-std::optional<unsigned> wholeNumber(Field field, const QString &text);
+std::optional<unsigned> wholeNumber(Field field, unsigned lastMap, const QString &text);
 
 struct FieldTexts {
     QString bank, number, x, y, money;
@@ -59,7 +64,8 @@ struct FieldTexts {
 
 bool passesFillCheck(const FieldTexts &texts);
 
-// What the boxes hold: each value where its text is a whole number within its limit, none elsewhere.
+// What the boxes hold: each value where its text is a whole number within its limit, none elsewhere. A map
+// number is read up to what a map byte holds: the box itself keeps to the image's limit.
 struct BoxValues {
     std::optional<std::uint8_t> bank, number, x, y;
     std::optional<std::uint16_t> money;
@@ -74,6 +80,6 @@ struct StartValues {
 };
 
 // The values to save, or the first field whose text is not a whole number within its limit.
-std::variant<StartValues, Field> convert(const FieldTexts &texts);
+std::variant<StartValues, Field> convert(const FieldTexts &texts, unsigned lastMap);
 
 } // namespace fields

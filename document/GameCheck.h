@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <optional>
 
 class QTimer;
 
@@ -22,8 +23,14 @@ public:
 
     // Its word said, the game waits for the next check for so long, then its program ends.
     static constexpr std::chrono::milliseconds kIdleEnd{30'000};
+    // A game that has given no word by then has stopped answering (stopped by the system or a debugger, its
+    // core frozen) and is ended: the intro and a scene on arrival at their longest, at the console's speed,
+    // which the game outruns, and a margin.
+    static constexpr std::chrono::milliseconds kDeadline{
+        static_cast<int>((play::kMostIntroFrames + play::kMostSceneFrames) / play::kFramesPerSecond * 1000)
+        + 30'000};
 
-    explicit GameCheck(QObject *parent = nullptr, std::chrono::milliseconds idleEnd = kIdleEnd);
+    explicit GameCheck(QObject *parent = nullptr, std::chrono::milliseconds deadline = kDeadline);
 
     // In place of the check under way.
     void start(const QString &program, doc::GameStart start, const QString &key = {});
@@ -31,6 +38,9 @@ public:
     void dropUnless(const QString &key = {});
     // What there is to say of it: under way, the game's word beside the prediction, or why there is none.
     const QString &sentence() const { return m_sentence; }
+    // What the game's word was judged against, and the word, once it is given.
+    const doc::Prediction &prediction() const { return m_start.prediction; }
+    const std::optional<doc::GameVerdict> &verdict() const { return m_verdict; }
     // Whether its word, said or to come, is of what key names.
     bool standsFor(const QString &key) const { return !m_sentence.isEmpty() && key == m_key; }
 
@@ -45,7 +55,9 @@ private:
 
     PlaySession *m_session;
     QTimer *m_idle;
+    QTimer *m_deadline;
     doc::GameStart m_start; // without the bytes, which are with the game
+    std::optional<doc::GameVerdict> m_verdict;
     QString m_sentence;
     QString m_key;
 };

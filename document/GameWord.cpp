@@ -168,6 +168,20 @@ QString checkSentence(const GameVerdict &verdict, const Prediction &prediction)
     return said + QLatin1Char(' ') + difference + QLatin1Char('.');
 }
 
+QString sceneSentence(const GameVerdict &verdict, const Prediction &prediction)
+{
+    const play::Arrival &arrival = verdict.arrival;
+    QString scene;
+    if (prediction.known && !samePlace(arrival, prediction))
+        scene = sameMap(arrival, prediction)
+                    ? QStringLiteral("A scene walked him to %1").arg(stepName({arrival.x, arrival.y}))
+                    : QStringLiteral("A scene took him to %1, %2")
+                          .arg(verdict.mapName, stepName({arrival.x, arrival.y}));
+    if (verdict.blocksChanged)
+        scene += scene.isEmpty() ? QStringLiteral("A scene changed the map") : QStringLiteral(" and changed the map");
+    return scene.isEmpty() ? scene : scene + QLatin1Char('.');
+}
+
 QString checkingSentence(int frames)
 {
     return QStringLiteral("Checking in the game… frame %1").arg(QLocale(QLocale::English).toString(frames));
@@ -203,6 +217,12 @@ QString undecidedSentence()
 {
     return QStringLiteral("The game has not given the player control within %1 frames.")
         .arg(QLocale(QLocale::English).toString(play::kMostSceneFrames));
+}
+
+QString noAnswerSentence(std::chrono::milliseconds deadline)
+{
+    return QStringLiteral("The game stopped answering: it gave no word within %1 seconds and was ended.")
+        .arg(std::chrono::duration_cast<std::chrono::seconds>(deadline).count());
 }
 
 QString wordMissingSentence()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,7 @@ struct Prediction {
     bool known = false;
     int money = 0;
     QStringList reaches;
+    QString scene; // what the first frame says of a scene on arrival; empty where none starts
 };
 
 // A game to start, and what its word is judged against: the prediction, the image's maps, the hour.
@@ -60,6 +62,9 @@ GameVerdict judgeArrival(const play::Arrival &arrival, const maps::MapReader *im
 QString arrivalSentence(const GameVerdict &verdict, const Prediction &prediction);
 // The game puts him where predicted, with the money predicted, and he reaches the maps predicted.
 bool agrees(const GameVerdict &verdict, const Prediction &prediction);
+// What a scene on arrival did by the game's word: moved the player, changed the map; empty where it did
+// neither.
+QString sceneSentence(const GameVerdict &verdict, const Prediction &prediction);
 // The game's word beside the prediction, for the windows that show the start: the game's first.
 QString checkSentence(const GameVerdict &verdict, const Prediction &prediction);
 
@@ -69,6 +74,8 @@ QString notReachedSentence(bool stillShown = false);
 QString frozenSentence();
 QString undecidedSentence();
 QString wordMissingSentence();
+// The game gave no word by the deadline and was ended.
+QString noAnswerSentence(std::chrono::milliseconds deadline);
 // Why a game ended that was not asked to.
 QString endingSentence(PlaySession::Ending ending, const QString &reason);
 

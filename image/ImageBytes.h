@@ -23,6 +23,11 @@ inline constexpr std::size_t kTagSize = 3;
 inline constexpr std::uint64_t kGameCodeOffset = 0x13F;
 inline constexpr std::size_t kGameCodeSize = 4;
 
+// The header's ROM size: 32 KiB doubled so many times.
+inline constexpr std::uint64_t kRomSizeOffset = 0x148;
+inline constexpr std::uint64_t kSmallestRom = 32 * 1024;
+inline constexpr std::uint8_t kLargestRomSizeCode = 8;
+
 // Larger than any Game Boy Color cartridge: a file this long is no image whose maps can be read.
 inline constexpr std::uint64_t kLargestCartridge = 8 * 1024 * 1024;
 

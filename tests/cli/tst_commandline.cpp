@@ -185,6 +185,7 @@ private slots:
         QTest::newRow("a patch of no change") << QStringList{"--patch", "out.ips"} << 2 << "--patch needs";
         QTest::newRow("an hour past 23") << QStringList{"--check", "--hour", "24"} << 2 << "--hour takes";
         QTest::newRow("print and check") << QStringList{"--print", "--check"} << 2 << "One of --print";
+        QTest::newRow("JSON without --print") << QStringList{"--json"} << 2 << "--json goes with --print";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'.";
     }
 

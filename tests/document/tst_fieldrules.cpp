@@ -55,7 +55,8 @@ private slots:
         QFETCH(int, textLength);
         QFETCH(int, selectionLength);
         QFETCH(bool, fits);
-        QCOMPARE(fields::typedCharacterFits(field, textLength, selectionLength), fits);
+        QCOMPARE(fields::typedCharacterFits(field, fields::kGoldSilverLastMap, textLength, selectionLength),
+                 fits);
     }
 
     // clang-format off
@@ -84,7 +85,40 @@ private slots:
         QFETCH(Field, field);
         QFETCH(QString, text);
         QFETCH(QString, shown);
-        QCOMPARE(fields::limitedText(field, text).value_or(text), shown);
+        QCOMPARE(fields::limitedText(field, fields::kGoldSilverLastMap, text).value_or(text), shown);
+    }
+
+    // The Map Number box follows the image's map table where it holds more than Gold's and Silver's 82 maps:
+    // Crystal's dungeons reach 91, a hack's table may reach further.
+    void mapNumberFollowsTheImagesTable_data()
+    {
+        QTest::addColumn<unsigned>("lastMap");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("converts");
+        QTest::addColumn<bool>("thirdDigitFits");
+        QTest::newRow("Gold, 88") << 82u << "88" << "82" << false << false;
+        QTest::newRow("Crystal, 88") << 91u << "88" << "88" << true << false;
+        QTest::newRow("Crystal, 91") << 91u << "91" << "91" << true << false;
+        QTest::newRow("Crystal, 92") << 91u << "92" << "91" << false << false;
+        QTest::newRow("a hack's 120, 115") << 120u << "115" << "115" << true << true;
+        QTest::newRow("a hack's 120, 121") << 120u << "121" << "120" << false << true;
+    }
+
+    void mapNumberFollowsTheImagesTable()
+    {
+        QFETCH(unsigned, lastMap);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(bool, converts);
+        QFETCH(bool, thirdDigitFits);
+        QCOMPARE(fields::limitedText(Field::Number, lastMap, text).value_or(text), shown);
+        const auto converted = fields::convert({"3", text, "19", "24", "3000"}, lastMap);
+        QCOMPARE(std::holds_alternative<fields::StartValues>(converted), converts);
+        if (converts)
+            QCOMPARE(std::get<fields::StartValues>(converted).location.number, text.toUInt());
+        QCOMPARE(fields::typedCharacterFits(Field::Number, lastMap, 2, 0), thirdDigitFits);
+        QCOMPARE(fields::valuesOf({"3", text, "19", "24", "3000"}).number, std::optional<std::uint8_t>(text.toUInt()));
     }
 
     void fillCheckTestsOnlyEmptiness()
@@ -105,7 +139,8 @@ private slots:
     void conversion()
     {
         const auto values =
-            std::get<fields::StartValues>(fields::convert({"026", "82", "255", "0", "65535"}));
+            std::get<fields::StartValues>(
+            fields::convert({"026", "82", "255", "0", "65535"}, fields::kGoldSilverLastMap));
         QVERIFY(values.location == (rom::StartLocation{26, 82, 255, 0}));
         QCOMPARE(values.amount, quint16(65535));
     }
@@ -127,7 +162,7 @@ private slots:
     {
         QFETCH(fields::FieldTexts, texts);
         QFETCH(Field, field);
-        const auto result = fields::convert(texts);
+        const auto result = fields::convert(texts, fields::kGoldSilverLastMap);
         QVERIFY(std::holds_alternative<Field>(result));
         QCOMPARE(std::get<Field>(result), field);
     }

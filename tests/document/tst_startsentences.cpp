@@ -148,7 +148,7 @@ private slots:
         QTest::addColumn<doc::GameVerdict>("verdict");
         QTest::addColumn<doc::Prediction>("prediction");
         QTest::addColumn<QString>("sentence");
-        const doc::Prediction elmsLab{24, 5, 4, 11, QStringLiteral("Elm's Lab"), true, 3000, {QStringLiteral("New Bark Town")}};
+        const doc::Prediction elmsLab{24, 5, 4, 11, QStringLiteral("Elm's Lab"), true, 3000, {QStringLiteral("New Bark Town")}, {}};
 
         QTest::newRow("as predicted") << verdictOf({24, 5, 4, 11, 3000}, {{24, 4}}) << elmsLab
             << "The game put the player on Elm's Lab, X 4, Y 11, with 3000 money, as predicted. From there he can "
@@ -189,7 +189,7 @@ private slots:
         QTest::addColumn<doc::Prediction>("prediction");
         QTest::addColumn<QString>("sentence");
         const doc::Prediction willsRoom{16, 3, 5, 17, QStringLiteral("Will's Room"), true, 3000,
-                                           {QStringLiteral("Route 23")}};
+                                           {QStringLiteral("Route 23")}, {}};
         doc::GameVerdict walled = verdictOf({16, 3, 5, 13, 3000}, {});
         walled.blocksChanged = true;
         QTest::newRow("a scene walls the way back") << walled << willsRoom
@@ -208,6 +208,9 @@ private slots:
                             "Only the game reaches New Bark Town.";
         QTest::newRow("agrees on the place, not the money") << verdictOf({16, 3, 5, 17, 2000}, {{16, 1}}) << willsRoom
             << "The game: he stands at X 5, Y 17, with 2000 money: he can walk away to Route 23. Predicted: he "
+               "stands at X 5, Y 17 with 3000 money and reaches Route 23.";
+        QTest::newRow("more money than predicted") << verdictOf({16, 3, 5, 17, 4000}, {{16, 1}}) << willsRoom
+            << "The game: he stands at X 5, Y 17, with 4000 money: he can walk away to Route 23. Predicted: he "
                "stands at X 5, Y 17 with 3000 money and reaches Route 23.";
         doc::GameVerdict above = verdictOf({16, 3, 5, 254, 3000}, {});
         above.onMap = false;

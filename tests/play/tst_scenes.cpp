@@ -21,6 +21,8 @@ Q_DECLARE_METATYPE(play::Player)
 namespace {
 
 constexpr int kGameTime = 20000; // ms
+// The play program keeps a state of the intro every so many frames; one that gives way keeps the last of them.
+constexpr int kKeptEvery = 32;
 
 // What a session heard of a game, in words.
 struct Heard {
@@ -289,13 +291,16 @@ private slots:
 
         PlaySession &after = replaced ? first : next;
         Heard &heardAfter = replaced ? heardFirst : heardNext;
+        // The game may run on a little before it hears the end; never less far than this.
+        const int reached = heardFirst.lastProgress;
         if (!replaced)
             first.stop();
         heardAfter.firstProgress = -1;
         after.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check, state);
 
         QTRY_VERIFY_WITH_TIMEOUT(heardAfter.firstProgress >= 0, kGameTime);
-        QVERIFY2(heardAfter.firstProgress >= 1000, qPrintable(QString::number(heardAfter.firstProgress)));
+        QVERIFY2(heardAfter.firstProgress > reached - kKeptEvery,
+                 qPrintable(QStringLiteral("%1 after %2").arg(heardAfter.firstProgress).arg(reached)));
         QCOMPARE(heardAfter.firstProgress, keptFrame(state));
     }
 

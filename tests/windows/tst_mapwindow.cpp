@@ -749,6 +749,29 @@ private slots:
         QCOMPARE(box("xPos")->text() + ',' + box("yPos")->text(), QStringLiteral("3,2"));
     }
 
+    // The focus leaving a box ends its run of typing: typing there again is the next step.
+    void typingAfterTheFocusCameBackIsAnotherStep()
+    {
+        open(mapImage());
+        QApplication::setActiveWindow(m_window.get());
+        QTRY_VERIFY(m_window->isActiveWindow());
+        box("xPos")->setFocus();
+        box("xPos")->selectAll();
+        QTest::keyClicks(box("xPos"), QStringLiteral("5"));
+        QTest::keyClick(box("xPos"), Qt::Key_Tab);
+        QVERIFY(!box("xPos")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QVERIFY(box("xPos")->hasFocus());
+        QTest::keyClick(box("xPos"), Qt::Key_End);
+        QTest::keyClicks(box("xPos"), QStringLiteral("1"));
+        QCOMPARE(box("xPos")->text(), QStringLiteral("51"));
+
+        item("mnuUndo")->trigger();
+        QCOMPARE(box("xPos")->text(), QStringLiteral("5"));
+        item("mnuUndo")->trigger();
+        QCOMPARE(box("xPos")->text(), QStringLiteral("3"));
+    }
+
     void undoesEachChangeAsOneStep()
     {
         open(mapImage());

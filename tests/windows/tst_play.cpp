@@ -42,6 +42,8 @@ QByteArray bytesOf(const synthetic::game::Bytes &image)
 }
 
 constexpr int kGameTime = 20000; // ms: the intro, then half a second standing still
+// The play program keeps a state of the intro every so many frames; one that gives way keeps the last of them.
+constexpr int kKeptEvery = 32;
 
 using standin::hexOf;
 
@@ -205,13 +207,18 @@ private slots:
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 
-    // Without the play program, Play says which package brings it.
+    // Without the play program, Play says that it is missing, where it was looked for, and which package
+    // brings what it is built with.
     void withoutThePlayProgramPlayNamesWhatToInstall()
     {
         m_desktop->playProgramPath.clear();
         openCartridge(synthetic::game::cartridge());
         QVERIFY(!item("mnuPlay")->isEnabled());
-        QVERIFY(item("mnuPlay")->toolTip().contains(QStringLiteral("libmgba-dev")));
+        const QString why = item("mnuPlay")->toolTip();
+        QVERIFY2(why.startsWith(QStringLiteral("Play needs the play program verindel-play, which is missing from %1:")
+                                    .arg(QCoreApplication::applicationDirPath())),
+                 qPrintable(why));
+        QVERIFY(why.contains(QStringLiteral("libmgba-dev")));
     }
 
     void aGameThatNeverReachesTheStartIsShownAsItRuns()
@@ -489,6 +496,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.constLast().constFirst().toInt() >= 500,
                                  kGameTime);
         QSignalSpy sentences(m_window->findChild<GameCheck *>(), &GameCheck::sentenceChanged);
+        // The preparation may run on a little before it hears the check; never less far than this.
+        const int reached = progress.constLast().constFirst().toInt();
 
         QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
 
@@ -497,7 +506,7 @@ private slots:
         QFile state(states.filePath(kept.constFirst()));
         QVERIFY(state.open(QIODevice::ReadOnly));
         const int frame = qFromLittleEndian<qint32>(state.read(4).constData());
-        QVERIFY2(frame >= 500, qPrintable(QString::number(frame)));
+        QVERIFY2(frame > reached - kKeptEvery, qPrintable(QStringLiteral("%1 after %2").arg(frame).arg(reached)));
         QTRY_VERIFY_WITH_TIMEOUT(sentences.size() >= 2, kGameTime);
         QCOMPARE(
             sentences.at(1).constFirst().toString(),

@@ -45,9 +45,9 @@ void FileCommands::openNewRom()
     open(false);
 }
 
-void FileCommands::openFile(const QString &path)
+void FileCommands::openFile(const QString &path, const std::string &localPath)
 {
-    load(QFileInfo(path).absoluteFilePath(), !m_document);
+    load(QFileInfo(path).absoluteFilePath(), !m_document, localPath);
 }
 
 void FileCommands::open(bool firstLoad)
@@ -57,9 +57,9 @@ void FileCommands::open(bool firstLoad)
         load(path, firstLoad);
 }
 
-void FileCommands::load(const QString &path, bool firstLoad)
+void FileCommands::load(const QString &path, bool firstLoad, const std::string &localPath)
 {
-    Document::Opening opening = Document::open(path);
+    Document::Opening opening = Document::open(path, localPath);
     switch (opening.outcome) {
     case rom::Outcome::Unsupported:
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, kUnsupportedMessage);
@@ -82,6 +82,8 @@ void FileCommands::load(const QString &path, bool firstLoad)
     m_view.showMaps(*m_document);
     m_view.showLocation(m_document->held().location);
     m_view.showKind(m_document->kind());
+    if (const QString warning = m_document->shortImageWarning(); !warning.isEmpty())
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, warning);
 }
 
 std::optional<fields::StartValues> FileCommands::valuesToWrite()
@@ -91,9 +93,10 @@ std::optional<fields::StartValues> FileCommands::valuesToWrite()
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, kFillMessage);
         return std::nullopt;
     }
-    const auto converted = fields::convert(texts);
+    const auto converted = fields::convert(texts, m_document->lastMap());
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
-        m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, doc::invalidValueMessage(*invalid));
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::None,
+                              doc::invalidValueMessage(*invalid, m_document->lastMap()));
         return std::nullopt;
     }
     return std::get<fields::StartValues>(converted);

@@ -19,8 +19,9 @@ public:
 
     void openRom();
     void openNewRom();
-    // Opens the image at path as Open ROM does, or as Open New ROM once an image is loaded.
-    void openFile(const QString &path);
+    // Opens the image at path as Open ROM does, or as Open New ROM once an image is loaded. localPath, where
+    // given, is its name as the system gave it, which need not be valid text.
+    void openFile(const QString &path, const std::string &localPath = {});
     void saveRom();
     // Writes what Save ROM would change, against the image as it was opened, as a patch file of its own.
     void savePatch();
@@ -31,7 +32,7 @@ public:
 
 private:
     void open(bool firstLoad);
-    void load(const QString &path, bool firstLoad);
+    void load(const QString &path, bool firstLoad, const std::string &localPath = {});
     // The values the boxes hold; none, after saying why, where they cannot be written.
     std::optional<fields::StartValues> valuesToWrite();
 

@@ -117,9 +117,9 @@ void frmMain::bindFieldRules()
     });
 }
 
-void frmMain::openFile(const QString &path)
+void frmMain::openFile(const QString &path, const std::string &localPath)
 {
-    m_fileCommands.openFile(path);
+    m_fileCommands.openFile(path, localPath);
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
@@ -290,13 +290,14 @@ bool frmMain::discardsKey(const Box &box, const QKeyEvent &event) const
         return true;
     if (fields::isBackspace(typed.front()))
         return false;
-    return !fields::typedCharacterFits(box.field, box.edit->text().size(), box.edit->selectedText().size());
+    return !fields::typedCharacterFits(box.field, lastMap(), box.edit->text().size(),
+                                       box.edit->selectedText().size());
 }
 
 // Runs on every change, the program's own included; its replacement passes through here again.
 void frmMain::applyLimit(const Box &box)
 {
-    if (const auto limited = fields::limitedText(box.field, box.edit->text())) {
+    if (const auto limited = fields::limitedText(box.field, lastMap(), box.edit->text())) {
         box.edit->setText(*limited);
         box.edit->setCursorPosition(limited->size());
     }
@@ -329,6 +330,12 @@ const maps::Release &frmMain::release() const
 {
     const Document *document = m_fileCommands.document();
     return document ? document->release() : maps::Release::goldSilver();
+}
+
+unsigned frmMain::lastMap() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->lastMap() : fields::kGoldSilverLastMap;
 }
 
 // The Map window's hour, or the one the intro offers.

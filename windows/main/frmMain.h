@@ -40,7 +40,7 @@ public:
     explicit frmMain(Desktop &desktop);
 
     // An image named when the program starts, opened as File › Open ROM would.
-    void openFile(const QString &path);
+    void openFile(const QString &path, const std::string &localPath = {});
 
     void enterRomLoaded() override;
 
@@ -86,6 +86,7 @@ private:
     // The loaded image's maps (none before a load or where they cannot be read) and release.
     const maps::MapReader *maps() const;
     const maps::Release &release() const;
+    unsigned lastMap() const;
     maps::TimeOfDay timeOfDay() const;
     void showGameWord(const QString &word);
     QRect locationBoxesFrame() const;

@@ -8,6 +8,7 @@
 #include "TownMapWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -20,7 +21,8 @@ void frmMain::showPlayable()
     const fields::FieldTexts texts = fieldTexts();
     const bool installed = !m_desktop.playProgram().isEmpty();
     const bool start = m_fileCommands.document() && fields::valuesOf(texts).holdLocation();
-    const QString why = installed ? QString() : doc::kNoPlayProgram;
+    const QString why =
+        installed ? QString() : doc::noPlayProgramMessage(QCoreApplication::applicationDirPath());
     for (QAction *item : {mnuPlay, mnuCheck}) {
         item->setEnabled(installed && start);
         item->setToolTip(why);
