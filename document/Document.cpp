@@ -17,10 +17,10 @@
 namespace {
 
 // The largest map number of any group: of the image's own map table, or of the release's list where the table
-// cannot be read.
+// cannot be read; never below Gold's and Silver's.
 unsigned lastMapOf(const maps::MapReader *maps, const maps::MapCatalogue &catalogue)
 {
-    int last = 0;
+    int last = static_cast<int>(fields::kGoldSilverLastMap);
     if (maps) {
         for (int group = 1; group <= maps->groupCount(); ++group)
             last = std::max(last, maps->mapCount(group));
@@ -28,7 +28,7 @@ unsigned lastMapOf(const maps::MapReader *maps, const maps::MapCatalogue &catalo
         for (const maps::MapInfo &map : catalogue.all())
             last = std::max(last, map.number);
     }
-    return static_cast<unsigned>(std::clamp(last, 1, static_cast<int>(fields::kLargestMapNumber)));
+    return static_cast<unsigned>(std::min(last, static_cast<int>(fields::kLargestMapNumber)));
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 #include "SyntheticImage.h"
 #include "SyntheticMaps.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace synthetic;
 
@@ -55,16 +58,25 @@ private:
         return path;
     }
 
-    // Without a display, without a platform plugin chosen: nothing may need one.
-    Ran run(const QStringList &arguments)
+    // Without a display, without a platform plugin chosen: nothing may need one. Through a shell, from the
+    // test's folder, each argument is expanded as a shell expands a double-quoted word.
+    Ran run(const QStringList &arguments, bool throughShell = false)
     {
         QProcess program;
+        if (throughShell)
+            program.setWorkingDirectory(m_dir.path());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             environment.remove(QString::fromLatin1(name));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(VERINDEL_PROGRAM), arguments);
+        if (throughShell)
+            program.start(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("exec \"$0\" \"%1\"").arg(arguments.join(QStringLiteral("\" \""))),
+                           QStringLiteral(VERINDEL_PROGRAM)});
+        else
+            program.start(QStringLiteral(VERINDEL_PROGRAM), arguments);
         if (!program.waitForFinished(60000))
             return {};
         return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
@@ -88,6 +100,7 @@ private slots:
         QCOMPARE(text.err, QString());
         QCOMPARE(json.exitCode, 0);
         const QJsonObject printed = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(printed.value(QStringLiteral("file")).toString(), path);
         QCOMPARE(printed.value(QStringLiteral("release")).toString(), QStringLiteral("Gold ROM"));
         const QJsonObject start = printed.value(QStringLiteral("start")).toObject();
         QCOMPARE(start.value(QStringLiteral("bank")).toInt(), 1);
@@ -186,6 +199,15 @@ private slots:
         QTest::newRow("an hour past 23") << QStringList{"--check", "--hour", "24"} << 2 << "--hour takes";
         QTest::newRow("print and check") << QStringList{"--print", "--check"} << 2 << "One of --print";
         QTest::newRow("JSON without --print") << QStringList{"--json"} << 2 << "--json goes with --print";
+        // A check refuses every value a save refuses, with the same sentence, and runs no game.
+        QTest::newRow("a check of money over the limit")
+            << QStringList{"--check", "--money", "70000"} << 2 << "Amount of Money must be a whole number from 0 to 65535.";
+        QTest::newRow("a check of a bank past a byte")
+            << QStringList{"--check", "--start", "300,1,1,1"} << 2 << "Map Bank must be a whole number from 0 to 26.";
+        QTest::newRow("a check of letters")
+            << QStringList{"--check", "--start", "a,b,c,d"} << 2 << "Map Bank must be a whole number";
+        QTest::newRow("a check of a map past Gold's last")
+            << QStringList{"--check", "--start", "3,88,1,1"} << 2 << "Map Number must be a whole number from 0 to 82.";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'.";
     }
 
@@ -207,27 +229,153 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("out.ips"))));
     }
 
+    // Every option and value is checked before any file is opened: the same answer whether the file is there
+    // or not. A check that cannot be made answers 2, as cmp and diff do.
+    void checksTheOptionsBeforeOpeningAnything_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("three numbers") << QStringList{"--start", "1,2"} << 2 << "--start takes BANK,MAP,X,Y";
+        QTest::newRow("money over the limit") << QStringList{"--money", "70000"} << 1 << "Amount of Money must be";
+        QTest::newRow("a check of money over the limit") << QStringList{"--check", "--money", "70000"} << 2
+                                                         << "Amount of Money must be";
+        QTest::newRow("a patch of another kind") << QStringList{"--money", "1", "--patch", "out.txt"} << 1
+                                                 << "Could not save the patch to out.txt";
+    }
+
+    void checksTheOptionsBeforeOpeningAnything()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, reason);
+        const QString missing = m_dir.filePath(QStringLiteral("missing.gbc"));
+        const QString path = imageFile(usImage("GLD", {24, 7, 3, 3}));
+        const QByteArray before = readFile(path);
+        QDir::setCurrent(m_dir.path());
+
+        for (const QString &file : {missing, path}) {
+            const Ran ran = run(arguments + QStringList{file});
+            QCOMPARE(ran.exitCode, exitCode);
+            QVERIFY2(ran.err.contains(reason), qPrintable(ran.err));
+        }
+        QCOMPARE(readFile(path), before);
+    }
+
     void refusesAnImageItCannotUse_data()
     {
         QTest::addColumn<QByteArray>("image");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("unsupported") << randomImage("ABC") << "You are using a ROM that is unsupported";
-        QTest::newRow("missing") << QByteArray() << "Could not load";
+        const QStringList save{"--money", "1"}, check{"--check"};
+        QByteArray longer = usImage("GLD", {24, 7, 3, 3});
+        longer.resize(8 * 1024 * 1024 + 1);
+        QTest::newRow("unsupported") << randomImage("ABC") << save << 1 << "You are using a ROM that is unsupported";
+        QTest::newRow("missing") << QByteArray() << save << 1 << "Could not load";
+        QTest::newRow("a check of a missing file") << QByteArray() << check << 2 << "Could not load";
+        QTest::newRow("a check of an unsupported one") << randomImage("ABC") << check << 2
+                                                       << "You are using a ROM that is unsupported";
+        QTest::newRow("a check of a file longer than any cartridge")
+            << longer << check << 2
+            << "This image cannot be played: the file is longer than any Game Boy Color cartridge.";
     }
 
     void refusesAnImageItCannotUse()
     {
         QFETCH(QByteArray, image);
+        QFETCH(QStringList, options);
+        QFETCH(int, exitCode);
         QFETCH(QString, reason);
         const QString path =
             image.isEmpty() ? m_dir.filePath(QStringLiteral("missing.gbc")) : imageFile(image);
 
-        const Ran ran = run({QStringLiteral("--money"), QStringLiteral("1"), path});
+        const Ran ran = run(options + QStringList{path});
 
-        QCOMPARE(ran.exitCode, 1);
+        QCOMPARE(ran.exitCode, exitCode);
         QVERIFY2(ran.err.startsWith(reason), qPrintable(ran.err));
+        QCOMPARE(ran.out, QString());
         if (!image.isEmpty())
             QCOMPARE(readFile(path), image);
+    }
+
+    // A file shorter than its header's cartridge, as a download cut short leaves it, opens with a warning.
+    void saysWhenTheFileIsShorterThanItsHeaderSays()
+    {
+        const synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
+        QByteArray image(reinterpret_cast<const char *>(bytes.data()), 1024 * 1024);
+        image[0x148] = 0x06; // 2 MiB
+        putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 2});
+        const QString path = imageFile(image);
+
+        const Ran ran = run({QStringLiteral("--print"), path});
+
+        QCOMPARE(ran.exitCode, 0);
+        QCOMPARE(ran.err, QStringLiteral("The file is shorter than its cartridge header says: 1048576 of 2097152 "
+                                         "bytes. It may have been cut short, as by a download that did not "
+                                         "finish.\n"));
+        QVERIFY(ran.out.startsWith(QStringLiteral("release: Gold ROM\nbank: 1\n")));
+    }
+
+    // Crystal's dungeon group holds 91 maps: a start past Gold's and Silver's 82 is saved there; Gold stops at 82.
+    void mapNumbersFollowTheImagesTable()
+    {
+        synthetic::maps::Bytes bytes =
+            synthetic::maps::asCrystal(synthetic::maps::withCrystalDungeons(synthetic::maps::mapImage()));
+        QByteArray crystal(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        start::putCrystalLayout(crystal, {1, 1, 3, 2});
+        const QString crystalPath = imageFile(crystal, QStringLiteral("crystal.gbc"));
+        const QString goldPath = imageFile(usImage("GLD", {24, 7, 3, 3}));
+        const QByteArray gold = readFile(goldPath);
+        const QStringList options{QStringLiteral("--start"), QStringLiteral("3,88,2,2")};
+
+        const Ran onCrystal = run(options + QStringList{crystalPath});
+        const Ran onGold = run(options + QStringList{goldPath});
+
+        QCOMPARE(onCrystal.exitCode, 0);
+        QCOMPARE(differences(crystal, readFile(crystalPath)),
+                 (QList<qsizetype>{kCrystalLocation, kCrystalLocation + 1, kCrystalLocation + 2}));
+        QCOMPARE(readFile(crystalPath).mid(kCrystalLocation, 4), QByteArray("\x03\x58\x02\x02", 4));
+        QCOMPARE(onGold.exitCode, 1);
+        QVERIFY2(onGold.err.startsWith(QStringLiteral("Map Number must be a whole number from 0 to 82.")),
+                 qPrintable(onGold.err));
+        QCOMPARE(readFile(goldPath), gold);
+    }
+
+    // A name that is not valid text, common in old archives, is kept as the system gave it.
+    void opensAFileWhoseNameIsNotText()
+    {
+        const QByteArray image = usImage("GLD", {24, 7, 3, 3});
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xE9.gbc";
+        std::FILE *file = std::fopen(name.constData(), "wb");
+        QVERIFY(file);
+        QCOMPARE(std::fwrite(image.constData(), 1, static_cast<std::size_t>(image.size()), file),
+                 static_cast<std::size_t>(image.size()));
+        QCOMPARE(std::fclose(file), 0);
+
+        // A shell hands the program the name's bytes, as a terminal does.
+        const Ran ran = run({QStringLiteral("--money"), QStringLiteral("1234"),
+                             QStringLiteral("$(printf 'caf\\351.gbc')")}, true);
+
+        QCOMPARE(ran.exitCode, 0);
+        file = std::fopen(name.constData(), "rb");
+        QVERIFY(file);
+        QByteArray after(image.size(), '\0');
+        QCOMPARE(std::fread(after.data(), 1, static_cast<std::size_t>(after.size()), file),
+                 static_cast<std::size_t>(after.size()));
+        std::fclose(file);
+        QCOMPARE(differences(image, after), (QList<qsizetype>{kUsMoneyHigh, kUsMoneyLow}));
+    }
+
+    // Qt's --help-all would need a display: it says what --help says.
+    void helpAllIsHelp()
+    {
+        const Ran help = run({QStringLiteral("--help")});
+        const Ran helpAll = run({QStringLiteral("--help-all")});
+
+        QCOMPARE(helpAll.exitCode, 0);
+        QCOMPARE(helpAll.out, help.out);
+        QVERIFY(help.out.contains(QStringLiteral("For --check, as cmp and diff: 0 the game agrees, 1 it disagrees")));
     }
 
     // The game's word through the real play program on the synthetic cartridge: it agrees (0), it does not
@@ -256,6 +404,51 @@ private slots:
         QCOMPARE(ran.exitCode, exitCode);
         QVERIFY2((exitCode == 3 ? ran.err : ran.out).contains(said), qPrintable(ran.out + ran.err));
         QCOMPARE(readFile(path), before);
+    }
+
+    // The same word as one JSON object: the game's and the predicted place, money and maps reached, and
+    // "agrees" null where the game gives no word.
+    void checksInTheGameAsJson_data() { checksInTheGame_data(); }
+
+    void checksInTheGameAsJson()
+    {
+        QFETCH(int, scene);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        const QString path = imageFile(bytesOf(game::cartridge(static_cast<game::Scene>(scene))));
+
+        const Ran ran = run({QStringLiteral("--check"), QStringLiteral("--json"), path});
+
+        QCOMPARE(ran.exitCode, exitCode);
+        QJsonParseError error;
+        const QJsonObject word = QJsonDocument::fromJson(ran.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(word.value(QStringLiteral("file")).toString(), path);
+        QVERIFY2(word.value(QStringLiteral("sentence")).toString().contains(said), qPrintable(ran.out));
+        const QJsonObject predicted = word.value(QStringLiteral("prediction")).toObject();
+        QCOMPARE(predicted.value(QStringLiteral("place")).toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Olivine Pokecenter 1F"));
+        QCOMPARE(predicted.value(QStringLiteral("money")).toInt(), 3000);
+        if (exitCode == 3) {
+            QCOMPARE(word.value(QStringLiteral("agrees")), QJsonValue());
+            QVERIFY2(word.value(QStringLiteral("reason")).toString().contains(said), qPrintable(ran.out));
+            return;
+        }
+        QCOMPARE(word.value(QStringLiteral("agrees")), QJsonValue(exitCode == 0));
+        const QJsonObject game = word.value(QStringLiteral("game")).toObject();
+        const QJsonObject place = game.value(QStringLiteral("place")).toObject();
+        QCOMPARE(place.value(QStringLiteral("bank")).toInt(), 1);
+        QCOMPARE(place.value(QStringLiteral("map")).toInt(), 1);
+        QCOMPARE(game.value(QStringLiteral("money")).toInt(), exitCode == 0 ? 3000 : 952); // the scene pays him
+        QCOMPARE(predicted.value(QStringLiteral("reached")).toArray(), QJsonArray{QStringLiteral("Olivine Gym")});
+        QCOMPARE(game.value(QStringLiteral("scene")).isNull(), exitCode == 0);
+        if (exitCode == 0) {
+            QCOMPARE(place, predicted.value(QStringLiteral("place")).toObject());
+            QCOMPARE(game.value(QStringLiteral("reached")).toArray(), predicted.value(QStringLiteral("reached")).toArray());
+        } else {
+            QVERIFY2(game.value(QStringLiteral("scene")).toString().startsWith(QStringLiteral("A scene walked him to")),
+                     qPrintable(ran.out));
+        }
     }
 
     // Said before any game starts, so nothing may wait for one.

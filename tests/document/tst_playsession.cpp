@@ -1,7 +1,9 @@
+#include "GameCheck.h"
 #include "PlaySession.h"
 #include "StandInPlayer.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +217,31 @@ private slots:
         QVERIFY(::kill(pid, 0) != 0);
         QCoreApplication::processEvents();
         QVERIFY(listener.heard.isEmpty());
+    }
+
+    // A check whose game stops answering (stopped by the system, a debugger, a frozen core) ends at its
+    // deadline with a word of its own, and its program is ended.
+    void aCheckWhoseGameStopsAnsweringEndsAtItsDeadline()
+    {
+        using namespace std::chrono_literals;
+        GameCheck check(nullptr, 2s);
+        QSignalSpy finished(&check, &GameCheck::finished);
+        doc::GameStart start;
+        start.copy = smallCopy();
+        start.copy.memory = rom::GameMemory{};
+        qputenv("VERINDEL_STANDIN_SCRIPT", "hang");
+
+        check.start(QStringLiteral(VERINDEL_STANDIN_PLAYER), std::move(start));
+        auto *process = check.findChild<QProcess *>();
+        QVERIFY(process);
+        QTRY_VERIFY(process->processId() > 0);
+        const auto pid = static_cast<pid_t>(process->processId());
+
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.constFirst().constFirst().value<GameCheck::Outcome>(), GameCheck::Outcome::NoWord);
+        QCOMPARE(check.sentence(), QStringLiteral("The game stopped answering: it gave no word within 2 seconds "
+                                                  "and was ended."));
+        QVERIFY(::kill(pid, 0) != 0);
     }
 
     // What the editor sends reaches the program as the format frames it.

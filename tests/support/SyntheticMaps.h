@@ -491,6 +491,28 @@ inline Bytes japaneseMapImage()
     return image;
 }
 
+// Group 3 holding as many maps as Crystal's dungeons, past Gold's and Silver's 82, each a copy of map 1/1;
+// every group's headers move to where there is room for them, groups 1 and 3 in order.
+inline constexpr At kManyHeaders{0x03, 0x7000};
+inline constexpr int kCrystalDungeonMaps = 91;
+
+inline Bytes withCrystalDungeons(Bytes image)
+{
+    using namespace layout;
+    const std::size_t header = kHeaders.offset(), moved = kManyHeaders.offset();
+    std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(header), 2 * kHeaderSize,
+                image.begin() + static_cast<std::ptrdiff_t>(moved));
+    const auto groupStart = static_cast<std::uint16_t>(kManyHeaders.address + 2 * kHeaderSize);
+    for (int map = 0; map < kCrystalDungeonMaps; ++map)
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(header), kHeaderSize,
+                    image.begin() + static_cast<std::ptrdiff_t>(moved + (2 + map) * kHeaderSize));
+    const auto after = static_cast<std::uint16_t>(groupStart + kCrystalDungeonMaps * kHeaderSize);
+    for (int group = 1; group <= kGroupCount; ++group)
+        putWord(image, kGroupPointers.offset() + 2 * (group - 1),
+                group == 1 ? kManyHeaders.address : group <= 3 ? groupStart : after);
+    return image;
+}
+
 // The maps of a synthetic image as Crystal keeps them: its forms of six codes, tileset 1 with tiles in the second video bank
 // (block kSecondBankBlock, map 1/1's last, shows tile 0x81 of the second bank, all colour 3 in palette 5) and
 // colours of its own (kSpecialColours in palettes 0-7, then kSpecialThree in palette 3) except in environment

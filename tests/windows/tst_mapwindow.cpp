@@ -243,6 +243,50 @@ private slots:
                                 "reaches: Olivine Gym."));
     }
 
+    // Crystal's dungeon group holds 91 maps: the numbers past Gold's and Silver's 82 can be typed and picked
+    // by name, and the boxes hold the map chosen; Gold's boxes stop at 82 whatever its table holds.
+    void mapNumbersFollowTheImagesTable_data()
+    {
+        QTest::addColumn<bool>("crystal");
+        QTest::addColumn<QString>("shown88");
+        QTest::addColumn<QString>("shown92");
+        QTest::newRow("Crystal") << true << "88" << "91";
+        QTest::newRow("Gold") << false << "82" << "82";
+    }
+
+    void mapNumbersFollowTheImagesTable()
+    {
+        QFETCH(bool, crystal);
+        QFETCH(QString, shown88);
+        QFETCH(QString, shown92);
+        synthetic::maps::Bytes bytes = synthetic::maps::withCrystalDungeons(synthetic::maps::mapImage());
+        if (crystal)
+            bytes = synthetic::maps::asCrystal(bytes);
+        QByteArray image(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        if (crystal)
+            synthetic::start::putCrystalLayout(image, {1, 1, 3, 2});
+        else
+            synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 2});
+        open(image);
+
+        typeInto("mBank", QStringLiteral("3"));
+        typeInto("mNum", QStringLiteral("88"));
+        QCOMPARE(box("mNum")->text(), shown88);
+        typeInto("mNum", QStringLiteral("92"));
+        QCOMPARE(box("mNum")->text(), shown92);
+        if (!crystal)
+            return;
+        typeInto("mBank", QStringLiteral("1"));
+        typeInto("mNum", QStringLiteral("1"));
+        item("mnuMap")->trigger();
+        auto *picker = control<QComboBox>("mapPicker", mapWindow());
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("Rock Tunnel B1F"));
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+        QCOMPARE(box("mBank")->text() + '/' + box("mNum")->text(), QStringLiteral("3/88"));
+        QVERIFY2(status().startsWith(QStringLiteral("Rock Tunnel B1F")), qPrintable(status()));
+    }
+
     // The main window's location boxes stay free to type in, and the start is in sight, far from the corner.
     void opensBesideTheMainWindowWithTheStartInView()
     {
