@@ -100,11 +100,9 @@ std::variant<std::uint16_t, Refusal> moneyOf(const QString &text, int refused)
 
 std::optional<Refusal> refusedPatchName(const QString &patchPath)
 {
-    const QString suffix = QFileInfo(patchPath).suffix().toLower();
-    if (suffix == QLatin1String("ips") || suffix == QLatin1String("bps"))
+    if (doc::patchFormatOfName(patchPath))
         return std::nullopt;
-    return Refusal{doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath,
-                                       "a patch's name ends in .ips or .bps"),
+    return Refusal{doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, doc::kPatchNameRule),
                    Refused, false};
 }
 
@@ -202,9 +200,7 @@ int patch(const Document &document, const fields::StartValues &values, const QSt
             doc::failureMessage(QStringLiteral("Could not make a patch of"), document.path(), *refused));
         return Refused;
     }
-    const auto format = QFileInfo(patchPath).suffix().toLower() == QLatin1String("ips") ? rom::PatchFormat::Ips
-                                                                                        : rom::PatchFormat::Bps;
-    if (const auto refused = document.writePatch(values, format, patchPath)) {
+    if (const auto refused = document.writePatch(values, *doc::patchFormatOfName(patchPath), patchPath)) {
         say(stderr, doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, *refused));
         return Refused;
     }

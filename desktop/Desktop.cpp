@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 const QString kAllFilesPattern = QStringLiteral("(*.*)");
@@ -52,21 +54,38 @@ Desktop::SaveChoice SystemDesktop::saveFileName(QWidget *parent, const QString &
         dialog.setDirectory(QFileInfo(proposed).absolutePath());
         dialog.selectFile(QFileInfo(proposed).fileName());
     }
-    // The suffix goes on before the dialog asks whether to replace a file of that name; a name that has
-    // another filter's suffix takes this one's.
-    const auto takeSuffixOf = [&dialog](const QString &filter) {
-        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
-        const QString suffix = pattern.match(filter).captured(1);
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    const auto suffixOf = [](const QString &filter) { return pattern.match(filter).captured(1); };
+    // Choosing another filter gives a name with the one before's suffix this one's.
+    const auto takeSuffixOf = [&dialog, &suffixOf](const QString &filter) {
         const QFileInfo named(dialog.selectedFiles().value(0));
         if (!dialog.defaultSuffix().isEmpty() && named.suffix() == dialog.defaultSuffix())
-            dialog.selectFile(named.completeBaseName() + QLatin1Char('.') + suffix);
-        dialog.setDefaultSuffix(suffix);
+            dialog.selectFile(named.completeBaseName() + QLatin1Char('.') + suffixOf(filter));
+        dialog.setDefaultSuffix(suffixOf(filter));
     };
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, takeSuffixOf);
     takeSuffixOf(dialog.selectedNameFilter());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return {dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+    // The dialog would ask about replacing the name as typed, another cartridge image's among them; the
+    // question is asked here, of the name with its suffix.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        QString path = dialog.selectedFiles().constFirst();
+        const QString suffix = QFileInfo(path).suffix();
+        const bool filtersSuffix = std::ranges::any_of(dialog.nameFilters(), [&](const QString &filter) {
+            return suffix.compare(suffixOf(filter), Qt::CaseInsensitive) == 0;
+        });
+        if (!filtersSuffix)
+            path += QLatin1Char('.') + suffixOf(dialog.selectedNameFilter());
+        if (!QFileInfo::exists(path)
+            || QMessageBox::question(&dialog, title,
+                                     QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                         .arg(QFileInfo(path).fileName()))
+                   == QMessageBox::Yes)
+            return {path, dialog.selectedNameFilter()};
+        dialog.selectFile(QFileInfo(path).fileName());
+    }
 }
 
 void SystemDesktop::showMessage(QWidget *parent, Icon icon, const QString &text)

@@ -15,8 +15,9 @@ public:
     // A full path, or an empty one when nothing was chosen.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
     // Where to write a new file, and which of the filters (";;" apart) was chosen; an empty path when nothing
-    // was chosen. It opens on the proposed path, where there is one; a name given without a suffix gets the
-    // chosen filter's, and choosing another filter gives the name its suffix.
+    // was chosen. It opens on the proposed path, where there is one; a name whose suffix is none of the
+    // filters' gets the chosen filter's before the question whether to replace a file of that name, and
+    // choosing another filter gives the name its suffix.
     struct SaveChoice {
         QString path;
         QString filter;

@@ -203,6 +203,16 @@ QString cannotBePlayedMessage(const std::string &reason)
     return QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(reason));
 }
 
+std::optional<rom::PatchFormat> patchFormatOfName(const QString &patchPath)
+{
+    const QString suffix = QFileInfo(patchPath).suffix().toLower();
+    if (suffix == QLatin1String("ips"))
+        return rom::PatchFormat::Ips;
+    if (suffix == QLatin1String("bps"))
+        return rom::PatchFormat::Bps;
+    return std::nullopt;
+}
+
 maps::TimeOfDay timeOfDayAt(int hour)
 {
     if (hour >= 4 && hour < 10)

@@ -97,6 +97,9 @@ QString invalidValueMessage(fields::Field field, unsigned lastMap);
 QString cannotBePlayedMessage(const std::string &reason);
 // Where the play program, looked for in folder, is missing.
 QString noPlayProgramMessage(const QString &folder);
+// The format a patch's name asks for: its suffix, .ips or .bps; none for any other name.
+std::optional<rom::PatchFormat> patchFormatOfName(const QString &patchPath);
+inline const std::string kPatchNameRule = "a patch's name ends in .ips or .bps";
 // The time of day of an hour of the game's clock.
 maps::TimeOfDay timeOfDayAt(int hour);
 // The file a game's state from before the spawn is kept in: one for each image, hour and player, since the

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,59 @@ private slots:
         QCOMPARE(renamed, QStringLiteral("gold.bps"));
         QCOMPARE(chosen.path, dir.filePath(QStringLiteral("gold.bps")));
         QCOMPARE(chosen.filter, QStringLiteral("BPS patches (*.bps)"));
+    }
+
+    // A name whose suffix is none of the filters' (another cartridge image's) gets the chosen filter's, and
+    // the question whether to replace a file is asked of that name: never of the image.
+    void saveGivesANameTheChosenFiltersSuffix_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("another cartridge image") << "other.gbc" << "other.gbc.ips" << false;
+        QTest::newRow("no suffix") << "start" << "start.ips" << false;
+        QTest::newRow("the other filter's suffix") << "start.BPS" << "start.BPS" << false;
+        QTest::newRow("a patch that is there") << "kept.ips" << "kept.ips" << true;
+        QTest::newRow("a patch that is there, once the suffix is on") << "kept" << "kept.ips" << true;
+    }
+
+    void saveGivesANameTheChosenFiltersSuffix()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(bool, asked);
+        QTemporaryDir dir;
+        for (const char *name : {"other.gbc", "kept.ips"}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QString question;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        answer.start(10);
+        const DialogDriver driver([&](QFileDialog *dialog) {
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+
+        SystemDesktop desktop;
+        const Desktop::SaveChoice chosen = desktop.saveFileName(
+            nullptr, QStringLiteral("Save Patch"), QStringLiteral("IPS patches (*.ips);;BPS patches (*.bps)"),
+            dir.filePath(QStringLiteral("gold.ips")));
+
+        QCOMPARE(chosen.path, dir.filePath(saved));
+        QCOMPARE(question, asked ? QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(saved)
+                                 : QString());
     }
 };
 

@@ -990,7 +990,6 @@ private slots:
         QTest::newRow("IPS") << "IPS patches (*.ips)" << "start.ips" << "IPS" << false;
         QTest::newRow("BPS") << "BPS patches (*.bps)" << "start.bps" << "BPS" << false;
         QTest::newRow("a .bps name under the IPS filter") << "IPS patches (*.ips)" << "start.bps" << "BPS" << false;
-        QTest::newRow("a name of neither format") << "BPS patches (*.bps)" << "start.patch" << "BPS" << false;
         QTest::newRow("BPS after Save ROM") << "BPS patches (*.bps)" << "start.bps" << "BPS" << true;
     }
     // clang-format on
@@ -1041,6 +1040,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("an empty box") << "empty box" << "Please fill all textboxes in.";
         QTest::newRow("the image itself") << "image itself" << "that is the image itself";
+        QTest::newRow("another cartridge image") << "another image" << "a patch's name ends in .ips or .bps";
         QTest::newRow("a folder that is not there") << "no folder" << "Could not save the patch to";
         QTest::newRow("a file longer than any cartridge") << "too long" << "longer than any Game Boy Color cartridge";
         QTest::newRow("the dialog cancelled") << "cancelled" << "";
@@ -1054,14 +1054,17 @@ private slots:
         const QByteArray before = goldImage();
         const QByteArray contents =
             situation == QStringLiteral("too long") ? before + QByteArray(8 * 1024 * 1024, '\0') : before;
-        const QString path = imageFile(contents);
+        // An image whose name a patch could have, to be refused for being the image.
+        const QString path = imageFile(
+            contents, situation == QStringLiteral("image itself") ? QStringLiteral("gold.ips") : QStringLiteral("gold.gbc"));
+        const QString other = imageFile(before, QStringLiteral("other.gbc"));
         choose(path);
         fillAllBoxes();
         if (situation == QStringLiteral("empty box"))
             box("xPos")->clear();
-        const QString patchPath = situation == QStringLiteral("image itself")
-                                      ? path
-                                      : m_dir.filePath(QStringLiteral("missing/start.ips"));
+        const QString patchPath = situation == QStringLiteral("image itself")    ? path
+                                  : situation == QStringLiteral("another image") ? other
+                                                                                 : m_dir.filePath(QStringLiteral("missing/start.ips"));
         if (situation != QStringLiteral("cancelled"))
             m_desktop->fileNamesToChoose.append(patchPath);
         const qsizetype dialogs = m_desktop->dialogTitles.size();
@@ -1073,6 +1076,7 @@ private slots:
         if (situation == QStringLiteral("empty box") || situation == QStringLiteral("too long"))
             QCOMPARE(m_desktop->dialogTitles.size(), dialogs);
         QCOMPARE(readFile(path), contents);
+        QCOMPARE(readFile(other), before);
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
     }
 

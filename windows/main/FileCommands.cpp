@@ -19,15 +19,6 @@ const QString kIpsFilter = QStringLiteral("IPS patches (*.ips)");
 const QString kBpsFilter = QStringLiteral("BPS patches (*.bps)");
 const QString kPatchFilters = kIpsFilter + QStringLiteral(";;") + kBpsFilter;
 
-// The filter chosen, unless the name says the other format: a patcher goes by the name.
-rom::PatchFormat patchFormatOf(const Desktop::SaveChoice &chosen)
-{
-    const QString suffix = QFileInfo(chosen.path).suffix().toLower();
-    if (suffix == QLatin1String("ips") || suffix == QLatin1String("bps"))
-        return suffix == QLatin1String("ips") ? rom::PatchFormat::Ips : rom::PatchFormat::Bps;
-    return chosen.filter == kBpsFilter ? rom::PatchFormat::Bps : rom::PatchFormat::Ips;
-}
-
 } // namespace
 
 FileCommands::FileCommands(RomView &view, Desktop &desktop, QWidget *dialogParent)
@@ -132,7 +123,15 @@ void FileCommands::savePatch()
         m_dialogParent, kPatchTitle, kPatchFilters, besideImage(m_document->path(), QStringLiteral(".ips")));
     if (chosen.path.isEmpty())
         return;
-    if (const auto refused = m_document->writePatch(*values, patchFormatOf(chosen), chosen.path)) {
+    // A patcher goes by the name; any other name, another cartridge image's among them, is refused.
+    const auto format = doc::patchFormatOfName(chosen.path);
+    if (!format) {
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
+                              doc::failureMessage(QStringLiteral("Could not save the patch to"), chosen.path,
+                                                  doc::kPatchNameRule));
+        return;
+    }
+    if (const auto refused = m_document->writePatch(*values, *format, chosen.path)) {
         m_desktop.showMessage(
             m_dialogParent, Desktop::Icon::Critical,
             doc::failureMessage(QStringLiteral("Could not save the patch to"), chosen.path, *refused));
