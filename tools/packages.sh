@@ -5,7 +5,7 @@
 # the patches' checksums.
 build_packages=(g++ cmake ninja-build qt6-base-dev zlib1g-dev fonts-liberation2 libmgba-dev libpulse-dev)
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox imagemagick desktop-file-utils appstream dpkg-dev
-    file lintian man-db clang libclang-rt-14-dev
+    file lintian man-db bash-completion clang libclang-rt-14-dev
     dbus-daemon at-spi2-core python3-pyatspi)
 package_packages=(dpkg-dev file)
 # The smallest Japanese font, for the location names of the Japanese releases where the system has none.
