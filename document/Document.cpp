@@ -9,10 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <signal.h>
 
 namespace {
 
@@ -230,6 +234,11 @@ QString keptStateName(const QString &imageDigest, int hour, maps::Player player)
         .arg(player == maps::Player::Girl ? QStringLiteral("-girl") : QString());
 }
 
+QString imageOfKeptState(const QString &statePath)
+{
+    return QFileInfo(statePath).fileName().section(QLatin1Char('-'), 0, 0);
+}
+
 // Installed beside the editor, and built there.
 QString installedPlayProgram()
 {
@@ -247,6 +256,14 @@ QString keptStatesFolder()
 
 void makeRoomForState(const QString &statePath, qint64 limit)
 {
+    // A play program that ended while writing its state left the part it wrote: "<state>.part<pid>".
+    static const QRegularExpression part(QStringLiteral("\\.part(\\d+)$"));
+    for (const QFileInfo &file : QFileInfo(statePath).absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+        const auto writer = part.match(file.fileName());
+        const auto pid = static_cast<pid_t>(writer.captured(1).toLongLong());
+        if (writer.hasMatch() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QFile::remove(file.absoluteFilePath());
+    }
     QFile used(statePath);
     const bool kept = used.exists() && used.open(QIODevice::Append);
     if (kept)

@@ -1,5 +1,7 @@
 #include "PlaySession.h"
 
+#include "Document.h"
+
 #include <array>
 
 namespace {
@@ -61,7 +63,9 @@ void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play:
                 end(Ending::CouldNotStart, m_process->errorString());
         });
         m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start(program, statePath.isEmpty() ? QStringList() : QStringList{statePath});
+        m_process->start(program, statePath.isEmpty()
+                                      ? QStringList()
+                                      : QStringList{statePath, doc::imageOfKeptState(statePath)});
     }
     m_shown = false;
     send(play::Kind::Start, startMessage(copy, mode, player));

@@ -4,11 +4,14 @@
 // game loads it and goes on from there instead of from reset. The game reads the start from the image at the
 // spawn, and the money before it; written where the game keeps it, the new amount stands whether the game has
 // read it yet or not. So a state serves any start and any amount. A game that reaches the spawn keeps one
-// from shortly before it; one that gives way before, the furthest it got, for the game in its place.
+// from shortly before it; one that gives way before, the furthest it got, for the game in its place. The file
+// names the image it belongs to, and a state of another image is never loaded: the core would take one of
+// another image with the same header.
 #include "GameCore.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -20,8 +23,12 @@ namespace play {
 
 class KeptState {
 public:
-    // The file it is kept in; none keeps nothing.
-    KeptState(mCore *core, std::string path) : m_core(core), m_path(std::move(path)) {}
+    // The file it is kept in, none keeping nothing, and the image's digest that the file records.
+    KeptState(mCore *core, std::string path, std::string imageDigest)
+        : m_core(core), m_path(std::move(path)), m_image(std::move(imageDigest))
+    {
+        m_image.resize(kImageBytes, '\0');
+    }
 
     // Loads the kept state, if there is one this core takes, and returns the intro's frame it was taken at.
     // One it does not take is removed, so that it takes no room in the cache.
@@ -32,10 +39,11 @@ public:
         std::FILE *file = std::fopen(m_path.c_str(), "rb");
         if (!file)
             return std::nullopt;
-        std::vector<std::uint8_t> bytes(kFrameBytes + m_core->stateSize(m_core) + 1);
+        std::vector<std::uint8_t> bytes(kHeadBytes + m_core->stateSize(m_core) + 1);
         const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
-        if (got != bytes.size() - 1 || !m_core->loadState(m_core, bytes.data() + kFrameBytes)) {
+        if (got != bytes.size() - 1 || !std::equal(m_image.begin(), m_image.end(), bytes.begin() + kFrameBytes)
+            || !m_core->loadState(m_core, bytes.data() + kHeadBytes)) {
             std::remove(m_path.c_str());
             return std::nullopt;
         }
@@ -48,6 +56,13 @@ public:
         return fourBytes(bytes.data());
     }
 
+    // A state from which the game did not reach the spawn: the next game starts from reset.
+    void forget() const
+    {
+        if (!m_path.empty())
+            std::remove(m_path.c_str());
+    }
+
     // Called at every frame of the intro: one state every so many frames, the one before the last kept.
     void frameDone(std::uint32_t frame)
     {
@@ -56,8 +71,9 @@ public:
         std::swap(m_older, m_newer);
         m_newer.clear();
         appendFourBytes(m_newer, frame);
-        m_newer.resize(kFrameBytes + m_core->stateSize(m_core));
-        if (!m_core->saveState(m_core, m_newer.data() + kFrameBytes))
+        m_newer.insert(m_newer.end(), m_image.begin(), m_image.end());
+        m_newer.resize(kHeadBytes + m_core->stateSize(m_core));
+        if (!m_core->saveState(m_core, m_newer.data() + kHeadBytes))
             m_newer.clear();
     }
 
@@ -67,7 +83,8 @@ public:
     void keepHowFar() const { write(m_newer); }
 
 private:
-    static constexpr std::uint32_t kFrameBytes = 4; // the intro's frame, before the core's state
+    // The intro's frame, then the image's digest, before the core's state.
+    static constexpr std::uint32_t kFrameBytes = 4, kImageBytes = 64, kHeadBytes = kFrameBytes + kImageBytes;
     static constexpr std::uint32_t kEvery = 32;
 
     // Never in place of a state from further in the intro, which another game may have kept meanwhile.
@@ -101,6 +118,7 @@ private:
 
     mCore *m_core;
     std::string m_path;
+    std::string m_image; // as the file records it
     std::vector<std::uint8_t> m_older, m_newer;
 };
 

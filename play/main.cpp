@@ -65,8 +65,13 @@ bool knowsScenes(const play::Addresses &at)
     return std::ranges::find(at.begin() + play::MapStatus, at.end(), 0) == at.end();
 }
 
+// Where a state from before the spawn is kept, and the digest of the image it belongs to.
+struct StateFile {
+    std::string path, image;
+};
+
 // One game, from its start message to the editor's end or the next start.
-int playGame(Input &input, const std::string &statePath)
+int playGame(Input &input, const StateFile &state)
 {
     while (!input.startWaiting()) {
         if (input.pump(true))
@@ -124,8 +129,8 @@ int playGame(Input &input, const std::string &statePath)
 
     // As fast as the core goes, saying how far it has come; from a state kept of the intro where there is
     // one, with this game's money put where the game keeps it.
-    play::KeptState kept(core, statePath);
-    const auto keptFrame = kept.load(at[play::Group]);
+    play::KeptState kept(core, state.path, state.image);
+    auto keptFrame = kept.load(at[play::Group]);
     if (keptFrame) {
         const std::uint8_t money[] = {0, static_cast<std::uint8_t>(start->money >> 8),
                                       static_cast<std::uint8_t>(start->money)};
@@ -133,21 +138,31 @@ int playGame(Input &input, const std::string &statePath)
             core->busWrite8(core, at[play::Money] + i, money[i]);
     }
     play::Intro intro(at[play::Group], keptFrame.value_or(0), start->player);
-    frames = intro.frame();
-    while (!intro.over(core)) {
-        // A preparation waits while the editor's user types, whom it must never slow down.
-        const bool waiting = start->mode == play::Mode::Prepare && input.paused;
-        if (const int next = waiting         ? listen(true)
-                             : sayProgress() ? listen(false)
-                                             : EditorGone;
-            next != GoOn) {
-            kept.keepHowFar();
-            return next;
+    for (;;) {
+        frames = intro.frame();
+        while (!intro.over(core)) {
+            // A preparation waits while the editor's user types, whom it must never slow down.
+            const bool waiting = start->mode == play::Mode::Prepare && input.paused;
+            if (const int next = waiting         ? listen(true)
+                                 : sayProgress() ? listen(false)
+                                                 : EditorGone;
+                next != GoOn) {
+                kept.keepHowFar();
+                return next;
+            }
+            if (waiting)
+                continue;
+            intro.runFrame(core);
+            kept.frameDone(intro.frame());
         }
-        if (waiting)
-            continue;
-        intro.runFrame(core);
-        kept.frameDone(intro.frame());
+        // A kept state from which the game never reaches the spawn (its frame count spoilt, say) is forgotten,
+        // and the same game goes on from reset.
+        if (intro.arrived(core) || !keptFrame)
+            break;
+        kept.forget();
+        keptFrame.reset();
+        core->reset(core);
+        intro = play::Intro(at[play::Group], 0, start->player);
     }
     if (!intro.arrived(core) && !send(Kind::TimedOut))
         return EditorGone;
@@ -220,17 +235,18 @@ int playGame(Input &input, const std::string &statePath)
     }
 }
 
-int run(Input &input, const std::string &statePath)
+int run(Input &input, const StateFile &state)
 {
     for (;;) {
-        if (const int code = playGame(input, statePath); code != NextGame)
+        if (const int code = playGame(input, state); code != NextGame)
             return code;
     }
 }
 
 } // namespace
 
-// The one argument, where there is one: the file a state from before the spawn is kept in.
+// The arguments, where there are any: the file a state from before the spawn is kept in, and the digest of the
+// image whose state it is.
 int main(int argc, char **argv)
 {
     // The messages get a descriptor of their own; the standard output, where libraries print, goes to the
@@ -241,5 +257,5 @@ int main(int argc, char **argv)
     // An editor that has gone is seen as a failed write, not as a signal that ends the program unreleased.
     std::signal(SIGPIPE, SIG_IGN);
     Input input;
-    return run(input, argc > 1 ? argv[1] : "");
+    return run(input, {argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : ""});
 }

@@ -62,6 +62,10 @@ private slots:
         QTest::newRow("the least recently used go, with room for the state to come")
             << three << "d" << QStringList{"c"};
         QTest::newRow("the state to be used counts as used now") << three << "a" << QStringList{"a", "c"};
+        // No process has a number that large.
+        const QString writing = QStringLiteral("b.part%1").arg(QCoreApplication::applicationPid());
+        QTest::newRow("a part left by a program that ended goes; one being written stays")
+            << QStringList{"a.part999999999:10:5", writing + ":10:5", "c:10:1"} << "c" << QStringList{writing, "c"};
     }
 
     void makingRoomForAStateRemovesTheLeastRecentlyUsed()

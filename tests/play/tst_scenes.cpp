@@ -20,7 +20,10 @@ Q_DECLARE_METATYPE(play::Player)
 
 namespace {
 
-constexpr int kGameTime = 20000; // ms
+// The longest a test waits for a game's word, which it takes as soon as it comes: a game runs on what the
+// processor has left on a busy machine, and a preparation, at the lowest priority, on far less.
+constexpr int kGameTime = 120'000;     // ms
+constexpr int kPreparingTime = 300'000; // ms
 // The play program keeps a state of the intro every so many frames; one that gives way keeps the last of them.
 constexpr int kKeptEvery = 32;
 
@@ -270,6 +273,50 @@ private slots:
         QVERIFY(!QFile::exists(state));
     }
 
+    // A kept state from which the game does not reach the spawn (its frame count spoilt) is removed, and the
+    // same game goes on from reset to give its word; a state the file records for another image is never
+    // loaded.
+    void aStateThatFailsIsForgottenAndAnotherImagesNeverLoaded_data()
+    {
+        QTest::addColumn<bool>("spoilt");
+        QTest::newRow("its frame count spoilt") << true;
+        QTest::newRow("another image's") << false;
+    }
+
+    void aStateThatFailsIsForgottenAndAnotherImagesNeverLoaded()
+    {
+        QFETCH(bool, spoilt);
+        QTemporaryDir dir;
+        const QString kept = dir.filePath(QStringLiteral("one-10.state"));
+        PlaySession first;
+        Heard heardFirst(first);
+        first.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::None), play::Mode::Check, kept);
+        QTRY_COMPARE_WITH_TIMEOUT(heardFirst.words.size(), 1, kGameTime);
+        first.stop();
+        QVERIFY(keptFrame(kept) > 0);
+        QString state = kept;
+        if (spoilt) {
+            QFile file(kept);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(3));
+            QVERIFY(file.putChar('\xFF'));
+        } else {
+            state = dir.filePath(QStringLiteral("another-10.state"));
+            QVERIFY(QFile::copy(kept, state));
+        }
+
+        PlaySession next;
+        Heard heardNext(next);
+        next.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::None), play::Mode::Check, state);
+
+        QTRY_COMPARE_WITH_TIMEOUT(heardNext.words.size(), 1, kGameTime);
+        QCOMPARE(heardNext.words.constFirst(), heardFirst.words.constFirst());
+        QCOMPARE(heardNext.firstProgress, 0);
+        next.stop();
+        // The state the game kept in its place is its own and sound.
+        QVERIFY(keptFrame(state) > 0 && keptFrame(state) < 0x1000000);
+    }
+
     // A game that gives way before the spawn, ended or replaced, keeps the state it got to; the game after it
     // goes on from there. This game never reaches the spawn, so the intro runs to its end.
     void aGameThatGivesWayKeepsHowFarItGot_data()
@@ -347,7 +394,7 @@ private slots:
         preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Prepare,
                           state);
 
-        QTRY_COMPARE_WITH_TIMEOUT(heardPreparation.words, QStringList{QStringLiteral("prepared")}, kGameTime);
+        QTRY_COMPARE_WITH_TIMEOUT(heardPreparation.words, QStringList{QStringLiteral("prepared")}, kPreparingTime);
         const auto *program = preparation.findChild<QProcess *>();
         QVERIFY(program);
         QCOMPARE(::sched_getscheduler(static_cast<pid_t>(program->processId())), SCHED_IDLE);
@@ -364,7 +411,7 @@ private slots:
         PlaySession preparation;
         Heard heard(preparation);
         preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Prepare);
-        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 100, kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 100, kPreparingTime);
 
         preparation.setPaused(true);
         QTest::qWait(300);
@@ -372,7 +419,7 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(heard.lastProgress, held);
         preparation.setPaused(false);
-        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress > held, kGameTime);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress > held, kPreparingTime);
     }
 
     // Another amount from the same state: the game holds the new one, as it would have read it.

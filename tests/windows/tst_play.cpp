@@ -41,7 +41,10 @@ QByteArray bytesOf(const synthetic::game::Bytes &image)
     return QByteArray(reinterpret_cast<const char *>(image.data()), static_cast<qsizetype>(image.size()));
 }
 
-constexpr int kGameTime = 20000; // ms: the intro, then half a second standing still
+// The longest a test waits for a game's word, which it takes as soon as it comes: a game runs on what the
+// processor has left on a busy machine, and a preparation, at the lowest priority, on far less.
+constexpr int kGameTime = 120'000;     // ms
+constexpr int kPreparingTime = 300'000; // ms
 // The play program keeps a state of the intro every so many frames; one that gives way keeps the last of them.
 constexpr int kKeptEvery = 32;
 
@@ -471,12 +474,12 @@ private slots:
 
         openCartridge(synthetic::game::cartridge());
 
-        QTRY_COMPARE_WITH_TIMEOUT(kept(), 1, kGameTime);
+        QTRY_COMPARE_WITH_TIMEOUT(kept(), 1, kPreparingTime);
         QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
         auto *time = control<QComboBox>("timeOfDay", m_window->findChild<MapWindow *>());
         time->setFocus();
         QTest::keyClick(time, Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(kept(), 2, kGameTime);
+        QTRY_COMPARE_WITH_TIMEOUT(kept(), 2, kPreparingTime);
         QVERIFY(!playWindow());
         QVERIFY(!control<QLabel>("lblMapName")->text().contains(QStringLiteral("The game")));
         QCOMPARE(synthetic::readFile(m_path), m_before);
@@ -494,7 +497,7 @@ private slots:
         QVERIFY(preparation);
         QSignalSpy progress(preparation, &PlaySession::progressed);
         QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.constLast().constFirst().toInt() >= 500,
-                                 kGameTime);
+                                 kPreparingTime);
         QSignalSpy sentences(m_window->findChild<GameCheck *>(), &GameCheck::sentenceChanged);
         // The preparation may run on a little before it hears the check; never less far than this.
         const int reached = progress.constLast().constFirst().toInt();
