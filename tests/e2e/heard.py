@@ -15,9 +15,14 @@ def labels_of(node):
 
 
 def lines(node):
-    yield f"{node.getRoleName()}|{node.name}|{','.join(labels_of(node))}"
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
+    # An object that goes away while it is read (a menu closing, a window changing) is left out; the caller
+    # asks again.
+    try:
+        yield f"{node.getRoleName()}|{node.name}|{','.join(labels_of(node))}"
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return
+    for child in children:
         if child is not None:
             yield from lines(child)
 

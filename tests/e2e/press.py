@@ -6,10 +6,14 @@ import pyatspi
 
 
 def find(node, name):
-    if node.getRoleName() == "push button" and node.name == name:
-        return node
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
+    # An object that goes away while it is read is left out; the caller asks again.
+    try:
+        if node.getRoleName() == "push button" and node.name == name:
+            return node
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+    except Exception:
+        return None
+    for child in children:
         found = find(child, name) if child is not None else None
         if found is not None:
             return found

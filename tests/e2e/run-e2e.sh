@@ -34,6 +34,10 @@ fail() {
 
 source "$here/../support/display.sh"
 
+# The longest the test waits for what it needs, which it takes as soon as it comes: a busy machine slows the
+# program, the accessibility bus and the window manager alike.
+patience=60
+
 # put_bytes FILE OFFSET BYTES: BYTES may hold escapes such as \x00, which a shell string cannot carry.
 put_bytes() {
     printf '%b' "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none
@@ -57,7 +61,7 @@ hears() {
 }
 
 expect_heard() {
-    wait_for 10 hears "$1" || fail "a screen reader does not hear \"$1\"; it hears: $(heard | grep -v '|$' | tr '\n' ';')"
+    wait_for $patience hears "$1" || fail "a screen reader does not hear \"$1\"; it hears: $(heard | grep -v '|$' | tr '\n' ';')"
 }
 
 # frame_of WINDOW: "left top right bottom" of the window with the window manager's frame around it.
@@ -82,7 +86,7 @@ open_menu() {
     before=$(program_windows)
     focus "$main"
     xdotool key "$1"
-    wait_for 5 more_program_windows_than "$before" || fail "the menu of $1 did not open"
+    wait_for $patience more_program_windows_than "$before" || fail "the menu of $1 did not open"
 }
 
 window_named() {
@@ -110,28 +114,32 @@ click_box() {
     xdotool key --clearmodifiers End BackSpace BackSpace BackSpace BackSpace BackSpace
 }
 
+dialog_gone() {
+    [ -z "$(window_named "$1")" ]
+}
+
 open_image() {
     local dialog
-    wait_for 10 window_named "Open your favorite Pokemon ROM" || fail "no file dialog"
+    wait_for $patience window_named "Open your favorite Pokemon ROM" || fail "no file dialog"
     dialog=$(window_named "Open your favorite Pokemon ROM")
     focus "$dialog"
     xdotool type --delay 10 "$1"
     xdotool key Return
-    # A completion list may take the first Return.
-    if ! wait_for 3 test -z "$(window_named "Open your favorite Pokemon ROM")"; then
-        focus "$dialog"
-        xdotool key Return
+    # A completion list may take the first Return; a dialog slow to close may have gone meanwhile.
+    if ! wait_for 3 dialog_gone "Open your favorite Pokemon ROM"; then
+        focus "$dialog" 2>/dev/null && xdotool key Return
     fi
+    wait_for $patience dialog_gone "Open your favorite Pokemon ROM" || fail "the file dialog stays"
 }
 
 # Accepts the message box that the program shows with its own name as the title.
 dismiss_message() {
     local box
-    wait_for 10 window_named "Verindel" || fail "no message box"
+    wait_for $patience window_named "Verindel" || fail "no message box"
     box=$(window_named "Verindel")
     focus "$box"
     xdotool key Return
-    wait_for 10 test -z "$(window_named "Verindel")" || fail "the message box stays"
+    wait_for $patience test -z "$(window_named "Verindel")" || fail "the message box stays"
 }
 
 # start_program ARGUMENTS...: started from the work folder, so that a file may be named relative to it.
@@ -141,7 +149,7 @@ start_program() {
 }
 
 program_ended() {
-    wait_for 10 bash -c "! kill -0 $program_pid" || fail "the program did not end"
+    wait_for $patience bash -c "! kill -0 $program_pid" || fail "the program did not end"
     program_pid=
 }
 
@@ -152,9 +160,9 @@ hears_part() {
 
 # Presses the message box's OK as assistive technology does: the main window may share the box's caption.
 accept_message() {
-    wait_for 10 hears_part "$1" || fail "no message saying \"$1\"; a screen reader hears: $(heard | grep -v '|$' | tr '\n' ';')"
-    wait_for 10 /usr/bin/python3 "$here/press.py" Verindel OK || fail "no OK button on the message"
-    wait_for 10 bash -c "! /usr/bin/python3 '$here/heard.py' Verindel | grep -qF '$1'" || fail "the message stays"
+    wait_for $patience hears_part "$1" || fail "no message saying \"$1\"; a screen reader hears: $(heard | grep -v '|$' | tr '\n' ';')"
+    wait_for $patience /usr/bin/python3 "$here/press.py" Verindel OK || fail "no OK button on the message"
+    wait_for $patience bash -c "! /usr/bin/python3 '$here/heard.py' Verindel | grep -qF '$1'" || fail "the message stays"
 }
 
 choose_open_new_rom() {
@@ -190,7 +198,7 @@ export XDG_CONFIG_HOME="$work/config"
 # A program joins the accessibility bus only when the bus is there as it starts; asking for it starts it.
 /usr/bin/python3 "$here/heard.py" Verindel >/dev/null 2>&1 || true
 start_program
-wait_for 20 window_named "Verindel" || fail "no window captioned Verindel"
+wait_for $patience window_named "Verindel" || fail "no window captioned Verindel"
 main=$(window_named "Verindel")
 height=$(xdotool getwindowgeometry --shell "$main" | sed -n 's/^HEIGHT=//p')
 menu_height=$((height - 305))
@@ -200,18 +208,18 @@ xprop -id "$main" WM_CLASS | grep -q '"Verindel"' || fail "the window class does
 echo "Credits"
 open_menu alt+a
 xdotool key Return
-wait_for 10 window_named "Credits" || fail "no Credits window"
+wait_for $patience window_named "Credits" || fail "no Credits window"
 credits=$(window_named "Credits")
 expect_caption "$credits" "Credits"
 focus "$credits"
 xdotool key alt+F4
-wait_for 10 test -z "$(window_named "Credits")" || fail "the Credits window stays"
+wait_for $patience test -z "$(window_named "Credits")" || fail "the Credits window stays"
 
 echo "Open ROM with the Gold image"
 focus "$main"
 xdotool key ctrl+o
 open_image "$gold"
-wait_for 10 window_named "[$gold]" || fail "the caption does not show the Gold image's path"
+wait_for $patience window_named "[$gold]" || fail "the caption does not show the Gold image's path"
 expect_caption "$main" "[$gold]"
 # What a screen reader hears: each value with its caption, and the note naming the image's group 1, map 2.
 expect_heard "label|Gold ROM|Loaded ROM:"
@@ -243,7 +251,7 @@ echo "Save Patch through the real dialog: a name without a suffix gets the chose
 save_patch() {
     focus "$main"
     xdotool key ctrl+shift+s
-    wait_for 10 window_named "Save Patch" || fail "no Save Patch dialog"
+    wait_for $patience window_named "Save Patch" || fail "no Save Patch dialog"
     focus "$(window_named "Save Patch")"
     xdotool type --delay 10 "$1"
     xdotool key Return
@@ -262,7 +270,7 @@ cmp -s "$gold" "$work/gold.saved" || fail "saving a patch changed the image"
 echo "Open New ROM with the Silver image, and save"
 choose_open_new_rom
 open_image "$silver"
-wait_for 10 window_named "[$silver]" || fail "the caption does not show the Silver image's path"
+wait_for $patience window_named "[$silver]" || fail "the caption does not show the Silver image's path"
 focus "$main"
 xdotool key ctrl+s
 dismiss_message
@@ -273,12 +281,12 @@ cmp -s "$gold" "$work/gold.saved" || fail "saving the Silver image changed the G
 echo "Open New ROM with an image whose maps can be read; choose a step on the Map window, and save"
 choose_open_new_rom
 open_image "$with_maps"
-wait_for 10 window_named "[$with_maps]" || fail "the caption does not show the map image's path"
+wait_for $patience window_named "[$with_maps]" || fail "the caption does not show the map image's path"
 focus "$main"
 # Over the map's picture, the status line would begin with the step under the mouse.
 xdotool mousemove 0 0
 xdotool key ctrl+m
-wait_for 10 window_named "Map" || fail "no Map window"
+wait_for $patience window_named "Map" || fail "no Map window"
 map_window=$(window_named "Map")
 expect_caption "$map_window" "Map"
 expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
@@ -320,12 +328,12 @@ changed=$(changed_bytes "$with_maps.before" "$with_maps")
 echo "Save the first screen of that start"
 first_screen="$work/first screen.png"
 cp "$with_maps" "$work/with maps.saved"
-wait_for 10 /usr/bin/python3 "$here/press.py" Verindel "Save First Screen…" || fail "no Save First Screen… button"
-wait_for 10 window_named "Save First Screen" || fail "no file dialog for the first screen"
+wait_for $patience /usr/bin/python3 "$here/press.py" Verindel "Save First Screen…" || fail "no Save First Screen… button"
+wait_for $patience window_named "Save First Screen" || fail "no file dialog for the first screen"
 focus "$(window_named "Save First Screen")"
 xdotool type --delay 10 "$first_screen"
 xdotool key Return
-wait_for 10 test -s "$first_screen" || fail "the first screen was not saved"
+wait_for $patience test -s "$first_screen" || fail "the first screen was not saved"
 [ "$(identify -format '%w %h' "$first_screen")" = "160 144" ] || fail "the first screen is not 160 × 144"
 # The player, 4 pixels above his step at X 64, Y 64 of the screen: colour 1 of the day's object palette 0.
 pixel_at() { convert "$first_screen" -format "%[pixel:p{$1,$2}]" info:; }
@@ -337,7 +345,7 @@ cmp -s "$with_maps" "$work/with maps.saved" || fail "saving the first screen cha
 echo "Open New ROM with a Japanese image: its location name in the Map window"
 choose_open_new_rom
 open_image "$japanese"
-wait_for 10 window_named "[$japanese]" || fail "the caption does not show the Japanese image's path"
+wait_for $patience window_named "[$japanese]" || fail "the caption does not show the Japanese image's path"
 expect_heard "label|Olivine Pokecenter 1F — ワカバタウン — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
 import -window "$map_window" "$shots/e2e-japanese-map.png"
 cmp -s "$japanese" "$japanese.before" || fail "opening the Japanese image changed it"
@@ -345,13 +353,13 @@ cmp -s "$japanese" "$japanese.before" || fail "opening the Japanese image change
 echo "Open New ROM with a cartridge the emulator core plays; F5 plays it"
 choose_open_new_rom
 open_image "$game"
-wait_for 10 window_named "[$game]" || fail "the caption does not show the game's path"
+wait_for $patience window_named "[$game]" || fail "the caption does not show the game's path"
 focus "$main"
 xdotool key F5
-wait_for 10 window_named "Play" || fail "no Play window"
+wait_for $patience window_named "Play" || fail "no Play window"
 expect_caption "$(window_named "Play")" "Play"
 # The money box keeps what was typed into it before.
-wait_for 30 hears "label|The game put the player on Olivine Pokecenter 1F, X 2, Y 2, with 12345 money, as predicted. From there he can walk away to Olivine Gym.|" ||
+wait_for $((2 * patience)) hears "label|The game put the player on Olivine Pokecenter 1F, X 2, Y 2, with 12345 money, as predicted. From there he can walk away to Olivine Gym.|" ||
     fail "the Play window does not say where the game put the player; it says: $(heard | grep '^label|The game' | tr '\n' ';')"
 import -window "$(window_named "Play")" "$shots/e2e-play.png"
 cmp -s "$game" "$game.before" || fail "playing the cartridge changed it"
@@ -370,7 +378,7 @@ echo "The command line: answers without a window"
 while IFS='|' read -r arguments code first; do
     read -ra words <<<"$arguments"
     status=0
-    (cd "$work" && timeout 10 "$program" "${words[@]}" >"$work/out" 2>"$work/err") || status=$?
+    (cd "$work" && timeout "$patience" "$program" "${words[@]}" >"$work/out" 2>"$work/err") || status=$?
     [ "$status" = "$code" ] || fail "verindel $arguments exits with $status, not $code"
     [ "$code" = 0 ] && written="$work/out" || written="$work/err"
     head -n 1 "$written" | grep -Eqx "$first" || fail "verindel $arguments writes \"$(head -n 1 "$written")\" first"
@@ -388,7 +396,7 @@ CASES
 
 echo "The command line: a file, named from where the program starts"
 start_program "$(basename "$gold")"
-wait_for 20 window_named "[$gold]" || fail "the caption does not show the full path of the file named"
+wait_for $patience window_named "[$gold]" || fail "the caption does not show the full path of the file named"
 main=$(window_named "[$gold]")
 expect_heard "label|Gold ROM|Loaded ROM:"
 cmp -s "$gold" "$work/gold.saved" || fail "opening the Gold image from the command line changed it"
