@@ -1080,6 +1080,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing"))));
     }
 
+    // A file shorter than its header's cartridge, as a download cut short leaves it, opens with a word of it.
+    void anImageCutShortOpensWithAWarning()
+    {
+        QByteArray image = usImage("GLD", {24, 7, 3, 3}).left(1024 * 1024);
+        image[0x148] = 0x06; // 2 MiB
+        const QString path = imageFile(image);
+
+        choose(path);
+
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages.front().icon, Desktop::Icon::Information);
+        QCOMPARE(lastMessage(), QStringLiteral("The file is shorter than its cartridge header says: 1048576 of "
+                                               "2097152 bytes. It may have been cut short, as by a download that "
+                                               "did not finish."));
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Gold ROM"));
+        QCOMPARE(readFile(path), image);
+    }
+
     void droppingAnImageOpensItAsOpenWould()
     {
         const QString gold = imageFile(goldImage({5, 6, 7, 8}));

@@ -555,6 +555,28 @@ private slots:
                  qPrintable(control<QLabel>("lblMapName")->text()));
     }
 
+    // A file longer than any cartridge is no game: Check as You Go says so in place of the game's word, and Play
+    // in a message, running no game.
+    void aFileLongerThanAnyCartridgeIsNotPlayed()
+    {
+        synthetic::game::Bytes image = synthetic::game::cartridge();
+        image.resize(8 * 1024 * 1024 + 1);
+        item("mnuCheckAsYouGo")->trigger();
+        openCartridge(image);
+        const QString why =
+            QStringLiteral("This image cannot be played: the file is longer than any Game Boy Color cartridge.");
+
+        typeInto("xPos", QStringLiteral("3"));
+
+        QTRY_VERIFY2(control<QLabel>("lblMapName")->text().endsWith(QLatin1Char('\n') + why),
+                     qPrintable(control<QLabel>("lblMapName")->text()));
+        item("mnuPlay")->trigger();
+        QCOMPARE(m_desktop->messages.size(), 1);
+        QCOMPARE(m_desktop->messages.front().text, why);
+        QVERIFY(!playWindow());
+        QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
     void checkInTheGameSaysWhereASceneTookThePlayer()
     {
         openCartridge(synthetic::game::cartridge(synthetic::game::Scene::Moves));

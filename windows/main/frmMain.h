@@ -72,7 +72,8 @@ private:
     void applyMoneyPreset(const fields::MoneyPreset &preset);
     void judgeStart();
     void showPlayable();
-    std::optional<doc::GameStart> gameStart(bool sayWhyNot = true);
+    enum class WhyNot { Message, GameWord, Unsaid };
+    std::optional<doc::GameStart> gameStart(WhyNot whyNot = WhyNot::Message);
     void play();
     void checkInGame();
     // The game's word of other values goes at once; with Check as You Go, values that stand still for a
