@@ -1,5 +1,6 @@
 #include "TownMapPlaces.h"
 
+#include "MapLayout.h"
 #include "StartSentences.h"
 
 namespace doc {
@@ -16,11 +17,25 @@ TownMapStart townMapStart(const std::optional<NamedMap> &map, const maps::MapRea
         return {std::nullopt, QStringLiteral("%1 cannot be read: %2.")
                                   .arg(map->name, QString::fromStdString(place.error().reason))};
     const auto screen = town.screenOf(place.value().landmark);
+    if (!screen && place.value().landmark == maps::layout::kSpecialLandmark) {
+        const QString noPlace = QStringLiteral("%1 has no place on the Town Map: the game shows the place of the "
+                                               "map the player came from")
+                                    .arg(map->name);
+        const auto special = town.newGameSpecialScreen();
+        if (!special)
+            return {std::nullopt, noPlace + QLatin1Char('.')};
+        // A new game comes from none, and the game reads the place of no map from its tables.
+        const maps::TownLandmark *shown = special->cursor > 0 && special->cursor < town.landmarkCount()
+                                              ? &town.landmark(special->cursor)
+                                              : nullptr;
+        return {special, noPlace + QStringLiteral(", and a new game came from none: it shows %1, as its tables "
+                                                  "give for no map.")
+                                       .arg(shown && !shown->name.empty()
+                                                ? QString::fromStdString(shown->name)
+                                                : QStringLiteral("a place that is not on the map"))};
+    }
     if (!screen)
-        return {std::nullopt,
-                QStringLiteral("%1 has no place on the Town Map: the game shows the place of the map the "
-                               "player came from.")
-                    .arg(map->name)};
+        return {std::nullopt, QStringLiteral("%1 has no place on the Town Map.").arg(map->name)};
     const QString landmark = QString::fromStdString(town.landmark(place.value().landmark).name);
     if (screen->onShip)
         return {screen,

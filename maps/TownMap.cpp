@@ -132,6 +132,32 @@ void paintObject(MapPicture &picture, int left, int top, std::span<const TilePix
                   tiles[tile], colours, true);
 }
 
+// A new game has no map before its first: the game looks up the landmark of map 0/0 as of any map, counting
+// group and number back from 0 to 255 in sixteen bits, in the headers' bank or bank 0; none where the sum
+// points into the console's memory.
+std::optional<int> landmarkOfNoMap(const ImageMaps &maps)
+{
+    const image::ImageBytes &image = maps.image;
+    const auto byteAt = [&](std::uint16_t address) -> std::optional<std::uint8_t> {
+        if (address >= 2 * kBankWindow)
+            return std::nullopt;
+        const auto offset = image.offsetOf(address < kBankWindow ? 0 : maps.tables.headerBank, address);
+        if (!offset.ok())
+            return std::nullopt;
+        const auto byte = image.byte(offset.value());
+        return byte.ok() ? std::optional(byte.value()) : std::nullopt;
+    };
+    constexpr int kNone = 0xFF;              // 0, counted back
+    constexpr std::uint16_t kLandmarkAt = 5; // in a map's header
+    const auto table = static_cast<std::uint16_t>(image::addressOf(maps.tables.groupPointers) + 2 * kNone);
+    const auto low = byteAt(table), high = byteAt(static_cast<std::uint16_t>(table + 1));
+    if (!low || !high)
+        return std::nullopt;
+    const auto headers = static_cast<std::uint16_t>(*low | *high << 8);
+    const auto landmark = byteAt(static_cast<std::uint16_t>(headers + kHeaderSize * kNone + kLandmarkAt));
+    return landmark ? std::optional<int>(*landmark) : std::nullopt;
+}
+
 } // namespace
 
 MapResult<TownMap> TownMap::read(const ImageMaps &maps)
@@ -256,6 +282,18 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
         VERINDEL_READ(name, readLandmarkName(maps, static_cast<std::uint8_t>(id)));
         map.m_landmarks.push_back({place[0], place[1], {letters.begin(), letters.end()}, name});
     }
+    map.m_newGameSpecial = landmarkOfNoMap(maps);
+    if (map.m_newGameSpecial && *map.m_newGameSpecial >= count) {
+        const auto id = static_cast<std::uint8_t>(*map.m_newGameSpecial);
+        const auto place = image.bytes(maps.tables.landmarks + kLandmarkSize * std::uint64_t{id}, 2);
+        const auto letters = readLandmarkLetters(maps, id);
+        const auto name = readLandmarkName(maps, id);
+        if (place.ok() && letters.ok() && name.ok())
+            map.m_pastTable = TownLandmark{place.value()[0], place.value()[1],
+                                           {letters.value().begin(), letters.value().end()}, name.value()};
+        else
+            map.m_newGameSpecial.reset();
+    }
 
     if (routeCode != kNotSought) {
         // "push de; ld de, string", the string in bank 0 too, ended by the end mark.
@@ -292,6 +330,25 @@ std::optional<TownMapScreen> TownMap::screenOf(int landmark) const
         return TownMapScreen{Region::Johto, range(Region::Johto).first, landmark, true};
     const Region region = landmark >= m_firstKanto ? Region::Kanto : Region::Johto;
     return TownMapScreen{region, landmark, landmark, false};
+}
+
+std::optional<TownMapScreen> TownMap::newGameSpecialScreen() const
+{
+    if (!m_newGameSpecial)
+        return std::nullopt;
+    // Taken as it is: the game checks neither for the ship's nor the special landmark again.
+    const int id = *m_newGameSpecial;
+    const Region region = id >= m_firstKanto && id != m_fastShip ? Region::Kanto : Region::Johto;
+    return TownMapScreen{region, id, id, id == m_fastShip};
+}
+
+const TownLandmark *TownMap::shown(int id) const
+{
+    if (id > 0 && id < landmarkCount())
+        return &m_landmarks[static_cast<std::size_t>(id)];
+    if (m_pastTable && m_newGameSpecial == id)
+        return &*m_pastTable;
+    return nullptr;
 }
 
 // One tile a letter, written on as the game does: past the right edge onto the next row.
@@ -357,8 +414,8 @@ std::array<std::uint8_t, kTownMapCells> TownMap::tiles(const TownMapScreen &scre
         cell(8, 2) = kJapaneseCorners[2];
         cell(19, 2) = kJapaneseCorners[3];
     }
-    if (screen.cursor > 0 && screen.cursor < landmarkCount())
-        writeName(ids, landmark(screen.cursor));
+    if (const TownLandmark *named = shown(screen.cursor))
+        writeName(ids, *named);
     if (m_japanese)
         cell(19, 1) = kMarker;
     else
@@ -392,18 +449,18 @@ MapPicture TownMap::draw(const TownMapScreen &screen, Player player) const
     }
     // The first objects lie on top: the card's arrow, then the icon, then the cursor.
     const auto at = [&](int id) {
-        const TownLandmark &place = landmark(id);
+        const TownLandmark &place = *shown(id);
         return std::pair{place.x - kSpriteLeft, place.y - kSpriteTop};
     };
-    if (screen.cursor > 0 && screen.cursor < landmarkCount()) {
+    if (shown(screen.cursor)) {
         const auto [x, y] = at(screen.cursor);
         paintObject(picture, x, y, std::span(m_sprites).subspan(4, 4), m_objectColours[0]);
     }
-    if (screen.player && *screen.player < landmarkCount()) {
+    if (screen.player && shown(*screen.player)) {
         const auto [x, y] = at(*screen.player);
         const auto index = static_cast<std::size_t>(player);
         paintObject(picture, x, y, screen.onShip ? m_ship : m_icons[index],
-                    m_objectColours[screen.onShip ? 0 : m_iconPalettes[index]]);
+                    m_objectColours[m_iconPalettes[index]]);
     }
     paintObject(picture, kArrowX, kArrowY, std::span(m_sprites).subspan(0, 4), m_objectColours[0]);
     return picture;

@@ -58,6 +58,10 @@ public:
     // The screen the game shows a player whose map has this landmark; none where it has no place on the
     // map (the special landmark, which stands for the map before, or one past the table).
     std::optional<TownMapScreen> screenOf(int landmark) const;
+    // The screen of a new game that starts on a map of the special landmark: with no map before, the game
+    // looks up map 0/0's landmark as any map's, which reads a fixed byte of the image. None where that byte
+    // lies in the console's memory, or its entry cannot be read.
+    std::optional<TownMapScreen> newGameSpecialScreen() const;
     // The 20 × 18 tile ids, row by row.
     std::array<std::uint8_t, kTownMapCells> tiles(const TownMapScreen &screen) const;
     // The 160 × 144 screen, with the cursor, the icon and the card's arrow.
@@ -66,6 +70,9 @@ public:
 private:
     TownMap() = default;
     void writeName(std::array<std::uint8_t, kTownMapCells> &ids, const TownLandmark &landmark) const;
+    // The entry of a landmark the screen shows: the table's, or the one past it that a new game's special
+    // start shows; none for the special landmark itself.
+    const TownLandmark *shown(int id) const;
 
     std::vector<TilePixels> m_tiles;                // all 256 background ids
     std::vector<TilePixels> m_sprites;              // the card's arrow, then the cursor
@@ -79,6 +86,8 @@ private:
     std::vector<TownLandmark> m_landmarks;
     std::array<LandmarkRange, 2> m_ranges{}; // by Region
     int m_fastShip = 0, m_firstKanto = 0;
+    std::optional<int> m_newGameSpecial;   // the landmark a new game's special start shows
+    std::optional<TownLandmark> m_pastTable; // its entry, where it lies past the table
     bool m_japanese = false;
     std::vector<std::uint8_t> m_route; // "route" in Japanese names
 };

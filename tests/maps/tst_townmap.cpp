@@ -10,6 +10,7 @@ using maps::TownMapScreen;
 
 Q_DECLARE_METATYPE(Bytes)
 Q_DECLARE_METATYPE(std::optional<TownMapScreen>)
+Q_DECLARE_METATYPE(std::uint16_t)
 
 namespace {
 
@@ -61,6 +62,60 @@ class TestTownMap : public QObject {
     Q_OBJECT
 
 private slots:
+    // A new game that starts on a special map shows the place the game's tables give for map 0/0, as of any
+    // map: a fixed byte of the image, which may name a landmark past the table, or lie in memory.
+    void aNewGamesSpecialStartShowsTheTablesPlaceForNoMap_data()
+    {
+        QTest::addColumn<std::uint16_t>("headers");
+        QTest::addColumn<int>("landmark");
+        QTest::addColumn<std::optional<TownMapScreen>>("screen");
+        const std::uint16_t here = kNoMapHeaders.address;
+        QTest::newRow("Johto's first, as US Gold's")
+            << here << kNewBark << std::optional(TownMapScreen{Region::Johto, kNewBark, kNewBark, false});
+        QTest::newRow("a Kanto landmark") << here << kPallet
+                                          << std::optional(TownMapScreen{Region::Kanto, kPallet, kPallet, false});
+        QTest::newRow("past the table, in Kanto's range")
+            << here << 9 << std::optional(TownMapScreen{Region::Kanto, 9, 9, false});
+        QTest::newRow("the special landmark again")
+            << here << 0 << std::optional(TownMapScreen{Region::Johto, 0, 0, false});
+        QTest::newRow("in the console's memory") << std::uint16_t(0x8000) << 0 << std::optional<TownMapScreen>();
+    }
+
+    void aNewGamesSpecialStartShowsTheTablesPlaceForNoMap()
+    {
+        QFETCH(std::uint16_t, headers);
+        QFETCH(int, landmark);
+        QFETCH(std::optional<TownMapScreen>, screen);
+        Bytes image = withTownMap(synthetic::maps::mapImage());
+        putNoMapLandmark(image, headers, static_cast<std::uint8_t>(landmark));
+        // Entry 9, past the table: off the screen, with a name that ends at once.
+        const std::size_t entry = synthetic::maps::kLandmarks.offset() + layout::kLandmarkSize * 9;
+        put(image, entry, {200, 200, kNames.address & 0xFF, kNames.address >> 8});
+        image[kNames.offset()] = 0x50;
+        const auto read = reader(image);
+        const maps::TownMap &town = townOf(read);
+
+        const auto shown = town.newGameSpecialScreen();
+
+        QCOMPARE(shown.has_value(), screen.has_value());
+        if (!screen)
+            return;
+        QCOMPARE(shown->region, screen->region);
+        QCOMPARE(shown->cursor, screen->cursor);
+        QCOMPARE(shown->player, screen->player);
+        QCOMPARE(shown->onShip, screen->onShip);
+        const auto picture = town.draw(*shown, maps::Player::Boy);
+        const auto plain = town.draw({shown->region, 0, std::nullopt, false}, maps::Player::Boy);
+        if (landmark == kNewBark || landmark == kPallet) {
+            const auto place = kPlaces[static_cast<std::size_t>(landmark)];
+            QCOMPARE(pixel(picture, place.x - 1, place.y - 9), objectColour(0, 1));
+            QVERIFY(town.tiles(*shown) != town.tiles({shown->region, 0, std::nullopt, false}));
+        } else {
+            // Nothing to draw, or all of it off the screen, and an empty name box.
+            QCOMPARE(picture.rgb, plain.rgb);
+        }
+    }
+
     void aStartsLandmarkPicksTheScreen_data()
     {
         QTest::addColumn<int>("landmark");
@@ -186,10 +241,10 @@ private slots:
                  objectColour(0, kCursorColour));
         QCOMPARE(pixel(picture, kPlaces[kNewBark].x - 1, kPlaces[kNewBark].y - 9),
                  girl ? objectColour(1, 3) : objectColour(0, 1));
-        // The ship in the place of the icon.
+        // The ship in the place of the icon, in the icon's palette: the girl's is her own.
         const auto onShip = town.draw(*town.screenOf(kFastShip), player);
         QCOMPARE(pixel(onShip, kPlaces[kFastShip].x - 16, kPlaces[kFastShip].y - 24),
-                 objectColour(0, kShipColour));
+                 objectColour(girl ? 1 : 0, kShipColour));
     }
 
     // The maps still read; only the Town Map says why it cannot be drawn.

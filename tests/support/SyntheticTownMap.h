@@ -92,6 +92,18 @@ inline void copyTo(Bytes &image, At at, const Bytes &bytes)
     std::ranges::copy(bytes, image.begin() + static_cast<std::ptrdiff_t>(at.offset()));
 }
 
+// Map 0/0, the map a new game's special start shows the place of: group 0 counts back to the group table's
+// 256th entry, which points here, and number 0 to the 255th header past it.
+inline constexpr At kNoMapHeaders{0x03, 0x6000};
+inline constexpr At kNoMapLandmark{0x03, 0x6000 + 9 * 0xFF + 5};
+
+inline void putNoMapLandmark(Bytes &image, std::uint16_t headers, std::uint8_t landmark)
+{
+    putWord(image, maps::kGroupPointers.offset() + 2 * 0xFF, headers);
+    if (headers == kNoMapHeaders.address)
+        image[kNoMapLandmark.offset()] = landmark;
+}
+
 // The image, Gold and Silver's or (crystal) Crystal's, with the Town Map; a Japanese one expands code 35 to
 // the route string.
 inline Bytes withTownMap(Bytes image, bool crystal = false)
@@ -170,6 +182,9 @@ inline Bytes withTownMap(Bytes image, bool crystal = false)
     putWord(image, code(kRouteCodeAt, layout::kRouteTextCode) + layout::kRouteTextOperand, kRouteLoad);
     put(image, kRouteLoad, {0xD5, 0x11, kRouteText & 0xFF, kRouteText >> 8});
     put(image, kRouteText, {0x3A, 0xDE, 0x7F, 0x34, 0xB3, 0xDB, 0x50});
+
+    // As in US Gold and Silver, no map's place is NEW BARK.
+    putNoMapLandmark(image, kNoMapHeaders.address, kNewBark);
 
     if (!crystal) {
         putWord(image,

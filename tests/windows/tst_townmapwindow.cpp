@@ -118,10 +118,14 @@ private slots:
         QCOMPARE(shown(onView(kPlaces[kPallet].x - 1, kPlaces[kPallet].y - 9)), objectColour(0, 1));
         QVERIFY2(status().startsWith(QStringLiteral("Landmark: PALLET.")), qPrintable(status()));
 
+        // A special map: the place the game's tables give for no map, since a new game comes from none.
         typeInto("mBank", QStringLiteral("24"));
         typeInto("mNum", QStringLiteral("7"));
         QVERIFY2(status().contains(QStringLiteral("has no place on the Town Map")), qPrintable(status()));
-        QCOMPARE(regions->currentIndex(), 1);
+        QVERIFY2(status().endsWith(QStringLiteral("it shows NEW BARK, as its tables give for no map.")),
+                 qPrintable(status()));
+        QCOMPARE(regions->currentIndex(), 0);
+        QCOMPARE(shown(home), objectColour(0, 1));
     }
 
     // The game's cursor and the name where the mouse rests, for the eye and for a screen reader.
