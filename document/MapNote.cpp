@@ -72,6 +72,26 @@ std::optional<NearestStart> nearestStart(const fields::FieldTexts &texts, const 
     return NearestStart{starts.value().nearestStart({*values.x, *values.y})};
 }
 
+std::optional<maps::Step> startOnPickedMap(const maps::MapReader *image,
+                                           const std::vector<rom::StartLocation> &spawnPoints, int group,
+                                           int number, maps::Step from, maps::TimeOfDay time)
+{
+    if (!image)
+        return std::nullopt;
+    const auto starts = image->starts(group, number, time);
+    if (!starts.ok())
+        return std::nullopt;
+    // A hack's table may hold anything: a spawn point counts where a start there works.
+    for (std::size_t entry = 1; entry < spawnPoints.size(); ++entry) {
+        const rom::StartLocation &point = spawnPoints[entry];
+        const maps::Step step{point.x, point.y};
+        if (point.bank == group && point.number == number && step.x < starts.value().width
+            && step.y < starts.value().height && starts.value().at(step).worksAsStart())
+            return step;
+    }
+    return starts.value().nearestStart(from);
+}
+
 QString nearestSentence(const NearestStart &nearest)
 {
     return nearest.step ? QStringLiteral("The nearest start from which he can walk away: %1.")

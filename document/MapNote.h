@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace doc {
 
@@ -49,6 +50,13 @@ std::optional<NearestStart> nearestStart(const fields::FieldTexts &texts, const 
                                          maps::TimeOfDay time,
                                          const std::optional<maps::MapResult<maps::StartView>> &start);
 QString nearestSentence(const NearestStart &nearest);
+
+// Where the start goes on a map picked by name or from the Town Map: the map's spawn point (entries from 1 of
+// the spawn table) where it has one that works as a start, else the start nearest to the old step from which
+// he can walk away; none where the map cannot be judged or he cannot walk away from any step of it.
+std::optional<maps::Step> startOnPickedMap(const maps::MapReader *image,
+                                           const std::vector<rom::StartLocation> &spawnPoints, int group,
+                                           int number, maps::Step from, maps::TimeOfDay time);
 
 // What the window says of that map: its name, or "No such map"; a line when a scene starts on arrival, one
 // when X or Y lies outside it, and one when the player cannot walk away from the start, with the nearest

@@ -620,6 +620,62 @@ private slots:
         QCOMPARE(picker->currentText(), first);
     }
 
+    // Among equal matches the maps in the open come first, then the shorter names: "goldenrod" is the city,
+    // not its underground.
+    void thePickerPutsTheMapsInTheOpenFirst_data()
+    {
+        QTest::addColumn<int>("gymsEnvironment");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("both in the open: the shorter name") << 1 << "Olivine Gym" << "2";
+        QTest::newRow("the longer name alone in the open") << 3 << "Olivine Pokecenter 1F (NEW BARK)" << "1";
+    }
+
+    void thePickerPutsTheMapsInTheOpenFirst()
+    {
+        QFETCH(int, gymsEnvironment);
+        QFETCH(QString, first);
+        QFETCH(QString, number);
+        QByteArray image = mapImage();
+        image[static_cast<qsizetype>(synthetic::maps::kHeaders.offset() + maps::layout::kHeaderSize + 2)] =
+            static_cast<char>(gymsEnvironment);
+        open(image);
+        item("mnuMap")->trigger();
+        auto *picker = control<QComboBox>("mapPicker", mapWindow());
+
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("olivine"));
+        QVERIFY(picker->completer()->setCurrentRow(0));
+        QCOMPARE(picker->completer()->currentCompletion(), first);
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+
+        QCOMPARE(box("mNum")->text(), number);
+    }
+
+    // A map picked by name takes the start to a step from which he can walk away, the nearest to the old one,
+    // as one step of Undo.
+    void aPickedMapTakesTheStartWhereHeCanWalkAway()
+    {
+        QByteArray image = mapImage();
+        synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 2, 3, 4});
+        open(image);
+        item("mnuMap")->trigger();
+        const auto place = [this] {
+            return QStringList{box("mBank")->text(), box("mNum")->text(), box("xPos")->text(), box("yPos")->text()}
+                .join(',');
+        };
+        auto *picker = control<QComboBox>("mapPicker", mapWindow());
+
+        picker->lineEdit()->selectAll();
+        QTest::keyClicks(picker->lineEdit(), QStringLiteral("Olivine Pokecenter 1F"));
+        QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
+
+        QCOMPARE(place(), QStringLiteral("1,1,3,2"));
+        QVERIFY2(status().endsWith(QStringLiteral("On foot the player reaches: Olivine Gym.")), qPrintable(status()));
+        item("mnuUndo")->trigger();
+        QCOMPARE(place(), QStringLiteral("1,2,3,4"));
+    }
+
     void savesTheMapsOwnAreaAsAPicture()
     {
         open(mapImage());

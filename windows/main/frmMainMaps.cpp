@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "MapNote.h"
 #include "MapWindow.h"
 #include "TownMapWindow.h"
 
@@ -26,9 +27,21 @@ void frmMain::showMapWindow()
     m_mapWindow->open(locationBoxesFrame());
 }
 
+// With the start on a step of it from which he can walk away, where the map has one.
 void frmMain::chooseMap(int group, int number)
 {
-    setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
+    const Document *document = m_fileCommands.document();
+    const auto step = document ? doc::startOnPickedMap(document->maps().get(), document->spawnPoints(), group,
+                                                       number, doc::startStep(fieldTexts()).value_or(maps::Step{}),
+                                                       timeOfDay())
+                               : std::nullopt;
+    if (step)
+        setLocationBoxes({{mBank, QString::number(group)},
+                          {mNum, QString::number(number)},
+                          {xPos, QString::number(step->x)},
+                          {yPos, QString::number(step->y)}});
+    else
+        setLocationBoxes({{mBank, QString::number(group)}, {mNum, QString::number(number)}});
     recordChange();
 }
 

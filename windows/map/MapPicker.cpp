@@ -16,11 +16,13 @@ int mapKey(int group, int number)
 }
 
 constexpr int kNameRole = Qt::UserRole + 1;
+constexpr int kOutdoorsRole = Qt::UserRole + 2;
 
 } // namespace
 
 // The maps in the order they match what was typed: those named so first, then those whose name begins so,
-// then those whose entry holds it, each in the list's order.
+// then those whose entry holds it; among equal matches the maps in the open (towns, routes) first, then the
+// shorter names, then the list's order: "goldenrod" is the city, not its underground.
 class MapPicker::Matches final : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -48,7 +50,14 @@ private:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
     {
         const int leftRank = rank(left.row()), rightRank = rank(right.row());
-        return leftRank != rightRank ? leftRank < rightRank : left.row() < right.row();
+        if (leftRank != rightRank)
+            return leftRank < rightRank;
+        const bool leftOutdoors = left.data(kOutdoorsRole).toBool(), rightOutdoors = right.data(kOutdoorsRole).toBool();
+        if (leftOutdoors != rightOutdoors)
+            return leftOutdoors;
+        const qsizetype leftLength = left.data(kNameRole).toString().size(),
+                        rightLength = right.data(kNameRole).toString().size();
+        return leftLength != rightLength ? leftLength < rightLength : left.row() < right.row();
     }
 
     QString m_typed;
@@ -90,6 +99,8 @@ void MapPicker::fill(const maps::MapReader *reader, const maps::MapCatalogue &ca
             text += QStringLiteral(" (%1)").arg(QString::fromStdString(location.value()));
         addItem(text, mapKey(map.group, map.number));
         setItemData(count() - 1, name, kNameRole);
+        const auto place = reader->place(map.group, map.number);
+        setItemData(count() - 1, place.ok() && place.value().outdoors, kOutdoorsRole);
     }
 }
 
