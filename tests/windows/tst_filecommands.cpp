@@ -31,6 +31,7 @@ public:
     void showKind(rom::RomKind) override {}
     void showLocation(const rom::StartLocation &) override {}
     void showMaps(const Document &) override {}
+    void showSaved(const Document &) override {}
     fields::FieldTexts fieldTexts() const override { return texts; }
 };
 

@@ -159,12 +159,14 @@ private slots:
         QCOMPARE(boxes(), (QStringList{"1", "1", "3", "2"}));
     }
 
-    // Up and Down run through the region's landmarks in the game's order, Enter picks, Tab goes to the other
-    // region.
+    // The window opens with the picture focused; Up and Down run through the region's landmarks in the game's
+    // order, Enter picks, Ctrl+Tab goes to the other region and Tab leaves the picture.
     void theKeysMoveTheCursor()
     {
         openTownMap();
-        view()->setFocus();
+        QApplication::setActiveWindow(townWindow());
+        QTRY_VERIFY(townWindow()->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), view());
         QTest::keyClick(view(), Qt::Key_Up);
         QCOMPARE(heardName(view()), QStringLiteral("VIOLET CITY"));
         QTest::keyClick(view(), Qt::Key_Up);
@@ -174,11 +176,14 @@ private slots:
         QTest::keyClick(view(), Qt::Key_Down);
         QTest::keyClick(view(), Qt::Key_Return);
         QCOMPARE(landmarkMaps()->count(), 2);
-        QTest::keyClick(view(), Qt::Key_Tab);
+        QTest::keyClick(view(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(control<QTabBar>("townMapRegion", townWindow())->currentIndex(), 1);
         QCOMPARE(townWindow()->focusWidget(), view());
         QTest::keyClick(view(), Qt::Key_Up);
         QCOMPARE(heardName(view()), QStringLiteral("PLATEAU"));
+        QTest::keyClick(view(), Qt::Key_Tab);
+        QCOMPARE(control<QTabBar>("townMapRegion", townWindow())->currentIndex(), 1);
+        QVERIFY(townWindow()->focusWidget() != view());
     }
 
     // Every entry with its map, its step and what a start there does; Use Spawn Point is one step of Undo.
@@ -189,15 +194,43 @@ private slots:
         QCOMPARE(spawns()->topLevelItem(1)->text(2), QStringLiteral("X 1, Y 1"));
         QVERIFY(!spawns()->topLevelItem(1)->text(3).isEmpty());
         QCOMPARE(spawns()->topLevelItem(2)->text(3), QStringLiteral("the step lies outside the map"));
-        // The mark of the spawn at PALLET shows on Kanto's map.
-        QTest::keyClick(view(), Qt::Key_Tab);
+        // The mark of the spawn at PALLET shows on Kanto's map; a click on PALLET picks its spawn point.
+        QTest::keyClick(view(), Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(shown(landmarkPoint(kPallet)), QColor(200, 0, 160));
+        QTest::mouseClick(view(), Qt::LeftButton, {}, landmarkPoint(kPallet));
+        QCOMPARE(spawns()->currentItem(), spawns()->topLevelItem(1));
 
-        clickItem(spawns(), spawns()->model()->index(1, 1));
         QTest::mouseClick(control<QPushButton>("useSpawnPoint", townWindow()), Qt::LeftButton);
         QCOMPARE(boxes(), (QStringList{"1", "2", "1", "1"}));
         item("mnuUndo")->trigger();
         QCOMPARE(boxes(), (QStringList{"1", "1", "3", "2"}));
+    }
+
+    // The start's own mark stands clear of the player's icon; after Save ROM, entry 0 is the start saved.
+    void theStartsMarkLeavesTheIconWholeAndFollowsASave()
+    {
+        const QString path = openTownMap();
+        const QByteArray before = synthetic::readFile(path);
+        const QPoint icon = onView(kPlaces[kNewBark].x - 16, kPlaces[kNewBark].y - 24);
+        const QImage picture = view()->grab().toImage();
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                QVERIFY(picture.pixelColor(icon + QPoint(x, y)) != QColor(200, 0, 160));
+
+        typeInto("xPos", QStringLiteral("5"));
+        typeInto("Text1", QStringLiteral("3000"));
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+
+        QCOMPARE(spawns()->topLevelItem(0)->text(2), QStringLiteral("X 5, Y 2"));
+        // Only X and the money's two bytes may differ, and they hold what was saved.
+        const QByteArray after = synthetic::readFile(path);
+        const auto moneyHigh = static_cast<qsizetype>(synthetic::kFixedMoneyCode + rom::layout::kMoneyHighInCode),
+                   moneyLow = static_cast<qsizetype>(synthetic::kFixedMoneyCode + rom::layout::kMoneyLowInCode),
+                   x = static_cast<qsizetype>(rom::layout::kLocationOffset + 2);
+        for (const qsizetype changed : synthetic::differences(before, after))
+            QVERIFY(changed == x || changed == moneyHigh || changed == moneyLow);
+        QCOMPARE(synthetic::byteAt(after, x), 5);
+        QCOMPARE(synthetic::byteAt(after, moneyHigh) * 256 + synthetic::byteAt(after, moneyLow), 3000);
     }
 
     // The screen as the game shows it, one pixel a pixel, without the marks; the image itself untouched.

@@ -105,6 +105,7 @@ void FileCommands::saveRom()
             doc::failureMessage(QStringLiteral("Could not save"), m_document->path(), written.reason));
         return;
     }
+    m_view.showSaved(*m_document);
     m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, doc::kSavedMessage);
 }
 

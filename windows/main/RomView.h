@@ -15,6 +15,8 @@ public:
     virtual void showLocation(const rom::StartLocation &location) = 0;
     // The loaded image's release, and its maps or why they cannot be read.
     virtual void showMaps(const Document &document) = 0;
+    // The image as saved: the start it now holds.
+    virtual void showSaved(const Document &document) = 0;
     virtual fields::FieldTexts fieldTexts() const = 0;
 
 protected:

@@ -49,6 +49,7 @@ public:
     void showKind(rom::RomKind kind) override;
     void showLocation(const rom::StartLocation &location) override;
     void showMaps(const Document &document) override;
+    void showSaved(const Document &document) override;
     fields::FieldTexts fieldTexts() const override;
 
 protected:

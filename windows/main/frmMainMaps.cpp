@@ -68,6 +68,13 @@ void frmMain::showTownMapWindow()
     m_townMapWindow->open(locationBoxesFrame());
 }
 
+// Entry 0 of the spawn points is the start as saved.
+void frmMain::showSaved(const Document &document)
+{
+    if (m_townMapWindow)
+        m_townMapWindow->setSpawnPoints(document.spawnPoints());
+}
+
 // The loaded image and the player, as the Map window shows them; the location follows.
 void frmMain::fillMapWindow(const Document *document)
 {

@@ -58,12 +58,12 @@ QSize TownMapView::sizeHint() const
     return {kScreenWidth * m_zoom, kScreenHeight * m_zoom};
 }
 
-// Tab switches the region here rather than moving the focus on.
+// Ctrl+Tab switches the region, as it switches tabs; Tab moves the focus on.
 bool TownMapView::event(QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
             emit regionSwitched();
             return true;
         }

@@ -26,6 +26,9 @@ QString listedName(const QString &name, int group, int number)
     return QStringLiteral("%1 (%2, %3)").arg(name).arg(group).arg(number);
 }
 
+// From the point a landmark's icon centres on to just past its corners.
+constexpr int kIconReach = 10;
+
 // The point a landmark's icon and cursor centre on.
 QPoint pointOf(const maps::TownLandmark &landmark)
 {
@@ -193,6 +196,12 @@ void TownMapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const
     listSpawnPoints();
 }
 
+void TownMapWindow::setSpawnPoints(std::vector<rom::StartLocation> spawnPoints)
+{
+    m_spawnLocations = std::move(spawnPoints);
+    listSpawnPoints();
+}
+
 void TownMapWindow::setPlayer(maps::Player player)
 {
     m_player = player;
@@ -262,10 +271,14 @@ void TownMapWindow::draw()
         landmarks.push_back({id, pointOf(map->landmark(id)), QString::fromStdString(map->landmark(id).name)});
     m_view->setLandmarks(std::move(landmarks));
     std::vector<QPoint> marks;
+    const maps::TownMapScreen screen = shownScreen(m_cursor);
     for (const doc::SpawnPoint &spawn : m_spawnPoints) {
         const auto shown = spawn.landmark ? map->screenOf(*spawn.landmark) : std::nullopt;
-        if (shown && shown->region == m_region)
-            marks.push_back(pointOf(map->landmark(*shown->player)));
+        if (!shown || shown->region != m_region)
+            continue;
+        // Where the player's icon stands, the diamond goes to its lower right corner, clear of it.
+        const QPoint point = pointOf(map->landmark(*shown->player));
+        marks.push_back(screen.player == shown->player ? point + QPoint(kIconReach, kIconReach) : point);
     }
     m_view->setSpawnMarks(std::move(marks));
     QString status = m_start.status;
@@ -288,6 +301,17 @@ void TownMapWindow::pickLandmark(int id)
     const QString name = QString::fromStdString(town()->landmark(id).name);
     m_landmarkCaption->setText(QStringLiteral("&Maps of %1:").arg(name));
     m_maps->setAccessibleName(QStringLiteral("Maps of %1").arg(name));
+    // The landmark's spawn point, where it has one, in sight in its list.
+    for (std::size_t row = 0; row < m_spawnPoints.size(); ++row) {
+        const auto &landmark = m_spawnPoints[row].landmark;
+        const auto shown = landmark ? town()->screenOf(*landmark) : std::nullopt;
+        if (shown && shown->player == id) {
+            QTreeWidgetItem *item = m_spawns->topLevelItem(static_cast<int>(row));
+            m_spawns->setCurrentItem(item);
+            m_spawns->scrollToItem(item);
+            break;
+        }
+    }
     draw();
 }
 
@@ -307,9 +331,12 @@ void TownMapWindow::listSpawnPoints()
     draw();
 }
 
+// With the picture focused, so that the arrow keys move the cursor at once.
 void TownMapWindow::open(const QRect &keepClear)
 {
     openBesideOwner(*this, m_placed, keepClear);
+    if (m_view->isEnabled())
+        m_view->setFocus();
 }
 
 // The 160 × 144 screen as shown, one pixel a pixel, without the spawn marks.

@@ -37,6 +37,8 @@ public:
     // The boxes' texts, and the hour at which the spawn points are judged.
     void showLocation(const fields::FieldTexts &texts, maps::TimeOfDay time);
     void setPlayer(maps::Player player);
+    // Entry 0, the start, as last saved.
+    void setSpawnPoints(std::vector<rom::StartLocation> spawnPoints);
     // Shows the window; the first time beside its owner, never over keepClear.
     void open(const QRect &keepClear);
 
