@@ -4,9 +4,11 @@
 #include "MapWindow.h"
 #include "SyntheticImage.h"
 #include "SyntheticTownMap.h"
+#include "TownMapView.h"
 #include "TownMapWindow.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -44,16 +46,6 @@ QColor objectColour(int palette, int colour)
     return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
-// Where the view shows a pixel of the screen, at its zoom of 2.
-QPoint onView(int x, int y)
-{
-    return {2 * x + 1, 2 * y + 1};
-}
-QPoint landmarkPoint(int id)
-{
-    return onView(kPlaces[static_cast<std::size_t>(id)].x - 8, kPlaces[static_cast<std::size_t>(id)].y - 16);
-}
-
 } // namespace
 
 class TestTownMapWindow : public QObject, private MainWindowFixture {
@@ -63,7 +55,17 @@ private:
     QTemporaryDir m_dir;
 
     TownMapWindow *townWindow() const { return m_window->findChild<TownMapWindow *>(); }
-    QWidget *view() const { return control<QWidget>("townMapView", townWindow()); }
+    TownMapView *view() const { return control<TownMapView>("townMapView", townWindow()); }
+    // Where the view shows a pixel of the screen, at the zoom it shows.
+    QPoint onView(int x, int y) const
+    {
+        const int zoom = view()->shownZoom();
+        return {zoom * x + zoom / 2, zoom * y + zoom / 2};
+    }
+    QPoint landmarkPoint(int id) const
+    {
+        return onView(kPlaces[static_cast<std::size_t>(id)].x - 8, kPlaces[static_cast<std::size_t>(id)].y - 16);
+    }
     QString status() const { return control<QLabel>("townMapStatus", townWindow())->text(); }
     QListWidget *landmarkMaps() const { return control<QListWidget>("landmarkMaps", townWindow()); }
     QTreeWidget *spawns() const { return control<QTreeWidget>("spawnPoints", townWindow()); }
@@ -213,8 +215,9 @@ private slots:
         const QByteArray before = synthetic::readFile(path);
         const QPoint icon = onView(kPlaces[kNewBark].x - 16, kPlaces[kNewBark].y - 24);
         const QImage picture = view()->grab().toImage();
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
+        const int size = 16 * view()->shownZoom();
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
                 QVERIFY(picture.pixelColor(icon + QPoint(x, y)) != QColor(200, 0, 160));
 
         typeInto("xPos", QStringLiteral("5"));
@@ -231,6 +234,25 @@ private slots:
             QVERIFY(changed == x || changed == moneyHigh || changed == moneyLow);
         QCOMPARE(synthetic::byteAt(after, x), 5);
         QCOMPARE(synthetic::byteAt(after, moneyHigh) * 256 + synthetic::byteAt(after, moneyLow), 3000);
+    }
+
+    // The picture grows with the window in whole steps, and the zoom chosen sizes the window to it.
+    void thePictureGrowsWithTheWindowInWholeSteps()
+    {
+        openTownMap();
+        auto *zoom = control<QComboBox>("townMapZoom", townWindow());
+        const int opened = view()->shownZoom();
+        QCOMPARE(zoom->currentIndex(), opened - 1);
+        const QPoint home(kPlaces[kNewBark].x - 1, kPlaces[kNewBark].y - 9);
+
+        townWindow()->resize(townWindow()->size() + QSize(160, 144));
+        QTRY_COMPARE(view()->shownZoom(), opened + 1);
+        QCOMPARE(zoom->currentIndex(), opened);
+        QCOMPARE(shown(onView(home.x(), home.y())), objectColour(0, 1));
+
+        zoom->setCurrentIndex(0);
+        QTRY_COMPARE(view()->shownZoom(), 1);
+        QCOMPARE(shown(onView(home.x(), home.y())), objectColour(0, 1));
     }
 
     // The screen as the game shows it, one pixel a pixel, without the marks; the image itself untouched.

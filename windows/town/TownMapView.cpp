@@ -24,6 +24,8 @@ TownMapView::TownMapView(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("townMapView"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumSize(kScreenWidth, kScreenHeight);
     setAccessibleName(QStringLiteral("Town Map"));
 }
 
@@ -36,8 +38,18 @@ void TownMapView::setScreen(const QImage &screen)
 void TownMapView::setZoom(int zoom)
 {
     m_zoom = zoom;
-    setFixedSize(sizeHint());
+    updateGeometry();
     update();
+}
+
+int TownMapView::shownZoom() const
+{
+    return std::clamp(std::min(width() / kScreenWidth, height() / kScreenHeight), 1, kLargestZoom);
+}
+
+void TownMapView::resizeEvent(QResizeEvent *)
+{
+    emit zoomShown(shownZoom());
 }
 
 void TownMapView::setLandmarks(std::vector<Landmark> landmarks)
@@ -76,14 +88,15 @@ void TownMapView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (m_screen.isNull())
         return;
-    painter.drawImage(QRect(0, 0, kScreenWidth * m_zoom, kScreenHeight * m_zoom), m_screen);
+    const int zoom = shownZoom();
+    painter.drawImage(QRect(0, 0, kScreenWidth * zoom, kScreenHeight * zoom), m_screen);
     // A diamond on each spawn point's landmark, clear on any colour of the map.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::white, 1.5));
     painter.setBrush(QColor(200, 0, 160));
-    const double size = 2.5 * m_zoom;
+    const double size = 2.5 * zoom;
     for (const QPoint &point : m_spawnMarks) {
-        const QPointF centre((point.x() + 0.5) * m_zoom, (point.y() + 0.5) * m_zoom);
+        const QPointF centre((point.x() + 0.5) * zoom, (point.y() + 0.5) * zoom);
         QPainterPath diamond;
         diamond.moveTo(centre.x(), centre.y() - size);
         diamond.lineTo(centre.x() + size, centre.y());
@@ -96,7 +109,7 @@ void TownMapView::paintEvent(QPaintEvent *)
 
 std::optional<int> TownMapView::landmarkAt(QPointF position) const
 {
-    const QPointF onScreen = position / m_zoom;
+    const QPointF onScreen = position / shownZoom();
     std::optional<int> nearest;
     double best = kReach;
     for (const Landmark &landmark : m_landmarks) {

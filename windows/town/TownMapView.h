@@ -8,9 +8,10 @@
 #include <optional>
 #include <vector>
 
-// The Town Map's screen at a whole-number zoom, pixels kept sharp, with the spawn points marked. The mouse
-// and the keys pick landmarks: hovering names one, a click or Enter picks it, a double-click takes its first
-// map; the arrow keys move the cursor, Tab switches the region.
+// The Town Map's screen at a whole-number zoom, pixels kept sharp, with the spawn points marked: the zoom
+// asked for, or the largest whole one its room holds, up to kLargestZoom. The mouse and the keys pick
+// landmarks: hovering names one, a click or Enter picks it, a double-click takes its first map; the arrow
+// keys move the cursor, Ctrl+Tab switches the region.
 class TownMapView : public QWidget {
     Q_OBJECT
 
@@ -21,10 +22,14 @@ public:
         QString name;
     };
 
+    static constexpr int kLargestZoom = 4;
+
     explicit TownMapView(QWidget *parent);
 
     void setScreen(const QImage &screen);
+    // The size it asks for; the zoom shown follows the room it is given.
     void setZoom(int zoom);
+    int shownZoom() const;
     // Those the mouse can pick: the shown region's.
     void setLandmarks(std::vector<Landmark> landmarks);
     void setSpawnMarks(std::vector<QPoint> points);
@@ -37,10 +42,12 @@ signals:
     void cursorMoved(int steps); // +1 up the game's order, −1 down
     void cursorPicked();
     void regionSwitched();
+    void zoomShown(int zoom);
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -27,7 +28,7 @@ QString listedName(const QString &name, int group, int number)
 }
 
 // From the point a landmark's icon centres on to just past its corners.
-constexpr int kIconReach = 10;
+constexpr int kIconReach = 12;
 
 // The point a landmark's icon and cursor centre on.
 QPoint pointOf(const maps::TownLandmark &landmark)
@@ -105,7 +106,7 @@ void TownMapWindow::layOut()
     lists->addWidget(m_spawns, 2);
     lists->addWidget(m_useSpawn, 0, Qt::AlignRight);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(m_view, 0, Qt::AlignTop);
+    middle->addWidget(m_view, 1);
     middle->addLayout(lists, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_unreadable);
@@ -120,7 +121,16 @@ void TownMapWindow::connectControls()
             [this](int index) { showRegion(static_cast<maps::Region>(index)); });
     connect(m_view, &TownMapView::regionSwitched, this,
             [this] { m_regions->setCurrentIndex(1 - m_regions->currentIndex()); });
-    connect(m_zoom, &QComboBox::currentIndexChanged, this, [this](int index) { m_view->setZoom(index + 1); });
+    // The zoom chosen sizes the window to it; a window sized by hand shows the largest whole zoom it holds.
+    connect(m_zoom, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_view->setZoom(index + 1);
+        if (m_view->shownZoom() != index + 1)
+            resize(sizeHint().boundedTo(screen()->availableGeometry().size()));
+    });
+    connect(m_view, &TownMapView::zoomShown, this, [this](int zoom) {
+        const QSignalBlocker quiet(m_zoom);
+        m_zoom->setCurrentIndex(zoom - 1);
+    });
     connect(m_save, &QPushButton::clicked, this, &TownMapWindow::savePicture);
     connect(m_view, &TownMapView::landmarkHovered, this, [this](std::optional<int> id) {
         m_hovered = id;
