@@ -109,6 +109,12 @@ std::optional<std::string> Document::cannotPatch() const
     return std::nullopt;
 }
 
+// Only the first bytes of a longer file are kept, and the game would be another.
+std::optional<std::string> Document::cannotPlay() const
+{
+    return cannotPatch();
+}
+
 std::optional<std::string> Document::writePatch(const fields::StartValues &values, rom::PatchFormat format,
                                                 const QString &patchPath) const
 {
@@ -135,9 +141,8 @@ image::Result<doc::GameStart, std::string> Document::gameStart(const fields::Fie
                                                                maps::Player player,
                                                                const QString &stateFolder) const
 {
-    // Only the first bytes of a longer file are kept, and the game would be another.
-    if (m_image.size() > image::kLargestCartridge)
-        return std::string("the file is longer than any Game Boy Color cartridge");
+    if (const auto refused = cannotPlay())
+        return *refused;
     const fields::BoxValues values = fields::valuesOf(texts);
     auto copy =
         rom::playCopy(m_image.all(), {values.bank, values.number, values.x, values.y, values.money, hour});

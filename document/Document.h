@@ -48,6 +48,8 @@ public:
     rom::WriteResult save(const fields::StartValues &values);
     // Why no patch can be made of this image at all, or none.
     std::optional<std::string> cannotPatch() const;
+    // Why no game can be made of this image at all, or none.
+    std::optional<std::string> cannotPlay() const;
     // What a save of the values would change, against the image as opened, as a patch file of its own,
     // written whole or not at all; the reason where it cannot be.
     std::optional<std::string> writePatch(const fields::StartValues &values, rom::PatchFormat format,

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include <sched.h>
+
 namespace {
 
 // Time for the program to end of itself once its input is closed, before it is killed.
@@ -78,6 +80,12 @@ void PlaySession::stop()
     QProcess *process = m_process;
     m_process = nullptr;
     process->disconnect(this);
+    // A preparation runs only on what the processor has left: on a busy machine it would not get to keep how
+    // far it got before it is killed. Where the system lets it, it ends at the ordinary priority.
+    if (const auto pid = static_cast<pid_t>(process->processId()); pid > 0) {
+        const sched_param ordinary{};
+        ::sched_setscheduler(pid, SCHED_OTHER, &ordinary);
+    }
     // Its input closed, the program releases the core and ends; one that does not is killed.
     process->closeWriteChannel();
     if (!process->waitForFinished(kEndingTime)) {

@@ -73,8 +73,7 @@ private:
     void applyMoneyPreset(const fields::MoneyPreset &preset);
     void judgeStart();
     void showPlayable();
-    enum class WhyNot { Message, GameWord, Unsaid };
-    std::optional<doc::GameStart> gameStart(WhyNot whyNot = WhyNot::Message);
+    std::optional<doc::GameStart> gameStart(bool sayWhyNot = true);
     void play();
     void checkInGame();
     // The game's word of other values goes at once; with Check as You Go, values that stand still for a

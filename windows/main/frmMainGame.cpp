@@ -32,17 +32,14 @@ void frmMain::showPlayable()
 }
 
 // The values in the boxes, saved or not, at the Map window's hour; a box left empty plays the image's own.
-// None, and the user told why as asked, where the image cannot be played.
-std::optional<doc::GameStart> frmMain::gameStart(WhyNot whyNot)
+// None, and the user told why, where the image cannot be played.
+std::optional<doc::GameStart> frmMain::gameStart(bool sayWhyNot)
 {
     auto start = m_fileCommands.document()->gameStart(fieldTexts(), maps::hourOf(timeOfDay()), player(),
                                                       m_desktop.stateFolder());
     if (!start.ok()) {
-        const QString why = doc::cannotBePlayedMessage(start.error());
-        if (whyNot == WhyNot::Message)
-            m_desktop.showMessage(this, Desktop::Icon::Critical, why);
-        else if (whyNot == WhyNot::GameWord)
-            showGameWord(why);
+        if (sayWhyNot)
+            m_desktop.showMessage(this, Desktop::Icon::Critical, doc::cannotBePlayedMessage(start.error()));
         return std::nullopt;
     }
     return std::move(start.value());
@@ -99,14 +96,19 @@ void frmMain::valuesChanged()
 }
 
 // The values have stood still for a moment: the preparation goes on, and with Check as You Go the game checks
-// them as Check in the Game does, saying why not in place of the game's word: no message while typing.
+// them as Check in the Game does, without a message where they cannot be played: they are still being typed.
+// An image that no game can be made of says so in place of the game's word.
 void frmMain::valuesSettled()
 {
     m_preparation->setPaused(false);
     const QString key = gameKey();
     if (!mnuCheckAsYouGo->isChecked() || !mnuCheck->isEnabled() || m_check->standsFor(key))
         return;
-    if (auto start = gameStart(WhyNot::GameWord)) {
+    if (const auto why = m_fileCommands.document()->cannotPlay()) {
+        showGameWord(doc::cannotBePlayedMessage(*why));
+        return;
+    }
+    if (auto start = gameStart(false)) {
         endPreparation();
         m_check->start(m_desktop.playProgram(), std::move(*start), key);
     }
@@ -119,7 +121,7 @@ void frmMain::prepareState()
     m_preparedFor = std::pair(timeOfDay(), player());
     if (m_desktop.playProgram().isEmpty() || !m_fileCommands.document())
         return;
-    const auto start = gameStart(WhyNot::Unsaid);
+    const auto start = gameStart(false);
     if (start && !start->statePath.isEmpty() && !QFile::exists(start->statePath))
         m_preparation->start(m_desktop.playProgram(), start->copy, play::Mode::Prepare, start->statePath,
                              doc::playerInGame(start->player));
