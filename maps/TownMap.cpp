@@ -111,14 +111,33 @@ std::pair<std::uint8_t, std::uint8_t> voicedKana(std::uint8_t code)
 void paintTile(MapPicture &picture, int left, int top, const TilePixels &tile,
                const std::array<std::uint16_t, 4> &colours, bool clear)
 {
+    // Each of the four colours turned once, not once a pixel, and a row's place found once: the screen is
+    // painted again at every hover.
+    std::array<Rgb, 4> rgbs{};
+    std::ranges::transform(colours, rgbs.begin(), rgbOf);
+    // The background's tiles, all of them on the screen, with nothing clear: no pixel to leave out.
+    if (!clear && left >= 0 && top >= 0 && left + 8 <= picture.width && top + 8 <= picture.height) {
+        for (int y = 0; y < 8; ++y) {
+            std::uint8_t *out = picture.rgb.data() + 3 * (static_cast<std::ptrdiff_t>(top + y) * picture.width + left);
+            for (const std::uint8_t colour : std::span(tile).subspan(static_cast<std::size_t>(8 * y), 8))
+                out = std::copy_n(rgbs[colour & 3].begin(), 3, out);
+        }
+        return;
+    }
     for (int y = 0; y < 8; ++y) {
+        const int py = top + y;
+        if (py < 0 || py >= picture.height)
+            continue;
+        std::uint8_t *row = picture.rgb.data() + 3 * static_cast<std::ptrdiff_t>(py) * picture.width;
+        const std::uint8_t *colour = tile.data() + 8 * y;
         for (int x = 0; x < 8; ++x) {
-            const int px = left + x, py = top + y;
-            const std::uint8_t colour = tile[static_cast<std::size_t>(8 * y + x)];
-            if (px < 0 || py < 0 || px >= picture.width || py >= picture.height || (clear && colour == 0))
+            const int px = left + x;
+            if (px < 0 || px >= picture.width || (clear && colour[x] == 0))
                 continue;
-            const Rgb rgb = rgbOf(colours[colour]);
-            std::copy(rgb.begin(), rgb.end(), picture.rgb.begin() + 3 * (py * picture.width + px));
+            const Rgb &rgb = rgbs[colour[x] & 3];
+            row[3 * px] = rgb[0];
+            row[3 * px + 1] = rgb[1];
+            row[3 * px + 2] = rgb[2];
         }
     }
 }

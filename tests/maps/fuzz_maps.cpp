@@ -3,7 +3,8 @@
 // chosen step as the walk from it) must then read, or fail with a typed failure; the map, its people, the
 // first screen, the player and the Town Map are painted. Built with libFuzzer (tools/fuzz.sh) and the
 // standard library's checks; an abort is a finding. The first input byte picks the map, the step, the hour
-// and the release.
+// and the release, and whether the Town Map is read and painted: reading and painting it costs as much as
+// all the rest, and the fuzzer keeps the inputs that reach it.
 #include "FirstFrame.h"
 #include "FuzzInput.h"
 #include "MapData.h"
@@ -44,13 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const int count : counts.value())
         require(count <= maps::layout::kMostMapsInGroup, "a group holds too many maps");
     const maps::ImageMaps maps{image, tables.value(), counts.value()};
-    if (const auto town = maps::TownMap::read(maps); town.ok()) {
-        const int landmark = data[0] % (town.value().landmarkCount() + 1);
-        if (const auto screen = town.value().screenOf(landmark)) {
-            const auto picture =
-                town.value().draw(*screen, data[0] & 0x40 ? maps::Player::Girl : maps::Player::Boy);
+    const bool townMap = (data[0] & 0x30) == 0;
+    if (const auto town = townMap ? std::optional(maps::TownMap::read(maps)) : std::nullopt; town && town->ok()) {
+        const maps::TownMap &read = town->value();
+        const int landmark = data[0] % (read.landmarkCount() + 1);
+        if (const auto screen = landmark == 0 ? read.newGameSpecialScreen() : read.screenOf(landmark)) {
+            const auto picture = read.draw(*screen, data[0] & 0x40 ? maps::Player::Girl : maps::Player::Boy);
             require(picture.rgb.size() == 3 * 160 * 144, "a Town Map of another size");
-            static_cast<void>(town.value().next(screen->region, screen->cursor));
+            static_cast<void>(read.next(screen->region, screen->cursor));
         }
     }
     const bool room = data[0] & 8;
