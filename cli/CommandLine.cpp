@@ -75,8 +75,10 @@ std::variant<rom::StartLocation, Refusal> startOf(const QString &text, int refus
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 4)
-        return Refusal{QStringLiteral("--start takes BANK,MAP,X,Y: four numbers apart by commas."), Usage, true};
-    const fields::Field order[] = {fields::Field::Bank, fields::Field::Number, fields::Field::X, fields::Field::Y};
+        return Refusal{QStringLiteral("--start takes BANK,MAP,X,Y: four numbers apart by commas."), Usage,
+                       true};
+    const fields::Field order[] = {fields::Field::Bank, fields::Field::Number, fields::Field::X,
+                                   fields::Field::Y};
     std::uint8_t values[4] = {};
     for (int i = 0; i < 4; ++i) {
         const auto value = fields::wholeNumber(order[i], fields::kLargestMapNumber, parts[i]);
@@ -94,7 +96,8 @@ std::variant<std::uint16_t, Refusal> moneyOf(const QString &text, int refused)
                                                             : text;
     const auto value = fields::wholeNumber(fields::Field::Money, fields::kLargestMapNumber, amount);
     if (!value)
-        return Refusal{doc::invalidValueMessage(fields::Field::Money, fields::kLargestMapNumber), refused, false};
+        return Refusal{doc::invalidValueMessage(fields::Field::Money, fields::kLargestMapNumber), refused,
+                       false};
     return static_cast<std::uint16_t>(*value);
 }
 
@@ -102,8 +105,9 @@ std::optional<Refusal> refusedPatchName(const QString &patchPath)
 {
     if (doc::patchFormatOfName(patchPath))
         return std::nullopt;
-    return Refusal{doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, doc::kPatchNameRule),
-                   Refused, false};
+    return Refusal{
+        doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, doc::kPatchNameRule),
+        Refused, false};
 }
 
 // The name of the file argument as the system gave it; the same argument is the last one that reads so.
@@ -162,12 +166,13 @@ int print(const Request &request, const Document &document, const fields::FieldT
     if (request.json) {
         const QJsonValue walksAway =
             start && start->ok() ? QJsonValue(start->value().walk.leaves()) : QJsonValue();
-        const QJsonObject printed{{QStringLiteral("file"), request.file},
-                                  {QStringLiteral("release"), doc::kindName(document.kind())},
-                                  {QStringLiteral("start"), placeOf(held.bank, held.number, held.x, held.y, name)},
-                                  {QStringLiteral("money"), document.held().amount},
-                                  {QStringLiteral("verdict"), verdict},
-                                  {QStringLiteral("walksAway"), walksAway}};
+        const QJsonObject printed{
+            {QStringLiteral("file"), request.file},
+            {QStringLiteral("release"), doc::kindName(document.kind())},
+            {QStringLiteral("start"), placeOf(held.bank, held.number, held.x, held.y, name)},
+            {QStringLiteral("money"), document.held().amount},
+            {QStringLiteral("verdict"), verdict},
+            {QStringLiteral("walksAway"), walksAway}};
         out << QJsonDocument(printed).toJson(QJsonDocument::Indented);
         return Done;
     }
@@ -217,17 +222,17 @@ QJsonValue orNull(const QString &sentence)
 QString checkJson(const Request &request, const GameCheck &check, GameCheck::Outcome outcome)
 {
     const doc::Prediction &predicted = check.prediction();
-    QJsonObject word{{QStringLiteral("file"), request.file},
-                     {QStringLiteral("sentence"), check.sentence()},
-                     {QStringLiteral("prediction"),
-                      predicted.known ? QJsonObject{{QStringLiteral("place"),
-                                                     placeOf(predicted.group, predicted.number, predicted.x,
+    QJsonObject word{
+        {QStringLiteral("file"), request.file},
+        {QStringLiteral("sentence"), check.sentence()},
+        {QStringLiteral("prediction"),
+         predicted.known
+             ? QJsonObject{{QStringLiteral("place"), placeOf(predicted.group, predicted.number, predicted.x,
                                                              predicted.y, predicted.name)},
-                                                    {QStringLiteral("money"), predicted.money},
-                                                    {QStringLiteral("reached"),
-                                                     QJsonArray::fromStringList(predicted.reaches)},
-                                                    {QStringLiteral("scene"), orNull(predicted.scene)}}
-                                      : QJsonValue()}};
+                           {QStringLiteral("money"), predicted.money},
+                           {QStringLiteral("reached"), QJsonArray::fromStringList(predicted.reaches)},
+                           {QStringLiteral("scene"), orNull(predicted.scene)}}
+             : QJsonValue()}};
     if (outcome == GameCheck::Outcome::NoWord) {
         word.insert(QStringLiteral("agrees"), QJsonValue());
         word.insert(QStringLiteral("reason"), check.sentence());
@@ -286,8 +291,7 @@ int check(const Request &request, const Document &document, const fields::FieldT
 
 int runOn(const Request &request)
 {
-    Document::Opening opening =
-        Document::open(QFileInfo(request.file).absoluteFilePath(), request.localFile);
+    Document::Opening opening = Document::open(QFileInfo(request.file).absoluteFilePath(), request.localFile);
     if (opening.outcome != rom::Outcome::Ok) {
         say(stderr,
             opening.outcome == rom::Outcome::Unsupported
@@ -321,7 +325,8 @@ int runOn(const Request &request)
 
 struct Options {
     QCommandLineOption print{QStringLiteral("print"), QStringLiteral("Print the image's start.")};
-    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("With --print or --check: as one JSON object.")};
+    QCommandLineOption json{QStringLiteral("json"),
+                            QStringLiteral("With --print or --check: as one JSON object.")};
     QCommandLineOption start{QStringLiteral("start"), QStringLiteral("The start to save, patch or check."),
                              QStringLiteral("BANK,MAP,X,Y")};
     QCommandLineOption money{QStringLiteral("money"),
@@ -342,7 +347,8 @@ std::variant<Request, Refusal> requestOf(const QCommandLineParser &parser, const
     Request request;
     request.json = parser.isSet(options.json);
     const bool changes = parser.isSet(options.start) || parser.isSet(options.money);
-    const int actions = parser.isSet(options.print) + parser.isSet(options.check) + parser.isSet(options.patch);
+    const int actions =
+        parser.isSet(options.print) + parser.isSet(options.check) + parser.isSet(options.patch);
     if (actions > 1)
         return Refusal{QStringLiteral("One of --print, --patch and --check at a time."), Usage, true};
     if (parser.isSet(options.print))
@@ -355,9 +361,11 @@ std::variant<Request, Refusal> requestOf(const QCommandLineParser &parser, const
         request.action = Request::Save;
     if ((request.json && request.action != Request::Print && request.action != Request::Check)
         || (parser.isSet(options.hour) && request.action != Request::Check))
-        return Refusal{QStringLiteral("--json goes with --print or --check, --hour with --check."), Usage, true};
+        return Refusal{QStringLiteral("--json goes with --print or --check, --hour with --check."), Usage,
+                       true};
     if (request.action == Request::Print && changes)
-        return Refusal{QStringLiteral("--print prints the image as it is: no --start or --money."), Usage, true};
+        return Refusal{QStringLiteral("--print prints the image as it is: no --start or --money."), Usage,
+                       true};
     if (request.action == Request::Patch && !changes)
         return Refusal{QStringLiteral("--patch needs --start or --money: the change to write."), Usage, true};
     if (parser.isSet(options.hour)) {
@@ -398,8 +406,8 @@ Outcome run(const QStringList &arguments, const std::vector<std::string> &localA
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Options options;
-    parser.addOptions({options.print, options.json, options.start, options.money, options.patch, options.check,
-                       options.hour});
+    parser.addOptions({options.print, options.json, options.start, options.money, options.patch,
+                       options.check, options.hour});
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The image to open, as Open ROM would."),
                                  QStringLiteral("[file]"));

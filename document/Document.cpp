@@ -69,8 +69,7 @@ Document::Opening Document::open(const QString &path, std::string localPath)
 
 rom::WriteResult Document::save(const fields::StartValues &values)
 {
-    rom::WriteResult written =
-        rom::writeStartData(m_localPath, values.location, values.amount, m_identity);
+    rom::WriteResult written = rom::writeStartData(m_localPath, values.location, values.amount, m_identity);
     if (written.identity)
         m_identity = written.identity;
     if (written.outcome == rom::Outcome::Ok)
@@ -95,8 +94,9 @@ QString Document::shortImageWarning() const
     const std::uint64_t headerSize = image::kSmallestRom << bytes[image::kRomSizeOffset];
     if (m_fileSize >= headerSize)
         return {};
-    return QStringLiteral("The file is shorter than its cartridge header says: %1 of %2 bytes. It may have been "
-                          "cut short, as by a download that did not finish.")
+    return QStringLiteral(
+               "The file is shorter than its cartridge header says: %1 of %2 bytes. It may have been "
+               "cut short, as by a download that did not finish.")
         .arg(m_fileSize)
         .arg(headerSize);
 }
@@ -153,10 +153,14 @@ image::Result<doc::GameStart, std::string> Document::gameStart(const fields::Fie
     if (const auto judged = doc::judgedStart(texts, m_maps.get(), time); judged && judged->ok()) {
         const auto map = doc::namedMap(texts, m_release->catalogue, m_maps.get());
         const maps::Step standing = judged->value().frame.standing;
-        start.prediction = {map->group,        map->number,
-                            standing.x,        standing.y,
-                            map->name,         true,
-                            start.copy.amount, doc::reachedNames(judged->value().walk, m_release->catalogue),
+        start.prediction = {map->group,
+                            map->number,
+                            standing.x,
+                            standing.y,
+                            map->name,
+                            true,
+                            start.copy.amount,
+                            doc::reachedNames(judged->value().walk, m_release->catalogue),
                             judged->value().frame.sceneOnArrival ? doc::kSceneOnArrival : QString()};
     }
     if (!stateFolder.isEmpty()) {
@@ -202,8 +206,9 @@ QString invalidValueMessage(fields::Field field, unsigned lastMap)
 
 QString noPlayProgramMessage(const QString &folder)
 {
-    return QStringLiteral("Play needs the play program verindel-play, which is missing from %1: install Verindel "
-                          "again, or build it with the emulator core (the package libmgba-dev).")
+    return QStringLiteral(
+               "Play needs the play program verindel-play, which is missing from %1: install Verindel "
+               "again, or build it with the emulator core (the package libmgba-dev).")
         .arg(folder);
 }
 
@@ -263,7 +268,8 @@ void makeRoomForState(const QString &statePath, qint64 limit)
 {
     // A play program that ended while writing its state left the part it wrote: "<state>.part<pid>".
     static const QRegularExpression part(QStringLiteral("\\.part(\\d+)$"));
-    for (const QFileInfo &file : QFileInfo(statePath).absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo &file :
+         QFileInfo(statePath).absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
         const auto writer = part.match(file.fileName());
         const auto pid = static_cast<pid_t>(writer.captured(1).toLongLong());
         if (writer.hasMatch() && ::kill(pid, 0) != 0 && errno == ESRCH)

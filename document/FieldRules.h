@@ -19,8 +19,8 @@ struct FieldRule {
     unsigned upperLimit;
 };
 
-// The Map Number box's limit: the last map of Gold's and Silver's groups; for Crystal, whose dungeons reach 91,
-// the last its image's map table holds, where that is more. No box takes a number a map byte cannot hold.
+// The Map Number box's limit: the last map of Gold's and Silver's groups; for Crystal, whose dungeons reach
+// 91, the last its image's map table holds, where that is more. No box takes a number a map byte cannot hold.
 inline constexpr unsigned kGoldSilverLastMap = 82;
 inline constexpr unsigned kLargestMapNumber = 255;
 

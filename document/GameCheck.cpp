@@ -6,7 +6,8 @@
 #include <QTimer>
 
 GameCheck::GameCheck(QObject *parent, std::chrono::milliseconds deadline)
-    : QObject(parent), m_session(new PlaySession(this)), m_idle(new QTimer(this)), m_deadline(new QTimer(this))
+    : QObject(parent), m_session(new PlaySession(this)), m_idle(new QTimer(this)),
+      m_deadline(new QTimer(this))
 {
     m_idle->setSingleShot(true);
     m_idle->setInterval(kIdleEnd);

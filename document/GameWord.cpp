@@ -178,7 +178,8 @@ QString sceneSentence(const GameVerdict &verdict, const Prediction &prediction)
                     : QStringLiteral("A scene took him to %1, %2")
                           .arg(verdict.mapName, stepName({arrival.x, arrival.y}));
     if (verdict.blocksChanged)
-        scene += scene.isEmpty() ? QStringLiteral("A scene changed the map") : QStringLiteral(" and changed the map");
+        scene += scene.isEmpty() ? QStringLiteral("A scene changed the map")
+                                 : QStringLiteral(" and changed the map");
     return scene.isEmpty() ? scene : scene + QLatin1Char('.');
 }
 

@@ -18,9 +18,10 @@ TownMapStart townMapStart(const std::optional<NamedMap> &map, const maps::MapRea
                                   .arg(map->name, QString::fromStdString(place.error().reason))};
     const auto screen = town.screenOf(place.value().landmark);
     if (!screen && place.value().landmark == maps::layout::kSpecialLandmark) {
-        const QString noPlace = QStringLiteral("%1 has no place on the Town Map: the game shows the place of the "
-                                               "map the player came from")
-                                    .arg(map->name);
+        const QString noPlace =
+            QStringLiteral("%1 has no place on the Town Map: the game shows the place of the "
+                           "map the player came from")
+                .arg(map->name);
         const auto special = town.newGameSpecialScreen();
         if (!special)
             return {std::nullopt, noPlace + QLatin1Char('.')};
@@ -28,11 +29,12 @@ TownMapStart townMapStart(const std::optional<NamedMap> &map, const maps::MapRea
         const maps::TownLandmark *shown = special->cursor > 0 && special->cursor < town.landmarkCount()
                                               ? &town.landmark(special->cursor)
                                               : nullptr;
-        return {special, noPlace + QStringLiteral(", and a new game came from none: it shows %1, as its tables "
-                                                  "give for no map.")
-                                       .arg(shown && !shown->name.empty()
-                                                ? QString::fromStdString(shown->name)
-                                                : QStringLiteral("a place that is not on the map"))};
+        return {special, noPlace
+                             + QStringLiteral(", and a new game came from none: it shows %1, as its tables "
+                                              "give for no map.")
+                                   .arg(shown && !shown->name.empty()
+                                            ? QString::fromStdString(shown->name)
+                                            : QStringLiteral("a place that is not on the map"))};
     }
     if (!screen)
         return {std::nullopt, QStringLiteral("%1 has no place on the Town Map.").arg(map->name)};

@@ -118,7 +118,8 @@ void paintTile(MapPicture &picture, int left, int top, const TilePixels &tile,
     // The background's tiles, all of them on the screen, with nothing clear: no pixel to leave out.
     if (!clear && left >= 0 && top >= 0 && left + 8 <= picture.width && top + 8 <= picture.height) {
         for (int y = 0; y < 8; ++y) {
-            std::uint8_t *out = picture.rgb.data() + 3 * (static_cast<std::ptrdiff_t>(top + y) * picture.width + left);
+            std::uint8_t *out =
+                picture.rgb.data() + 3 * (static_cast<std::ptrdiff_t>(top + y) * picture.width + left);
             for (const std::uint8_t colour : std::span(tile).subspan(static_cast<std::size_t>(8 * y), 8))
                 out = std::copy_n(rgbs[colour & 3].begin(), 3, out);
         }
@@ -308,8 +309,10 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
         const auto letters = readLandmarkLetters(maps, id);
         const auto name = readLandmarkName(maps, id);
         if (place.ok() && letters.ok() && name.ok())
-            map.m_pastTable = TownLandmark{place.value()[0], place.value()[1],
-                                           {letters.value().begin(), letters.value().end()}, name.value()};
+            map.m_pastTable = TownLandmark{place.value()[0],
+                                           place.value()[1],
+                                           {letters.value().begin(), letters.value().end()},
+                                           name.value()};
         else
             map.m_newGameSpecial.reset();
     }

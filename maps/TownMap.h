@@ -86,7 +86,7 @@ private:
     std::vector<TownLandmark> m_landmarks;
     std::array<LandmarkRange, 2> m_ranges{}; // by Region
     int m_fastShip = 0, m_firstKanto = 0;
-    std::optional<int> m_newGameSpecial;   // the landmark a new game's special start shows
+    std::optional<int> m_newGameSpecial;     // the landmark a new game's special start shows
     std::optional<TownLandmark> m_pastTable; // its entry, where it lies past the table
     bool m_japanese = false;
     std::vector<std::uint8_t> m_route; // "route" in Japanese names

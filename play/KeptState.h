@@ -42,7 +42,8 @@ public:
         std::vector<std::uint8_t> bytes(kHeadBytes + m_core->stateSize(m_core) + 1);
         const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
-        if (got != bytes.size() - 1 || !std::equal(m_image.begin(), m_image.end(), bytes.begin() + kFrameBytes)
+        if (got != bytes.size() - 1
+            || !std::equal(m_image.begin(), m_image.end(), bytes.begin() + kFrameBytes)
             || !m_core->loadState(m_core, bytes.data() + kHeadBytes)) {
             std::remove(m_path.c_str());
             return std::nullopt;

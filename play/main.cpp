@@ -155,8 +155,8 @@ int playGame(Input &input, const StateFile &state)
             intro.runFrame(core);
             kept.frameDone(intro.frame());
         }
-        // A kept state from which the game never reaches the spawn (its frame count spoilt, say) is forgotten,
-        // and the same game goes on from reset.
+        // A kept state from which the game never reaches the spawn (its frame count spoilt, say) is
+        // forgotten, and the same game goes on from reset.
         if (intro.arrived(core) || !keptFrame)
             break;
         kept.forget();
@@ -245,8 +245,8 @@ int run(Input &input, const StateFile &state)
 
 } // namespace
 
-// The arguments, where there are any: the file a state from before the spawn is kept in, and the digest of the
-// image whose state it is.
+// The arguments, where there are any: the file a state from before the spawn is kept in, and the digest of
+// the image whose state it is.
 int main(int argc, char **argv)
 {
     // The messages get a descriptor of their own; the standard output, where libraries print, goes to the

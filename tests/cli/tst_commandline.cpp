@@ -201,13 +201,15 @@ private slots:
         QTest::newRow("JSON without --print") << QStringList{"--json"} << 2 << "--json goes with --print";
         // A check refuses every value a save refuses, with the same sentence, and runs no game.
         QTest::newRow("a check of money over the limit")
-            << QStringList{"--check", "--money", "70000"} << 2 << "Amount of Money must be a whole number from 0 to 65535.";
-        QTest::newRow("a check of a bank past a byte")
-            << QStringList{"--check", "--start", "300,1,1,1"} << 2 << "Map Bank must be a whole number from 0 to 26.";
+            << QStringList{"--check", "--money", "70000"} << 2
+            << "Amount of Money must be a whole number from 0 to 65535.";
+        QTest::newRow("a check of a bank past a byte") << QStringList{"--check", "--start", "300,1,1,1"} << 2
+                                                       << "Map Bank must be a whole number from 0 to 26.";
         QTest::newRow("a check of letters")
             << QStringList{"--check", "--start", "a,b,c,d"} << 2 << "Map Bank must be a whole number";
         QTest::newRow("a check of a map past Gold's last")
-            << QStringList{"--check", "--start", "3,88,1,1"} << 2 << "Map Number must be a whole number from 0 to 82.";
+            << QStringList{"--check", "--start", "3,88,1,1"} << 2
+            << "Map Number must be a whole number from 0 to 82.";
         QTest::newRow("an unknown option") << QStringList{"--bogus"} << 2 << "Unknown option 'bogus'.";
     }
 
@@ -237,9 +239,10 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("reason");
         QTest::newRow("three numbers") << QStringList{"--start", "1,2"} << 2 << "--start takes BANK,MAP,X,Y";
-        QTest::newRow("money over the limit") << QStringList{"--money", "70000"} << 1 << "Amount of Money must be";
-        QTest::newRow("a check of money over the limit") << QStringList{"--check", "--money", "70000"} << 2
-                                                         << "Amount of Money must be";
+        QTest::newRow("money over the limit")
+            << QStringList{"--money", "70000"} << 1 << "Amount of Money must be";
+        QTest::newRow("a check of money over the limit")
+            << QStringList{"--check", "--money", "70000"} << 2 << "Amount of Money must be";
         QTest::newRow("a patch of another kind") << QStringList{"--money", "1", "--patch", "out.txt"} << 1
                                                  << "Could not save the patch to out.txt";
     }
@@ -271,11 +274,12 @@ private slots:
         const QStringList save{"--money", "1"}, check{"--check"};
         QByteArray longer = usImage("GLD", {24, 7, 3, 3});
         longer.resize(8 * 1024 * 1024 + 1);
-        QTest::newRow("unsupported") << randomImage("ABC") << save << 1 << "You are using a ROM that is unsupported";
+        QTest::newRow("unsupported") << randomImage("ABC") << save << 1
+                                     << "You are using a ROM that is unsupported";
         QTest::newRow("missing") << QByteArray() << save << 1 << "Could not load";
         QTest::newRow("a check of a missing file") << QByteArray() << check << 2 << "Could not load";
-        QTest::newRow("a check of an unsupported one") << randomImage("ABC") << check << 2
-                                                       << "You are using a ROM that is unsupported";
+        QTest::newRow("a check of an unsupported one")
+            << randomImage("ABC") << check << 2 << "You are using a ROM that is unsupported";
         QTest::newRow("a check of a file longer than any cartridge")
             << longer << check << 2
             << "This image cannot be played: the file is longer than any Game Boy Color cartridge.";
@@ -311,18 +315,21 @@ private slots:
         const Ran ran = run({QStringLiteral("--print"), path});
 
         QCOMPARE(ran.exitCode, 0);
-        QCOMPARE(ran.err, QStringLiteral("The file is shorter than its cartridge header says: 1048576 of 2097152 "
-                                         "bytes. It may have been cut short, as by a download that did not "
-                                         "finish.\n"));
+        QCOMPARE(ran.err,
+                 QStringLiteral("The file is shorter than its cartridge header says: 1048576 of 2097152 "
+                                "bytes. It may have been cut short, as by a download that did not "
+                                "finish.\n"));
         QVERIFY(ran.out.startsWith(QStringLiteral("release: Gold ROM\nbank: 1\n")));
     }
 
-    // Crystal's dungeon group holds 91 maps: a start past Gold's and Silver's 82 is saved there; Gold stops at 82.
+    // Crystal's dungeon group holds 91 maps: a start past Gold's and Silver's 82 is saved there; Gold stops
+    // at 82.
     void mapNumbersFollowTheImagesTable()
     {
         synthetic::maps::Bytes bytes =
             synthetic::maps::asCrystal(synthetic::maps::withCrystalDungeons(synthetic::maps::mapImage()));
-        QByteArray crystal(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+        QByteArray crystal(reinterpret_cast<const char *>(bytes.data()),
+                           static_cast<qsizetype>(bytes.size()));
         start::putCrystalLayout(crystal, {1, 1, 3, 2});
         const QString crystalPath = imageFile(crystal, QStringLiteral("crystal.gbc"));
         const QString goldPath = imageFile(usImage("GLD", {24, 7, 3, 3}));
@@ -354,8 +361,9 @@ private slots:
         QCOMPARE(std::fclose(file), 0);
 
         // A shell hands the program the name's bytes, as a terminal does.
-        const Ran ran = run({QStringLiteral("--money"), QStringLiteral("1234"),
-                             QStringLiteral("$(printf 'caf\\351.gbc')")}, true);
+        const Ran ran = run(
+            {QStringLiteral("--money"), QStringLiteral("1234"), QStringLiteral("$(printf 'caf\\351.gbc')")},
+            true);
 
         QCOMPARE(ran.exitCode, 0);
         file = std::fopen(name.constData(), "rb");
@@ -375,7 +383,8 @@ private slots:
 
         QCOMPARE(helpAll.exitCode, 0);
         QCOMPARE(helpAll.out, help.out);
-        QVERIFY(help.out.contains(QStringLiteral("For --check, as cmp and diff: 0 the game agrees, 1 it disagrees")));
+        QVERIFY(help.out.contains(
+            QStringLiteral("For --check, as cmp and diff: 0 the game agrees, 1 it disagrees")));
     }
 
     // The game's word through the real play program on the synthetic cartridge: it agrees (0), it does not
@@ -439,14 +448,19 @@ private slots:
         const QJsonObject place = game.value(QStringLiteral("place")).toObject();
         QCOMPARE(place.value(QStringLiteral("bank")).toInt(), 1);
         QCOMPARE(place.value(QStringLiteral("map")).toInt(), 1);
-        QCOMPARE(game.value(QStringLiteral("money")).toInt(), exitCode == 0 ? 3000 : 952); // the scene pays him
-        QCOMPARE(predicted.value(QStringLiteral("reached")).toArray(), QJsonArray{QStringLiteral("Olivine Gym")});
+        QCOMPARE(game.value(QStringLiteral("money")).toInt(),
+                 exitCode == 0 ? 3000 : 952); // the scene pays him
+        QCOMPARE(predicted.value(QStringLiteral("reached")).toArray(),
+                 QJsonArray{QStringLiteral("Olivine Gym")});
         QCOMPARE(game.value(QStringLiteral("scene")).isNull(), exitCode == 0);
         if (exitCode == 0) {
             QCOMPARE(place, predicted.value(QStringLiteral("place")).toObject());
-            QCOMPARE(game.value(QStringLiteral("reached")).toArray(), predicted.value(QStringLiteral("reached")).toArray());
+            QCOMPARE(game.value(QStringLiteral("reached")).toArray(),
+                     predicted.value(QStringLiteral("reached")).toArray());
         } else {
-            QVERIFY2(game.value(QStringLiteral("scene")).toString().startsWith(QStringLiteral("A scene walked him to")),
+            QVERIFY2(game.value(QStringLiteral("scene"))
+                         .toString()
+                         .startsWith(QStringLiteral("A scene walked him to")),
                      qPrintable(ran.out));
         }
     }

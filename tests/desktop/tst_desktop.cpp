@@ -131,11 +131,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<bool>("asked");
-        QTest::newRow("another cartridge image") << "other.gbc" << "other.gbc.ips" << false;
-        QTest::newRow("no suffix") << "start" << "start.ips" << false;
-        QTest::newRow("the other filter's suffix") << "start.BPS" << "start.BPS" << false;
-        QTest::newRow("a patch that is there") << "kept.ips" << "kept.ips" << true;
-        QTest::newRow("a patch that is there, once the suffix is on") << "kept" << "kept.ips" << true;
+        QTest::newRow("another cartridge image") << "other.gbc"
+                                                 << "other.gbc.ips" << false;
+        QTest::newRow("no suffix") << "start"
+                                   << "start.ips" << false;
+        QTest::newRow("the other filter's suffix") << "start.BPS"
+                                                   << "start.BPS" << false;
+        QTest::newRow("a patch that is there") << "kept.ips"
+                                               << "kept.ips" << true;
+        QTest::newRow("a patch that is there, once the suffix is on") << "kept"
+                                                                      << "kept.ips" << true;
     }
 
     void saveGivesANameTheChosenFiltersSuffix()

@@ -65,7 +65,8 @@ private slots:
         // No process has a number that large.
         const QString writing = QStringLiteral("b.part%1").arg(QCoreApplication::applicationPid());
         QTest::newRow("a part left by a program that ended goes; one being written stays")
-            << QStringList{"a.part999999999:10:5", writing + ":10:5", "c:10:1"} << "c" << QStringList{writing, "c"};
+            << QStringList{"a.part999999999:10:5", writing + ":10:5", "c:10:1"} << "c"
+            << QStringList{writing, "c"};
     }
 
     void makingRoomForAStateRemovesTheLeastRecentlyUsed()

@@ -97,12 +97,18 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("converts");
         QTest::addColumn<bool>("thirdDigitFits");
-        QTest::newRow("Gold, 88") << 82u << "88" << "82" << false << false;
-        QTest::newRow("Crystal, 88") << 91u << "88" << "88" << true << false;
-        QTest::newRow("Crystal, 91") << 91u << "91" << "91" << true << false;
-        QTest::newRow("Crystal, 92") << 91u << "92" << "91" << false << false;
-        QTest::newRow("a hack's 120, 115") << 120u << "115" << "115" << true << true;
-        QTest::newRow("a hack's 120, 121") << 120u << "121" << "120" << false << true;
+        QTest::newRow("Gold, 88") << 82u << "88"
+                                  << "82" << false << false;
+        QTest::newRow("Crystal, 88") << 91u << "88"
+                                     << "88" << true << false;
+        QTest::newRow("Crystal, 91") << 91u << "91"
+                                     << "91" << true << false;
+        QTest::newRow("Crystal, 92") << 91u << "92"
+                                     << "91" << false << false;
+        QTest::newRow("a hack's 120, 115") << 120u << "115"
+                                           << "115" << true << true;
+        QTest::newRow("a hack's 120, 121") << 120u << "121"
+                                           << "120" << false << true;
     }
 
     void mapNumberFollowsTheImagesTable()
@@ -118,7 +124,8 @@ private slots:
         if (converts)
             QCOMPARE(std::get<fields::StartValues>(converted).location.number, text.toUInt());
         QCOMPARE(fields::typedCharacterFits(Field::Number, lastMap, 2, 0), thirdDigitFits);
-        QCOMPARE(fields::valuesOf({"3", text, "19", "24", "3000"}).number, std::optional<std::uint8_t>(text.toUInt()));
+        QCOMPARE(fields::valuesOf({"3", text, "19", "24", "3000"}).number,
+                 std::optional<std::uint8_t>(text.toUInt()));
     }
 
     void fillCheckTestsOnlyEmptiness()
@@ -138,8 +145,7 @@ private slots:
 
     void conversion()
     {
-        const auto values =
-            std::get<fields::StartValues>(
+        const auto values = std::get<fields::StartValues>(
             fields::convert({"026", "82", "255", "0", "65535"}, fields::kGoldSilverLastMap));
         QVERIFY(values.location == (rom::StartLocation{26, 82, 255, 0}));
         QCOMPARE(values.amount, quint16(65535));

@@ -239,8 +239,9 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QCOMPARE(finished.constFirst().constFirst().value<GameCheck::Outcome>(), GameCheck::Outcome::NoWord);
-        QCOMPARE(check.sentence(), QStringLiteral("The game stopped answering: it gave no word within 2 seconds "
-                                                  "and was ended."));
+        QCOMPARE(check.sentence(),
+                 QStringLiteral("The game stopped answering: it gave no word within 2 seconds "
+                                "and was ended."));
         QVERIFY(::kill(pid, 0) != 0);
     }
 

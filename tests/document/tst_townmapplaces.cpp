@@ -54,7 +54,8 @@ private slots:
         QTest::newRow("the special landmark")
             << 0
             << "Olivine Pokecenter 1F has no place on the Town Map: the game shows the place of the map the "
-               "player came from, and a new game came from none: it shows NEW BARK, as its tables give for no "
+               "player came from, and a new game came from none: it shows NEW BARK, as its tables give for "
+               "no "
                "map."
             << true;
     }

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         require(count <= maps::layout::kMostMapsInGroup, "a group holds too many maps");
     const maps::ImageMaps maps{image, tables.value(), counts.value()};
     const bool townMap = (data[0] & 0x30) == 0;
-    if (const auto town = townMap ? std::optional(maps::TownMap::read(maps)) : std::nullopt; town && town->ok()) {
+    if (const auto town = townMap ? std::optional(maps::TownMap::read(maps)) : std::nullopt;
+        town && town->ok()) {
         const maps::TownMap &read = town->value();
         const int landmark = data[0] % (read.landmarkCount() + 1);
         if (const auto screen = landmark == 0 ? read.newGameSpecialScreen() : read.screenOf(landmark)) {

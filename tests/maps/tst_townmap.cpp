@@ -72,13 +72,14 @@ private slots:
         const std::uint16_t here = kNoMapHeaders.address;
         QTest::newRow("Johto's first, as US Gold's")
             << here << kNewBark << std::optional(TownMapScreen{Region::Johto, kNewBark, kNewBark, false});
-        QTest::newRow("a Kanto landmark") << here << kPallet
-                                          << std::optional(TownMapScreen{Region::Kanto, kPallet, kPallet, false});
+        QTest::newRow("a Kanto landmark")
+            << here << kPallet << std::optional(TownMapScreen{Region::Kanto, kPallet, kPallet, false});
         QTest::newRow("past the table, in Kanto's range")
             << here << 9 << std::optional(TownMapScreen{Region::Kanto, 9, 9, false});
         QTest::newRow("the special landmark again")
             << here << 0 << std::optional(TownMapScreen{Region::Johto, 0, 0, false});
-        QTest::newRow("in the console's memory") << std::uint16_t(0x8000) << 0 << std::optional<TownMapScreen>();
+        QTest::newRow("in the console's memory")
+            << std::uint16_t(0x8000) << 0 << std::optional<TownMapScreen>();
     }
 
     void aNewGamesSpecialStartShowsTheTablesPlaceForNoMap()

@@ -22,9 +22,10 @@ namespace {
 
 // The longest a test waits for a game's word, which it takes as soon as it comes: a game runs on what the
 // processor has left on a busy machine, and a preparation, at the lowest priority, on far less.
-constexpr int kGameTime = 120'000;     // ms
+constexpr int kGameTime = 120'000;      // ms
 constexpr int kPreparingTime = 300'000; // ms
-// The play program keeps a state of the intro every so many frames; one that gives way keeps the last of them.
+// The play program keeps a state of the intro every so many frames; one that gives way keeps the last of
+// them.
 constexpr int kKeptEvery = 32;
 
 // What a session heard of a game, in words.
@@ -394,7 +395,8 @@ private slots:
         preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Prepare,
                           state);
 
-        QTRY_COMPARE_WITH_TIMEOUT(heardPreparation.words, QStringList{QStringLiteral("prepared")}, kPreparingTime);
+        QTRY_COMPARE_WITH_TIMEOUT(heardPreparation.words, QStringList{QStringLiteral("prepared")},
+                                  kPreparingTime);
         const auto *program = preparation.findChild<QProcess *>();
         QVERIFY(program);
         QCOMPARE(::sched_getscheduler(static_cast<pid_t>(program->processId())), SCHED_IDLE);

@@ -509,14 +509,16 @@ inline Bytes withCrystalDungeons(Bytes image)
     const auto after = static_cast<std::uint16_t>(groupStart + kCrystalDungeonMaps * kHeaderSize);
     for (int group = 1; group <= kGroupCount; ++group)
         putWord(image, kGroupPointers.offset() + 2 * (group - 1),
-                group == 1 ? kManyHeaders.address : group <= 3 ? groupStart : after);
+                group == 1   ? kManyHeaders.address
+                : group <= 3 ? groupStart
+                             : after);
     return image;
 }
 
-// The maps of a synthetic image as Crystal keeps them: its forms of six codes, tileset 1 with tiles in the second video bank
-// (block kSecondBankBlock, map 1/1's last, shows tile 0x81 of the second bank, all colour 3 in palette 5) and
-// colours of its own (kSpecialColours in palettes 0-7, then kSpecialThree in palette 3) except in environment
-// kPlainEnvironment, and roofs on tilesets 1, 2 and 4.
+// The maps of a synthetic image as Crystal keeps them: its forms of six codes, tileset 1 with tiles in the
+// second video bank (block kSecondBankBlock, map 1/1's last, shows tile 0x81 of the second bank, all colour 3
+// in palette 5) and colours of its own (kSpecialColours in palettes 0-7, then kSpecialThree in palette 3)
+// except in environment kPlainEnvironment, and roofs on tilesets 1, 2 and 4.
 inline constexpr std::uint8_t kSecondBankBlock = 6, kSecondBankTile = 0x81;
 inline constexpr int kPlainEnvironment = 3;
 inline constexpr At kSpecialCodeAt{0x02, 0x7400}, kSpecialLoader{0x02, 0x7480}, kSpecialColours{0x02, 0x7500},
@@ -556,18 +558,43 @@ inline Bytes asCrystal(Bytes image)
     for (std::size_t i = 0; i < kSpecialPaletteTilesets; ++i) {
         const std::size_t id = kFirstSpecialTilesetOperand + kSpecialBranchSize * i;
         const std::size_t target = i == 0 ? tilesetOneBranch : firstBranch;
-        put(image, kSpecialCodeAt.offset() + id, {i == 0 ? 1 : 0x30 + static_cast<int>(i), 0x28,
-                                                  static_cast<int>(target - (id + 3))});
+        put(image, kSpecialCodeAt.offset() + id,
+            {i == 0 ? 1 : 0x30 + static_cast<int>(i), 0x28, static_cast<int>(target - (id + 3))});
     }
     putWord(image, kSpecialCodeAt.offset() + firstBranch + 1, kSpecialLoader.address);
     put(image, kSpecialCodeAt.offset() + tilesetOneBranch,
         {0xFA, 0x00, 0xD0, 0xE6, 0x07, 0xFE, kPlainEnvironment, 0x28, 0x00, kCall,
          kSpecialLoader.address & 0xFF, kSpecialLoader.address >> 8, 0x37, kReturn});
     put(image, kSpecialLoader.offset(),
-        {0x3E, 0x05, 0x11, 0x00, 0xD0, 0x21, kSpecialColours.address & 0xFF, kSpecialColours.address >> 8,
-         0x01, 0x40, 0x00, kCall, 0x00, 0x00,
-         0x3E, 0x05, 0x11, 0x18, 0xD0, 0x21, kSpecialThree.address & 0xFF, kSpecialThree.address >> 8,
-         0x01, 0x08, 0x00, kCall, 0x00, 0x00, kReturn});
+        {0x3E,
+         0x05,
+         0x11,
+         0x00,
+         0xD0,
+         0x21,
+         kSpecialColours.address & 0xFF,
+         kSpecialColours.address >> 8,
+         0x01,
+         0x40,
+         0x00,
+         kCall,
+         0x00,
+         0x00,
+         0x3E,
+         0x05,
+         0x11,
+         0x18,
+         0xD0,
+         0x21,
+         kSpecialThree.address & 0xFF,
+         kSpecialThree.address >> 8,
+         0x01,
+         0x08,
+         0x00,
+         kCall,
+         0x00,
+         0x00,
+         kReturn});
     for (int palette = 0; palette < 8; ++palette)
         for (int colour = 0; colour < 4; ++colour)
             putWord(image, kSpecialColours.offset() + 8 * palette + 2 * colour,
@@ -582,7 +609,8 @@ inline Bytes asCrystal(Bytes image)
     const int zeros = static_cast<int>((0x61 - 4) * kTileSize) - 1024 - 1;
     graphics.insert(graphics.end(), {0xEF, 0xFF, 0xEC | zeros >> 8, zeros & 0xFF, 0x20 | 0x0F, 0xFF, 0xFF});
     std::ranges::copy(graphics, image.begin() + static_cast<std::ptrdiff_t>(kGraphics.offset()));
-    std::fill_n(image.begin() + static_cast<std::ptrdiff_t>(kMetatiles.offset() + kMetatileSize * kSecondBankBlock),
+    std::fill_n(image.begin()
+                    + static_cast<std::ptrdiff_t>(kMetatiles.offset() + kMetatileSize * kSecondBankBlock),
                 kMetatileSize, kSecondBankTile);
     image[kPaletteMap.offset() + kSecondBankTile / 2] = (kSecondBankBit | 5) << 4;
     image[kBlocks1.offset() + kWidth1 * kHeight1 - 1] = kSecondBankBlock;

@@ -1055,16 +1055,18 @@ private slots:
         const QByteArray contents =
             situation == QStringLiteral("too long") ? before + QByteArray(8 * 1024 * 1024, '\0') : before;
         // An image whose name a patch could have, to be refused for being the image.
-        const QString path = imageFile(
-            contents, situation == QStringLiteral("image itself") ? QStringLiteral("gold.ips") : QStringLiteral("gold.gbc"));
+        const QString path =
+            imageFile(contents, situation == QStringLiteral("image itself") ? QStringLiteral("gold.ips")
+                                                                            : QStringLiteral("gold.gbc"));
         const QString other = imageFile(before, QStringLiteral("other.gbc"));
         choose(path);
         fillAllBoxes();
         if (situation == QStringLiteral("empty box"))
             box("xPos")->clear();
-        const QString patchPath = situation == QStringLiteral("image itself")    ? path
-                                  : situation == QStringLiteral("another image") ? other
-                                                                                 : m_dir.filePath(QStringLiteral("missing/start.ips"));
+        const QString patchPath = situation == QStringLiteral("image itself") ? path
+                                  : situation == QStringLiteral("another image")
+                                      ? other
+                                      : m_dir.filePath(QStringLiteral("missing/start.ips"));
         if (situation != QStringLiteral("cancelled"))
             m_desktop->fileNamesToChoose.append(patchPath);
         const qsizetype dialogs = m_desktop->dialogTitles.size();
@@ -1091,9 +1093,10 @@ private slots:
 
         QCOMPARE(m_desktop->messages.size(), 1);
         QCOMPARE(m_desktop->messages.front().icon, Desktop::Icon::Information);
-        QCOMPARE(lastMessage(), QStringLiteral("The file is shorter than its cartridge header says: 1048576 of "
-                                               "2097152 bytes. It may have been cut short, as by a download that "
-                                               "did not finish."));
+        QCOMPARE(lastMessage(),
+                 QStringLiteral("The file is shorter than its cartridge header says: 1048576 of "
+                                "2097152 bytes. It may have been cut short, as by a download that "
+                                "did not finish."));
         QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Gold ROM"));
         QCOMPARE(readFile(path), image);
     }
@@ -1179,9 +1182,10 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
         auto *mapWindow = m_window->findChild<QWidget *>(QStringLiteral("MapWindow"));
         QVERIFY(mapWindow);
-        QCOMPARE(control<QLabel>("mapUnreadable", mapWindow)->text(),
-                 QStringLiteral("This image's maps cannot be shown: the code that reads the map groups is not "
-                                "found."));
+        QCOMPARE(
+            control<QLabel>("mapUnreadable", mapWindow)->text(),
+            QStringLiteral("This image's maps cannot be shown: the code that reads the map groups is not "
+                           "found."));
     }
 
     void aCrystalHeaderOverOtherCodeIsRefusedWithTheReason()

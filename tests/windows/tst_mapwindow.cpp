@@ -250,8 +250,10 @@ private slots:
         QTest::addColumn<bool>("crystal");
         QTest::addColumn<QString>("shown88");
         QTest::addColumn<QString>("shown92");
-        QTest::newRow("Crystal") << true << "88" << "91";
-        QTest::newRow("Gold") << false << "82" << "82";
+        QTest::newRow("Crystal") << true << "88"
+                                 << "91";
+        QTest::newRow("Gold") << false << "82"
+                              << "82";
     }
 
     void mapNumbersFollowTheImagesTable()
@@ -627,8 +629,10 @@ private slots:
         QTest::addColumn<int>("gymsEnvironment");
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("number");
-        QTest::newRow("both in the open: the shorter name") << 1 << "Olivine Gym" << "2";
-        QTest::newRow("the longer name alone in the open") << 3 << "Olivine Pokecenter 1F (NEW BARK)" << "1";
+        QTest::newRow("both in the open: the shorter name") << 1 << "Olivine Gym"
+                                                            << "2";
+        QTest::newRow("the longer name alone in the open") << 3 << "Olivine Pokecenter 1F (NEW BARK)"
+                                                           << "1";
     }
 
     void thePickerPutsTheMapsInTheOpenFirst()
@@ -661,7 +665,8 @@ private slots:
         open(image);
         item("mnuMap")->trigger();
         const auto place = [this] {
-            return QStringList{box("mBank")->text(), box("mNum")->text(), box("xPos")->text(), box("yPos")->text()}
+            return QStringList{box("mBank")->text(), box("mNum")->text(), box("xPos")->text(),
+                               box("yPos")->text()}
                 .join(',');
         };
         auto *picker = control<QComboBox>("mapPicker", mapWindow());
@@ -671,7 +676,8 @@ private slots:
         QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
 
         QCOMPARE(place(), QStringLiteral("1,1,3,2"));
-        QVERIFY2(status().endsWith(QStringLiteral("On foot the player reaches: Olivine Gym.")), qPrintable(status()));
+        QVERIFY2(status().endsWith(QStringLiteral("On foot the player reaches: Olivine Gym.")),
+                 qPrintable(status()));
         item("mnuUndo")->trigger();
         QCOMPARE(place(), QStringLiteral("1,2,3,4"));
     }

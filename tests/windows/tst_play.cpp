@@ -43,9 +43,10 @@ QByteArray bytesOf(const synthetic::game::Bytes &image)
 
 // The longest a test waits for a game's word, which it takes as soon as it comes: a game runs on what the
 // processor has left on a busy machine, and a preparation, at the lowest priority, on far less.
-constexpr int kGameTime = 120'000;     // ms
+constexpr int kGameTime = 120'000;      // ms
 constexpr int kPreparingTime = 300'000; // ms
-// The play program keeps a state of the intro every so many frames; one that gives way keeps the last of them.
+// The play program keeps a state of the intro every so many frames; one that gives way keeps the last of
+// them.
 constexpr int kKeptEvery = 32;
 
 using standin::hexOf;
@@ -218,8 +219,9 @@ private slots:
         openCartridge(synthetic::game::cartridge());
         QVERIFY(!item("mnuPlay")->isEnabled());
         const QString why = item("mnuPlay")->toolTip();
-        QVERIFY2(why.startsWith(QStringLiteral("Play needs the play program verindel-play, which is missing from %1:")
-                                    .arg(QCoreApplication::applicationDirPath())),
+        QVERIFY2(why.startsWith(
+                     QStringLiteral("Play needs the play program verindel-play, which is missing from %1:")
+                         .arg(QCoreApplication::applicationDirPath())),
                  qPrintable(why));
         QVERIFY(why.contains(QStringLiteral("libmgba-dev")));
     }
@@ -509,7 +511,8 @@ private slots:
         QFile state(states.filePath(kept.constFirst()));
         QVERIFY(state.open(QIODevice::ReadOnly));
         const int frame = qFromLittleEndian<qint32>(state.read(4).constData());
-        QVERIFY2(frame > reached - kKeptEvery, qPrintable(QStringLiteral("%1 after %2").arg(frame).arg(reached)));
+        QVERIFY2(frame > reached - kKeptEvery,
+                 qPrintable(QStringLiteral("%1 after %2").arg(frame).arg(reached)));
         QTRY_VERIFY_WITH_TIMEOUT(sentences.size() >= 2, kGameTime);
         QCOMPARE(
             sentences.at(1).constFirst().toString(),
@@ -555,16 +558,16 @@ private slots:
                  qPrintable(control<QLabel>("lblMapName")->text()));
     }
 
-    // A file longer than any cartridge is no game: Check as You Go says so in place of the game's word, and Play
-    // in a message, running no game.
+    // A file longer than any cartridge is no game: Check as You Go says so in place of the game's word, and
+    // Play in a message, running no game.
     void aFileLongerThanAnyCartridgeIsNotPlayed()
     {
         synthetic::game::Bytes image = synthetic::game::cartridge();
         image.resize(8 * 1024 * 1024 + 1);
         item("mnuCheckAsYouGo")->trigger();
         openCartridge(image);
-        const QString why =
-            QStringLiteral("This image cannot be played: the file is longer than any Game Boy Color cartridge.");
+        const QString why = QStringLiteral(
+            "This image cannot be played: the file is longer than any Game Boy Color cartridge.");
 
         typeInto("xPos", QStringLiteral("3"));
 

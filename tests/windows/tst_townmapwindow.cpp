@@ -64,7 +64,8 @@ private:
     }
     QPoint landmarkPoint(int id) const
     {
-        return onView(kPlaces[static_cast<std::size_t>(id)].x - 8, kPlaces[static_cast<std::size_t>(id)].y - 16);
+        return onView(kPlaces[static_cast<std::size_t>(id)].x - 8,
+                      kPlaces[static_cast<std::size_t>(id)].y - 16);
     }
     QString status() const { return control<QLabel>("townMapStatus", townWindow())->text(); }
     QListWidget *landmarkMaps() const { return control<QListWidget>("landmarkMaps", townWindow()); }
@@ -227,8 +228,10 @@ private slots:
         QCOMPARE(spawns()->topLevelItem(0)->text(2), QStringLiteral("X 5, Y 2"));
         // Only X and the money's two bytes may differ, and they hold what was saved.
         const QByteArray after = synthetic::readFile(path);
-        const auto moneyHigh = static_cast<qsizetype>(synthetic::kFixedMoneyCode + rom::layout::kMoneyHighInCode),
-                   moneyLow = static_cast<qsizetype>(synthetic::kFixedMoneyCode + rom::layout::kMoneyLowInCode),
+        const auto moneyHigh =
+                       static_cast<qsizetype>(synthetic::kFixedMoneyCode + rom::layout::kMoneyHighInCode),
+                   moneyLow =
+                       static_cast<qsizetype>(synthetic::kFixedMoneyCode + rom::layout::kMoneyLowInCode),
                    x = static_cast<qsizetype>(rom::layout::kLocationOffset + 2);
         for (const qsizetype changed : synthetic::differences(before, after))
             QVERIFY(changed == x || changed == moneyHigh || changed == moneyLow);

@@ -31,10 +31,10 @@ void frmMain::showMapWindow()
 void frmMain::chooseMap(int group, int number)
 {
     const Document *document = m_fileCommands.document();
-    const auto step = document ? doc::startOnPickedMap(document->maps().get(), document->spawnPoints(), group,
-                                                       number, doc::startStep(fieldTexts()).value_or(maps::Step{}),
-                                                       timeOfDay())
-                               : std::nullopt;
+    const auto step =
+        document ? doc::startOnPickedMap(document->maps().get(), document->spawnPoints(), group, number,
+                                         doc::startStep(fieldTexts()).value_or(maps::Step{}), timeOfDay())
+                 : std::nullopt;
     if (step)
         setLocationBoxes({{mBank, QString::number(group)},
                           {mNum, QString::number(number)},

@@ -52,7 +52,8 @@ private:
         const int leftRank = rank(left.row()), rightRank = rank(right.row());
         if (leftRank != rightRank)
             return leftRank < rightRank;
-        const bool leftOutdoors = left.data(kOutdoorsRole).toBool(), rightOutdoors = right.data(kOutdoorsRole).toBool();
+        const bool leftOutdoors = left.data(kOutdoorsRole).toBool(),
+                   rightOutdoors = right.data(kOutdoorsRole).toBool();
         if (leftOutdoors != rightOutdoors)
             return leftOutdoors;
         const qsizetype leftLength = left.data(kNameRole).toString().size(),
