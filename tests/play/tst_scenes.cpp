@@ -1,6 +1,7 @@
 #include "GameCheck.h"
 #include "PlayCopy.h"
 #include "PlaySession.h"
+#include "PreparationLifter.h"
 #include "SyntheticGame.h"
 
 #include <QFile>
@@ -391,15 +392,15 @@ private slots:
         const QString state = dir.filePath(QStringLiteral("game.state"));
         PlaySession preparation, check;
         Heard heardPreparation(preparation), heardCheck(check);
+        const PreparationLifter lifter(preparation);
 
         preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Prepare,
                           state);
 
         QTRY_COMPARE_WITH_TIMEOUT(heardPreparation.words, QStringList{QStringLiteral("prepared")},
                                   kPreparingTime);
-        const auto *program = preparation.findChild<QProcess *>();
-        QVERIFY(program);
-        QCOMPARE(::sched_getscheduler(static_cast<pid_t>(program->processId())), SCHED_IDLE);
+        // It took the lowest priority, which the test lifted.
+        QVERIFY(lifter.lifted() > 0);
         QVERIFY(keptFrame(state) > 0);
         check.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check, state);
         QTRY_COMPARE_WITH_TIMEOUT(heardCheck.words.size(), 1, kGameTime);
@@ -412,6 +413,7 @@ private slots:
     {
         PlaySession preparation;
         Heard heard(preparation);
+        const PreparationLifter lifter(preparation);
         preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Prepare);
         QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 100, kPreparingTime);
 

@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
+#include "PreparationLifter.h"
 #include "SyntheticGame.h"
 #include "SyntheticImage.h"
 
@@ -473,6 +474,8 @@ private slots:
         QTemporaryDir states;
         m_desktop->stateFolderPath = states.path();
         const auto kept = [&] { return QDir(states.path()).entryList({QStringLiteral("*.state")}).size(); };
+        const PreparationLifter lifter(
+            *m_window->findChild<PlaySession *>(QString(), Qt::FindDirectChildrenOnly));
 
         openCartridge(synthetic::game::cartridge());
 
@@ -494,9 +497,10 @@ private slots:
     {
         QTemporaryDir states;
         m_desktop->stateFolderPath = states.path();
-        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::NoSpawn));
         auto *preparation = m_window->findChild<PlaySession *>(QString(), Qt::FindDirectChildrenOnly);
         QVERIFY(preparation);
+        const PreparationLifter lifter(*preparation);
+        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::NoSpawn));
         QSignalSpy progress(preparation, &PlaySession::progressed);
         QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.constLast().constFirst().toInt() >= 500,
                                  kPreparingTime);
