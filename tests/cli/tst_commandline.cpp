@@ -306,17 +306,17 @@ private slots:
     // A file shorter than its header's cartridge, as a download cut short leaves it, opens with a warning.
     void saysWhenTheFileIsShorterThanItsHeaderSays()
     {
-        const synthetic::maps::Bytes bytes = synthetic::maps::mapImage();
-        QByteArray image(reinterpret_cast<const char *>(bytes.data()), 1024 * 1024);
-        image[0x148] = 0x06; // 2 MiB
-        putLocation(image, rom::layout::kLocationOffset, {1, 1, 3, 2});
+        // Six banks of a cartridge of eight.
+        QByteArray image = imageWithMaps();
+        QCOMPARE(image.size(), 6 * 0x4000);
+        image[0x148] = 0x02; // 128 KiB
         const QString path = imageFile(image);
 
         const Ran ran = run({QStringLiteral("--print"), path});
 
         QCOMPARE(ran.exitCode, 0);
         QCOMPARE(ran.err,
-                 QStringLiteral("The file is shorter than its cartridge header says: 1048576 of 2097152 "
+                 QStringLiteral("The file is shorter than its cartridge header says: 98304 of 131072 "
                                 "bytes. It may have been cut short, as by a download that did not "
                                 "finish.\n"));
         QVERIFY(ran.out.startsWith(QStringLiteral("release: Gold ROM\nbank: 1\n")));
