@@ -292,7 +292,8 @@ expect_caption "$map_window" "Map"
 expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
 # Each combo box is heard by what it shows and by its caption.
 expect_heard "combo box|Olivine Pokecenter 1F (NEW BARK)|Map:"
-expect_heard "combo box|2×|Zoom:"
+# The window cannot hold the picture at 2× beside the main window on this screen: it opens at 1×.
+expect_heard "combo box|1×|Zoom:"
 expect_heard "combo box|Day|Time of day:"
 stands_clear() {
     read -r main_left main_top main_right main_bottom < <(frame_of "$main")
@@ -314,10 +315,10 @@ xdotool type --delay 20 "1"
 expect_heard "label|Olivine Pokecenter 1F — NEW BARK — 8 × 6 steps. On foot the player reaches: Olivine Gym.|"
 stands_clear
 [ "$(frame_of "$map_window")" = "$placed" ] || fail "the Map window moved from $placed to $(frame_of "$map_window")"
-[ "$(map_frame | cut -d' ' -f1,2)" = "32 32" ] || fail "the Map window shows no whole framed start step: $(map_frame)"
+[ "$(map_frame | cut -d' ' -f1,2)" = "16 16" ] || fail "the Map window shows no whole framed start step: $(map_frame)"
 read -r frame_width frame_height frame_x frame_y < <(map_frame)
 # One step right of the start: X 4, Y 2.
-xdotool mousemove --window "$map_window" $((frame_x + 48)) $((frame_y + 16)) click 1
+xdotool mousemove --window "$map_window" $((frame_x + 24)) $((frame_y + 8)) click 1
 xdotool mousemove 0 0
 focus "$main"
 xdotool key ctrl+s

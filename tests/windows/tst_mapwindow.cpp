@@ -302,7 +302,9 @@ private slots:
         QVERIFY(m_window->screen()->availableGeometry().contains(mapWindow()->frameGeometry()));
         auto *view = control<QScrollArea>("mapView", mapWindow());
         const QRect seen(-picture()->pos(), view->viewport()->size());
-        const QRect start((96 + 16 * 7) * 2, (96 + 16 * 5) * 2, 32, 32);
+        // At 2× where the window holds its picture whole, else at 1×.
+        const int zoom = control<QComboBox>("mapZoom", mapWindow())->currentIndex() + 1;
+        const QRect start((96 + 16 * 7) * zoom, (96 + 16 * 5) * zoom, 16 * zoom, 16 * zoom);
         QVERIFY2(seen.contains(start), qPrintable(QStringLiteral("%1,%2 %3×%4")
                                                       .arg(seen.x())
                                                       .arg(seen.y())

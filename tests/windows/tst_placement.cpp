@@ -81,10 +81,37 @@ private slots:
         QFETCH(QRect, screen);
         QFETCH(std::vector<QRect>, others);
         QFETCH(QRect, placed);
-        const QRect frame =
-            placement::besideOwner({owner, keepClear, screen, QSize(500, 400), QSize(300, 330), others});
+        const QRect frame = placement::besideOwner(
+            {owner, keepClear, screen, {QSize(500, 400)}, QSize(300, 330), QSize(300, 330), others});
         QCOMPARE(frame, placed);
         QVERIFY(screen.contains(frame));
+    }
+
+    // A smaller zoom whole before a larger one cut, and the cut one no larger than the smallest wish, so that
+    // it leaves room for the windows opened after it.
+    void takesTheLargestWishThatFitsWhole()
+    {
+        const QRect owner(600, 100, 400, 300), keepClear(600, 100, 400, 150), screen(0, 0, 1600, 1000);
+        const std::vector<QSize> wishes{QSize(700, 700), QSize(500, 400)};
+        QCOMPARE(placement::besideOwner({owner, keepClear, screen, wishes, QSize(300, 330), QSize(300, 330)}),
+                 QRect(1000, 100, 500, 400));
+        const QRect narrowScreen(0, 0, 1300, 1000);
+        QCOMPARE(placement::besideOwner(
+                     {owner, keepClear, narrowScreen, wishes, QSize(250, 330), QSize(250, 330)}),
+                 QRect(100, 100, 500, 400));
+        QCOMPARE(placement::besideOwner({QRect(300, 100, 700, 700), QRect(300, 100, 700, 150), narrowScreen,
+                                         wishes, QSize(250, 330), QSize(250, 330)}),
+                 QRect(1000, 100, 300, 400));
+    }
+
+    // Twice the scale on a 1600 × 1000 screen: the game's screen whole would cover the boxes anywhere, the
+    // window's smallest frame does not.
+    void theSmallestWhereTheLeastCoversTheBoxes()
+    {
+        const QRect owner(193, 88, 415, 334), boxes(210, 164, 185, 67), screen(0, 0, 800, 500);
+        QCOMPARE(placement::besideOwner(
+                     {owner, boxes, screen, {QSize(666, 760)}, QSize(526, 341), QSize(526, 183)}),
+                 QRect(193, 317, 526, 183));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "GameScreen.h"
 #include "MapWindow.h"
 #include "StandInPlayer.h"
+#include "TownMapWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -313,30 +314,42 @@ private slots:
     // wholly on it.
     void theWindowsOpenClearOfEachOther_data()
     {
-        QTest::addColumn<bool>("mapFirst");
-        QTest::newRow("Map, then Play") << true;
-        QTest::newRow("Play, then Map") << false;
+        QTest::addColumn<QStringList>("order");
+        QStringList order{QStringLiteral("mnuMap"), QStringLiteral("mnuPlay"), QStringLiteral("mnuTownMap")};
+        do
+            QTest::newRow(qPrintable(order.join(QLatin1Char(' ')))) << order;
+        while (std::ranges::next_permutation(order).found);
     }
 
+    // On a screen with room for all, no two overlap; on any, each lies wholly on it and none covers the main
+    // window's location boxes.
     void theWindowsOpenClearOfEachOther()
     {
-        QFETCH(bool, mapFirst);
+        QFETCH(QStringList, order);
         openCartridge(synthetic::game::cartridge());
-        for (const char *command :
-             mapFirst ? std::array{"mnuMap", "mnuPlay"} : std::array{"mnuPlay", "mnuMap"})
-            item(command)->trigger();
+        for (const QString &command : order)
+            item(qPrintable(command))->trigger();
         auto *map = m_window->findChild<MapWindow *>();
-        QVERIFY(QTest::qWaitForWindowExposed(map) && QTest::qWaitForWindowExposed(playWindow()));
+        auto *town = m_window->findChild<TownMapWindow *>();
+        QVERIFY(QTest::qWaitForWindowExposed(map) && QTest::qWaitForWindowExposed(playWindow())
+                && QTest::qWaitForWindowExposed(town));
         QTRY_VERIFY(gameShown());
 
         const QRect screen = m_window->screen()->availableGeometry();
         const bool roomy = m_window->devicePixelRatio() == 1;
-        const QList<QWidget *> windows{m_window.get(), map, playWindow()};
+        const QList<QWidget *> windows{m_window.get(), map, playWindow(), town};
         const auto where = [](const QWidget *window) {
             return window->objectName() + QDebug::toString(window->frameGeometry());
         };
+        QRect boxes;
+        for (const char *name : {"mBank", "mNum", "xPos", "yPos"}) {
+            const auto *box = control<QLineEdit>(name);
+            boxes |= QRect(box->mapToGlobal(QPoint()), box->size());
+        }
         for (const QWidget *window : windows) {
             QTRY_VERIFY2(screen.contains(window->frameGeometry()), qPrintable(where(window)));
+            QVERIFY2(window == m_window.get() || !window->frameGeometry().intersects(boxes),
+                     qPrintable(where(window)));
             for (const QWidget *other : windows)
                 QVERIFY2(!roomy || window == other
                              || !window->frameGeometry().intersects(other->frameGeometry()),

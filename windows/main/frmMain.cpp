@@ -344,11 +344,13 @@ maps::TimeOfDay frmMain::timeOfDay() const
     return m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
 }
 
-// The main window down to its location boxes: what a window beside it must leave in sight.
+// The location boxes on the screen: what a window beside the main window must leave in sight.
 QRect frmMain::locationBoxesFrame() const
 {
-    const int boxesBottom = Frame1->mapToGlobal(QPoint(0, Frame1->height() - 1)).y();
-    return QRect(frameGeometry().topLeft(), QPoint(frameGeometry().right(), boxesBottom));
+    QRect boxes;
+    for (const QLineEdit *box : {mBank, mNum, xPos, yPos})
+        boxes |= QRect(box->mapToGlobal(QPoint()), box->size());
+    return boxes;
 }
 
 // The start judged once, at the Map window's hour (the intro's, while it was never opened), for the note and

@@ -277,14 +277,20 @@ void MapWindow::showGameWord(const QString &word)
     showStatus();
 }
 
-// Once, beside the owner: as large as the map wants where the screen allows, at least the game's screen.
+// Once, beside the owner: as large as the map wants where the screen allows, else the picture at 1×.
 void MapWindow::place(const QRect &keepClear)
 {
-    const QSize wanted = sizeAround(m_view->hasMap() ? m_view->pictureSize() : QSize(320, 288));
-    // The game's screen whole, scroll bars or none.
+    const int zoom = m_zoom->currentIndex() + 1;
+    const QSize picture =
+        m_view->hasMap() ? m_view->pictureSize() : QSize(maps::kScreenWidth, maps::kScreenHeight) * zoom;
+    const QSize wanted = sizeAround(picture);
+    // The game's screen whole, scroll bars or none, unless only less keeps clear of the boxes.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    placeBesideOwner(*this, keepClear, wanted,
-                     sizeAround(QSize(maps::kScreenWidth + bar, maps::kScreenHeight + bar)));
+    placeBesideOwner(*this, keepClear, {wanted, sizeAround(picture / zoom)},
+                     sizeAround(QSize(maps::kScreenWidth + bar, maps::kScreenHeight + bar)),
+                     minimumSizeHint());
+    if (size().width() < wanted.width() || size().height() < wanted.height())
+        m_zoom->setCurrentIndex(0);
 }
 
 // The window's size that shows a view of this size without scroll bars.

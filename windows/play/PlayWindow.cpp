@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "GameScreen.h"
 #include "OwnedWindow.h"
+#include "PlayProtocol.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -92,6 +93,8 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
         button->setFocusPolicy(Qt::NoFocus);
     auto *keys =
         new QLabel(QStringLiteral("Arrows: the pad — X: A — Z: B — Enter: Start — Backspace: Select"), this);
+    // On a narrow screen the window may be narrower than the line.
+    keys->setWordWrap(true);
     auto *statusLines = new QWidget(this);
     m_status = new QLabel(statusLines);
     m_status->setObjectName(QStringLiteral("playStatus"));
@@ -191,7 +194,8 @@ void PlayWindow::stop()
 
 void PlayWindow::open(const QRect &keepClear)
 {
-    openBesideOwner(*this, m_placed, keepClear);
+    openBesideOwner(*this, m_placed, keepClear,
+                    sizesAtEachZoom(*this, *m_screen, QSize(play::kScreenWidth, play::kScreenHeight)));
     setFocus();
 }
 

@@ -14,10 +14,11 @@
 namespace {
 
 // The window manager may frame a tool window otherwise than its owner, whose frame the placement measures by:
-// once it has framed the window, a frame that reaches past the screen's edge is brought back onto it.
-class OntoScreen final : public QObject {
+// once it has framed the window, a frame thicker than planned takes its excess from the window, and a frame
+// that reaches past the screen's edge is brought back onto it.
+class KeptToPlan final : public QObject {
 public:
-    explicit OntoScreen(QWidget &window) : QObject(&window)
+    KeptToPlan(QWidget &window, QSize decoration) : QObject(&window), m_decoration(decoration)
     {
         window.installEventFilter(this);
         // Long after any window manager has framed it; then the window is the user's to move.
@@ -29,6 +30,11 @@ public:
         if (event->type() != QEvent::Move && event->type() != QEvent::Resize)
             return false;
         auto &window = static_cast<QWidget &>(*watched);
+        const QSize decoration = window.frameGeometry().size() - window.size();
+        if (const QSize excess = (decoration - m_decoration).expandedTo(QSize(0, 0)); !excess.isNull()) {
+            m_decoration = decoration;
+            window.resize(window.size() - excess);
+        }
         const QRect screen = window.screen()->availableGeometry(), frame = window.frameGeometry();
         if (!screen.contains(frame))
             window.move(std::clamp(frame.left(), screen.left(),
@@ -37,24 +43,36 @@ public:
                                    std::max(screen.top(), screen.bottom() - frame.height() + 1)));
         return false;
     }
+
+private:
+    QSize m_decoration;
 };
 
 } // namespace
 
-void placeBesideOwner(QWidget &window, const QRect &keepClear, QSize wanted, QSize least)
+void placeBesideOwner(QWidget &window, const QRect &keepClear, const std::vector<QSize> &wishes, QSize least,
+                      QSize smallest)
 {
     const QWidget *owner = window.parentWidget()->window();
     const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
+    // A window shown a moment ago may not be framed yet: each is counted framed as its owner is.
+    const QMargins frameMargins(owner->geometry().left() - owner->frameGeometry().left(),
+                                owner->geometry().top() - owner->frameGeometry().top(),
+                                owner->frameGeometry().right() - owner->geometry().right(),
+                                owner->frameGeometry().bottom() - owner->geometry().bottom());
     std::vector<QRect> others;
     for (const QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         if (other != &window && other->isWindow() && other->isVisible())
-            others.push_back(other->frameGeometry());
+            others.push_back(other->geometry() + frameMargins);
+    std::vector<QSize> framed;
+    for (const QSize &wish : wishes)
+        framed.push_back(wish + decoration);
     const QRect frame =
         placement::besideOwner({owner->frameGeometry(), keepClear, owner->screen()->availableGeometry(),
-                                wanted + decoration, least + decoration, others});
+                                framed, least + decoration, smallest + decoration, others});
     window.resize(frame.size() - decoration);
     window.move(frame.topLeft());
-    new OntoScreen(window);
+    new KeptToPlan(window, decoration);
 }
 
 QWidget *fixedLines(QWidget *text, int lines)
@@ -75,11 +93,20 @@ QLabel *captionOf(QWidget *control, const QString &text)
     return caption;
 }
 
-void openBesideOwner(QWidget &window, bool &placed, const QRect &keepClear)
+std::vector<QSize> sizesAtEachZoom(const QWidget &window, const QWidget &view, QSize unit)
+{
+    std::vector<QSize> sizes;
+    const QSize around = window.sizeHint() - view.sizeHint();
+    for (int zoom = std::max(1, view.sizeHint().width() / unit.width()); zoom >= 1; --zoom)
+        sizes.push_back((around + unit * zoom).expandedTo(window.minimumSizeHint()));
+    return sizes;
+}
+
+void openBesideOwner(QWidget &window, bool &placed, const QRect &keepClear, const std::vector<QSize> &wishes)
 {
     if (!placed) {
         placed = true;
-        placeBesideOwner(window, keepClear, window.sizeHint(), window.minimumSizeHint());
+        placeBesideOwner(window, keepClear, wishes, window.minimumSizeHint(), window.minimumSizeHint());
     }
     window.show();
     window.raise();

@@ -15,13 +15,16 @@ inline constexpr Qt::WindowFlags kOwnedWindowFlags =
     Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Puts a window owned by the main window beside it, clear of the owner's other windows that are open, by the
-// one placement rule; sizes are the window's own, and the window manager's frame is counted as it frames the
-// owner.
-void placeBesideOwner(QWidget &window, const QRect &keepClear, QSize wanted, QSize least);
+// one placement rule; sizes are the window's own, the largest wish first, and the window manager's frame is
+// counted as it frames the owner. A window framed otherwise keeps the frame planned for it.
+void placeBesideOwner(QWidget &window, const QRect &keepClear, const std::vector<QSize> &wishes, QSize least,
+                      QSize smallest);
 
-// Shows the window and brings it forward; the first time (placed still false) beside its owner, at its own
-// size.
-void openBesideOwner(QWidget &window, bool &placed, const QRect &keepClear);
+// Shows the window and brings it forward; the first time (placed still false) beside its owner.
+void openBesideOwner(QWidget &window, bool &placed, const QRect &keepClear, const std::vector<QSize> &wishes);
+
+// The window's sizes with its view at each whole zoom from the view's own down to 1×, one zoom showing unit.
+std::vector<QSize> sizesAtEachZoom(const QWidget &window, const QWidget &view, QSize unit);
 
 // A caption before a control, which a screen reader names it by.
 QLabel *captionOf(QWidget *control, const QString &text);

@@ -99,13 +99,16 @@ QRect besideOwner(const Beside &beside)
         for (const QRect &part : freeParts(side.area, beside.others))
             rooms.push_back({side.side, part});
 
-    const QSize wanted = beside.wanted.boundedTo(screen.size());
-    if (const auto fits =
-            std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
-        fits != rooms.end())
-        return placeIn(*fits, wanted, owner);
-    // The room that gives the window the most of what it wants: a larger room gains it nothing, and may be
-    // where a later window would fit.
+    QSize wanted;
+    for (const QSize &wish : beside.wishes) {
+        wanted = wish.boundedTo(screen.size());
+        if (const auto fits =
+                std::ranges::find_if(rooms, [&](const Room &room) { return holds(room.area, wanted); });
+            fits != rooms.end())
+            return placeIn(*fits, wanted, owner);
+    }
+    // The room that gives the window the most of its smallest wish: a larger room gains it nothing, and may
+    // be where a later window would fit.
     const auto roomiest = std::ranges::max_element(rooms, {}, [&](const Room &room) {
         return holds(room.area, beside.least) ? area(QRect(QPoint(), wanted.boundedTo(room.area.size())))
                                               : -1;
@@ -113,22 +116,28 @@ QRect besideOwner(const Beside &beside)
     if (roomiest != rooms.end() && holds(roomiest->area, beside.least))
         return placeIn(*roomiest, wanted.boundedTo(roomiest->area.size()), owner);
 
-    // No free room will do: the least frame where it covers the least, below what must stay in sight first.
-    const QSize size = beside.least.boundedTo(screen.size());
+    // No free room will do: the least frame where it covers the least, below what must stay in sight first;
+    // where no least frame keeps clear of it, the smallest.
+    QSize size;
     const auto onScreen = [&](const QRect &frame) {
         return QRect(within(frame.left(), screen.left(), screen.right() - size.width() + 1),
                      within(frame.top(), screen.top(), screen.bottom() - size.height() + 1), size.width(),
                      size.height());
     };
-    std::vector<QRect> frames = {onScreen(QRect(QPoint(owner.left(), beside.keepClear.bottom() + 1), size))};
-    for (const Room &room : rooms)
-        frames.push_back(onScreen(placeIn(room, size, owner)));
-    for (const Room &side : sides)
-        frames.push_back(onScreen(placeIn(side, size, owner)));
-    std::erase_if(frames, [&](const QRect &frame) { return frame.intersects(beside.keepClear); });
-    if (frames.empty())
-        return onScreen(QRect(QPoint(owner.left(), beside.keepClear.bottom() + 1), size));
-    return *std::ranges::min_element(frames, {}, [&](const QRect &frame) { return covered(frame, beside); });
+    for (const QSize &least : {beside.least, beside.smallest}) {
+        size = least.boundedTo(screen.size());
+        std::vector<QRect> frames = {
+            onScreen(QRect(QPoint(owner.left(), beside.keepClear.bottom() + 1), size))};
+        for (const Room &room : rooms)
+            frames.push_back(onScreen(placeIn(room, size, owner)));
+        for (const Room &side : sides)
+            frames.push_back(onScreen(placeIn(side, size, owner)));
+        std::erase_if(frames, [&](const QRect &frame) { return frame.intersects(beside.keepClear); });
+        if (!frames.empty())
+            return *std::ranges::min_element(frames, {},
+                                             [&](const QRect &frame) { return covered(frame, beside); });
+    }
+    return onScreen(QRect(QPoint(owner.left(), beside.keepClear.bottom() + 1), size));
 }
 
 } // namespace placement

@@ -1,6 +1,7 @@
 #include "TownMapWindow.h"
 
 #include "Desktop.h"
+#include "FirstFrame.h"
 #include "MapDrawing.h"
 #include "MapNote.h"
 #include "OwnedWindow.h"
@@ -95,10 +96,13 @@ void TownMapWindow::layOut()
     controls->addWidget(captionOf(m_zoom, QStringLiteral("&Zoom:")));
     controls->addWidget(m_zoom);
     controls->addWidget(m_save);
-    // Room for a map's name and a judgement beside the map.
-    const int listWidth = 40 * fontMetrics().averageCharWidth();
+    // Room for a map's name and a judgement beside the map; the rest scrolls.
+    const int listWidth = 32 * fontMetrics().averageCharWidth();
     m_maps->setMinimumWidth(listWidth);
     m_spawns->setMinimumWidth(listWidth);
+    // Three rows each where the screen is small: they scroll.
+    for (QAbstractScrollArea *list : std::initializer_list<QAbstractScrollArea *>{m_maps, m_spawns})
+        list->setMinimumHeight(3 * fontMetrics().lineSpacing() + 2 * list->frameWidth());
     auto *lists = new QVBoxLayout;
     lists->addWidget(m_landmarkCaption);
     lists->addWidget(m_maps, 1);
@@ -344,7 +348,8 @@ void TownMapWindow::listSpawnPoints()
 // With the picture focused, so that the arrow keys move the cursor at once.
 void TownMapWindow::open(const QRect &keepClear)
 {
-    openBesideOwner(*this, m_placed, keepClear);
+    openBesideOwner(*this, m_placed, keepClear,
+                    sizesAtEachZoom(*this, *m_view, QSize(maps::kScreenWidth, maps::kScreenHeight)));
     if (m_view->isEnabled())
         m_view->setFocus();
 }
