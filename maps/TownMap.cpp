@@ -305,12 +305,17 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
     map.m_newGameSpecial = landmarkOfNoMap(maps);
     if (map.m_newGameSpecial && *map.m_newGameSpecial >= count) {
         const auto id = static_cast<std::uint8_t>(*map.m_newGameSpecial);
-        const auto place = image.bytes(maps.tables.landmarks + kLandmarkSize * std::uint64_t{id}, 2);
+        const auto entry =
+            image.bytes(maps.tables.landmarks + kLandmarkSize * std::uint64_t{id}, kLandmarkSize);
         const auto letters = readLandmarkLetters(maps, id);
         const auto name = readLandmarkName(maps, id);
-        if (place.ok() && letters.ok() && name.ok())
-            map.m_pastTable = TownLandmark{place.value()[0],
-                                           place.value()[1],
+        // A name in the console's memory: measured, the game shows an empty box.
+        const bool nameInMemory = entry.ok() && image::wordAt(&entry.value()[2]) >= 2 * kBankWindow;
+        if (entry.ok() && nameInMemory)
+            map.m_pastTable = TownLandmark{entry.value()[0], entry.value()[1], {}, {}};
+        else if (entry.ok() && letters.ok() && name.ok())
+            map.m_pastTable = TownLandmark{entry.value()[0],
+                                           entry.value()[1],
                                            {letters.value().begin(), letters.value().end()},
                                            name.value()};
         else

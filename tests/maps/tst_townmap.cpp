@@ -69,17 +69,23 @@ private slots:
         QTest::addColumn<std::uint16_t>("headers");
         QTest::addColumn<int>("landmark");
         QTest::addColumn<std::optional<TownMapScreen>>("screen");
-        const std::uint16_t here = kNoMapHeaders.address;
+        QTest::addColumn<std::uint16_t>("pastTableName");
+        const std::uint16_t here = kNoMapHeaders.address, names = kNames.address;
         QTest::newRow("Johto's first, as US Gold's")
-            << here << kNewBark << std::optional(TownMapScreen{Region::Johto, kNewBark, kNewBark, false});
+            << here << kNewBark << std::optional(TownMapScreen{Region::Johto, kNewBark, kNewBark, false})
+            << names;
         QTest::newRow("a Kanto landmark")
-            << here << kPallet << std::optional(TownMapScreen{Region::Kanto, kPallet, kPallet, false});
+            << here << kPallet << std::optional(TownMapScreen{Region::Kanto, kPallet, kPallet, false})
+            << names;
         QTest::newRow("past the table, in Kanto's range")
-            << here << 9 << std::optional(TownMapScreen{Region::Kanto, 9, 9, false});
+            << here << 9 << std::optional(TownMapScreen{Region::Kanto, 9, 9, false}) << names;
+        // As Japanese Silver's: an empty name box, measured in the game.
+        QTest::newRow("past the table, its name in the console's memory")
+            << here << 9 << std::optional(TownMapScreen{Region::Kanto, 9, 9, false}) << std::uint16_t(0xFA47);
         QTest::newRow("the special landmark again")
-            << here << 0 << std::optional(TownMapScreen{Region::Johto, 0, 0, false});
+            << here << 0 << std::optional(TownMapScreen{Region::Johto, 0, 0, false}) << names;
         QTest::newRow("in the console's memory")
-            << std::uint16_t(0x8000) << 0 << std::optional<TownMapScreen>();
+            << std::uint16_t(0x8000) << 0 << std::optional<TownMapScreen>() << names;
     }
 
     void aNewGamesSpecialStartShowsTheTablesPlaceForNoMap()
@@ -87,11 +93,14 @@ private slots:
         QFETCH(std::uint16_t, headers);
         QFETCH(int, landmark);
         QFETCH(std::optional<TownMapScreen>, screen);
+        QFETCH(std::uint16_t, pastTableName);
         Bytes image = withTownMap(synthetic::maps::mapImage());
         putNoMapLandmark(image, headers, static_cast<std::uint8_t>(landmark));
         // Entry 9, past the table: off the screen, with a name that ends at once.
         const std::size_t entry = synthetic::maps::kLandmarks.offset() + layout::kLandmarkSize * 9;
-        put(image, entry, {200, 200, kNames.address & 0xFF, kNames.address >> 8});
+        put(image, entry,
+            {200, 200, static_cast<std::uint8_t>(pastTableName & 0xFF),
+             static_cast<std::uint8_t>(pastTableName >> 8)});
         image[kNames.offset()] = 0x50;
         const auto read = reader(image);
         const maps::TownMap &town = townOf(read);
