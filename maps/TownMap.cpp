@@ -108,23 +108,10 @@ std::pair<std::uint8_t, std::uint8_t> voicedKana(std::uint8_t code)
     return {static_cast<std::uint8_t>(code + 0x86), kSemiVoiced};
 }
 
+// An object's tile, its colour 0 clear, where it lies on the screen.
 void paintTile(MapPicture &picture, int left, int top, const TilePixels &tile,
-               const std::array<std::uint16_t, 4> &colours, bool clear)
+               const std::array<std::uint16_t, 4> &colours)
 {
-    // Each of the four colours turned once, not once a pixel, and a row's place found once: the screen is
-    // painted again at every hover.
-    std::array<Rgb, 4> rgbs{};
-    std::ranges::transform(colours, rgbs.begin(), rgbOf);
-    // The background's tiles, all of them on the screen, with nothing clear: no pixel to leave out.
-    if (!clear && left >= 0 && top >= 0 && left + 8 <= picture.width && top + 8 <= picture.height) {
-        for (int y = 0; y < 8; ++y) {
-            std::uint8_t *out =
-                picture.rgb.data() + 3 * (static_cast<std::ptrdiff_t>(top + y) * picture.width + left);
-            for (const std::uint8_t colour : std::span(tile).subspan(static_cast<std::size_t>(8 * y), 8))
-                out = std::copy_n(rgbs[colour & 3].begin(), 3, out);
-        }
-        return;
-    }
     for (int y = 0; y < 8; ++y) {
         const int py = top + y;
         if (py < 0 || py >= picture.height)
@@ -133,9 +120,9 @@ void paintTile(MapPicture &picture, int left, int top, const TilePixels &tile,
         const std::uint8_t *colour = tile.data() + 8 * y;
         for (int x = 0; x < 8; ++x) {
             const int px = left + x;
-            if (px < 0 || px >= picture.width || (clear && colour[x] == 0))
+            if (px < 0 || px >= picture.width || colour[x] == 0)
                 continue;
-            const Rgb &rgb = rgbs[colour[x] & 3];
+            const Rgb rgb = rgbOf(colours[colour[x] & 3]);
             row[3 * px] = rgb[0];
             row[3 * px + 1] = rgb[1];
             row[3 * px + 2] = rgb[2];
@@ -149,7 +136,7 @@ void paintObject(MapPicture &picture, int left, int top, std::span<const TilePix
 {
     for (std::size_t tile = 0; tile < 4; ++tile)
         paintTile(picture, left + 8 * static_cast<int>(tile % 2), top + 8 * static_cast<int>(tile / 2),
-                  tiles[tile], colours, true);
+                  tiles[tile], colours);
 }
 
 // A new game has no map before its first: the game looks up the landmark of map 0/0 as of any map, counting
@@ -467,12 +454,28 @@ MapPicture TownMap::draw(const TownMapScreen &screen, Player player) const
     picture.rgb.assign(static_cast<std::size_t>(3 * kScreenWidth * kScreenHeight), 0);
     const auto &palettes = m_palettes[static_cast<std::size_t>(player)];
     const auto ids = tiles(screen);
+    // The screen repeats a few tiles: each is coloured once, then copied a row at a time; the screen is
+    // painted again at every hover.
+    constexpr std::size_t kRowBytes = 3 * 8;
+    std::array<std::array<std::uint8_t, 8 * kRowBytes>, 256> coloured;
+    std::array<bool, 256> done{};
     for (int cell = 0; cell < kTownMapCells; ++cell) {
         const std::uint8_t id = ids[static_cast<std::size_t>(cell)];
-        // Ids from 0x60 on, the text, take palette 0.
-        const std::size_t palette = id < 0x60 ? (m_paletteMap[id / 2] >> (id % 2 ? 4 : 0) & 7) : 0;
-        paintTile(picture, 8 * (cell % kTownMapColumns), 8 * (cell / kTownMapColumns), m_tiles[id],
-                  palettes[palette], false);
+        auto &tile = coloured[id];
+        if (!done[id]) {
+            done[id] = true;
+            // Ids from 0x60 on, the text, take palette 0.
+            const std::size_t palette = id < 0x60 ? (m_paletteMap[id / 2] >> (id % 2 ? 4 : 0) & 7) : 0;
+            std::array<Rgb, 4> rgbs{};
+            std::ranges::transform(palettes[palette], rgbs.begin(), rgbOf);
+            auto out = tile.begin();
+            for (const std::uint8_t colour : m_tiles[id])
+                out = std::ranges::copy(rgbs[colour & 3], out).out;
+        }
+        const auto left = static_cast<std::size_t>(8 * (cell % kTownMapColumns));
+        const auto top = static_cast<std::size_t>(8 * (cell / kTownMapColumns));
+        for (std::size_t y = 0; y < 8; ++y)
+            std::memcpy(&picture.rgb[3 * ((top + y) * kScreenWidth + left)], &tile[y * kRowBytes], kRowBytes);
     }
     // The first objects lie on top: the card's arrow, then the icon, then the cursor.
     const auto at = [&](int id) {

@@ -1,10 +1,9 @@
 // The map tables and the map data: a few changes to the synthetic image with maps and people, whose tables,
 // maps (their tiles callbacks run), events, sprites, flag list, walks and every step judged as a start (the
 // chosen step as the walk from it) must then read, or fail with a typed failure; the map, its people, the
-// first screen, the player and the Town Map are painted. Built with libFuzzer (tools/fuzz.sh) and the
-// standard library's checks; an abort is a finding. The first input byte picks the map, the step, the hour
-// and the release, and whether the Town Map is read and painted: reading and painting it costs as much as
-// all the rest, and the fuzzer keeps the inputs that reach it.
+// first screen and the player are painted. Built with libFuzzer (tools/fuzz.sh) and the standard library's
+// checks; an abort is a finding. The first input byte picks the map, the step, the hour and the release. The
+// Town Map, as costly as all the rest, has a target of its own (fuzz_townmap) on the same image.
 #include "FirstFrame.h"
 #include "FuzzInput.h"
 #include "MapData.h"
@@ -15,7 +14,6 @@
 #include "SyntheticMaps.h"
 #include "SyntheticTownMap.h"
 #include "Tileset.h"
-#include "TownMap.h"
 #include "Walk.h"
 
 #include <optional>
@@ -26,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const fuzzing::Bytes goldSilver = synthetic::town::withTownMap(synthetic::maps::peopleImage());
-    static const fuzzing::Bytes crystal =
-        synthetic::town::withTownMap(synthetic::maps::asCrystal(synthetic::maps::peopleImage()), true);
+    static const fuzzing::Bytes goldSilver = synthetic::town::fuzzedImage(false);
+    static const fuzzing::Bytes crystal = synthetic::town::fuzzedImage(true);
     const bool isCrystal = data[0] & 0x80;
     const fuzzing::Bytes &base = isCrystal ? crystal : goldSilver;
     image::FileBytes bytes(base);
@@ -45,17 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const int count : counts.value())
         require(count <= maps::layout::kMostMapsInGroup, "a group holds too many maps");
     const maps::ImageMaps maps{image, tables.value(), counts.value()};
-    const bool townMap = (data[0] & 0x30) == 0;
-    if (const auto town = townMap ? std::optional(maps::TownMap::read(maps)) : std::nullopt;
-        town && town->ok()) {
-        const maps::TownMap &read = town->value();
-        const int landmark = data[0] % (read.landmarkCount() + 1);
-        if (const auto screen = landmark == 0 ? read.newGameSpecialScreen() : read.screenOf(landmark)) {
-            const auto picture = read.draw(*screen, data[0] & 0x40 ? maps::Player::Girl : maps::Player::Boy);
-            require(picture.rgb.size() == 3 * 160 * 144, "a Town Map of another size");
-            static_cast<void>(read.next(screen->region, screen->cursor));
-        }
-    }
     const bool room = data[0] & 8;
     const int group = room ? maps::layout::kPlayersRoomGroup : 1;
     const int number = room ? maps::layout::kPlayersRoomNumber : 1 + (data[0] & 1);

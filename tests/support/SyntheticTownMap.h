@@ -209,4 +209,11 @@ inline Bytes withTownMap(Bytes image, bool crystal = false)
     return image;
 }
 
+// The map fuzz targets' image: the one with maps and people, and the Town Map.
+inline Bytes fuzzedImage(bool crystal)
+{
+    return crystal ? withTownMap(maps::asCrystal(maps::peopleImage()), true)
+                   : withTownMap(maps::peopleImage());
+}
+
 } // namespace synthetic::town

@@ -1,6 +1,6 @@
-// Writes the fuzz targets' seeds into FOLDER/startdata, FOLDER/maps, FOLDER/graphics and FOLDER/messages: the
-// first three each a few changes to a known image (FuzzInput.h) built from the same facts as the tests'
-// images, never a real image; the last streams of the play program's messages.
+// Writes the fuzz targets' seeds into FOLDER/startdata, FOLDER/maps, FOLDER/townmap, FOLDER/graphics and
+// FOLDER/messages: the first four each a few changes to a known image (FuzzInput.h) built from the same facts
+// as the tests' images, never a real image; the last streams of the play program's messages.
 // Usage: make_fuzz_seeds FOLDER
 #include "FuzzInput.h"
 #include "PlayProtocol.h"
@@ -36,10 +36,7 @@ Bytes startSeed(std::uint8_t length, const std::function<void(Bytes &)> &put)
 // The choice's top bit takes the image as Crystal keeps it, as the target does.
 Bytes mapSeed(std::uint8_t choice, const std::function<void(Bytes &)> &change)
 {
-    const Bytes base =
-        choice & 0x80
-            ? synthetic::town::withTownMap(synthetic::maps::asCrystal(synthetic::maps::peopleImage()), true)
-            : synthetic::town::withTownMap(synthetic::maps::peopleImage());
+    const Bytes base = synthetic::town::fuzzedImage(choice & 0x80);
     Bytes changed = base;
     change(changed);
     Bytes seed{choice};
@@ -124,16 +121,6 @@ int main(int argc, char **argv)
                                      {0xA9, 0x85, 0x19, 0x8F, 0x82, 0xAB, synthetic::maps::layout::kNameEnd});
                              })},
         {"players-room-at-night", mapSeed(0x0A, [](Bytes &) {})},
-        // The Town Map: Kanto's first landmark as map 1/1's, and the Fast Ship's; a Japanese name with
-        // "route".
-        {"town-map-kanto",
-         mapSeed(0x03, [](Bytes &image) { image[kHeaders.offset() + 5] = synthetic::town::kPallet; })},
-        {"town-map-ship", mapSeed(0x05, [](Bytes &) {})},
-        {"town-map-route", mapSeed(0x02,
-                                   [](Bytes &image) {
-                                       image[synthetic::maps::layout::kLanguageOffset] = 'J';
-                                       put(image, kLandmarkName.offset(), {0xF8, 0xFF, 0x35, 0x19, 0x50});
-                                   })},
         {"first-screen-near-everyone", mapSeed(0x21, [](Bytes &) {})},
         {"dark-colours", mapSeed(0x30, [](Bytes &image) { image[kHeaders.offset() + 7] = 4; })},
         // A scene on arrival, and a tiles callback that checks a flag, jumps and changes a block.
@@ -202,11 +189,26 @@ int main(int argc, char **argv)
          }()},
     };
 
+    // The Town Map's seeds pick the landmark (FuzzInput.h's first byte, as for the maps): Kanto's first, the
+    // Fast Ship's for the girl in Crystal, a new game's special start, and a Japanese name with "route".
+    const std::vector<std::pair<std::string, Bytes>> townSeeds = {
+        {"kanto", mapSeed(synthetic::town::kPallet, [](Bytes &) {})},
+        {"crystal-girl-ship", mapSeed(0xC0 | synthetic::town::kFastShip, [](Bytes &) {})},
+        {"special-start", mapSeed(0, [](Bytes &) {})},
+        {"route", mapSeed(synthetic::town::kViolet,
+                          [](Bytes &image) {
+                              image[synthetic::maps::layout::kLanguageOffset] = 'J';
+                              put(image, kLandmarkName.offset(), {0xF8, 0xFF, 0x35, 0x19, 0x50});
+                          })},
+    };
+
     bool written = true;
     for (const auto &[name, bytes] : startSeeds)
         written = write(folder / "startdata", name, bytes) && written;
     for (const auto &[name, bytes] : mapSeeds)
         written = write(folder / "maps", name, bytes) && written;
+    for (const auto &[name, bytes] : townSeeds)
+        written = write(folder / "townmap", name, bytes) && written;
     for (const auto &[name, bytes] : graphicsSeeds)
         written = write(folder / "graphics", name, bytes) && written;
     for (const auto &[name, bytes] : messageSeeds)
