@@ -23,30 +23,30 @@ private slots:
         const QRect screen(0, 0, 1600, 1000);
         const std::vector<QRect> none;
         QTest::newRow("room on the right") << QRect(100, 100, 400, 300) << QRect(100, 100, 400, 150) << screen
-                                           << none << QRect(500, 100, 500, 400);
+                                           << none << QRect(500, 0, 500, 400);
         QTest::newRow("room on the left only") << QRect(1000, 100, 500, 300) << QRect(1000, 100, 500, 150) << screen
-                                               << none << QRect(500, 100, 500, 400);
+                                               << none << QRect(500, 0, 500, 400);
         QTest::newRow("room below only") << QRect(300, 100, 1000, 300) << QRect(300, 100, 1000, 150) << screen
                                          << none << QRect(300, 400, 500, 400);
-        QTest::newRow("the owner low on the right: moved up to fit") << QRect(100, 800, 400, 200)
+        QTest::newRow("the owner low on the right: at the top of the room") << QRect(100, 800, 400, 200)
                                                                       << QRect(100, 800, 400, 100) << screen
-                                                                      << none << QRect(500, 600, 500, 400);
+                                                                      << none << QRect(500, 0, 500, 400);
         QTest::newRow("no side holds it whole: the roomiest, cut to it") << QRect(300, 100, 1000, 550)
                                                                           << QRect(300, 100, 1000, 150) << screen
                                                                           << none << QRect(300, 650, 500, 350);
         QTest::newRow("both sides hold it: the right") << QRect(550, 100, 500, 300) << QRect(550, 100, 500, 150)
-                                                       << screen << none << QRect(1050, 100, 500, 400);
+                                                       << screen << none << QRect(1050, 0, 500, 400);
         QTest::newRow("the roomiest side lower than the least: the left") << QRect(300, 100, 1010, 700)
                                                                             << QRect(300, 100, 1010, 150) << screen
-                                                                            << none << QRect(0, 100, 300, 400);
+                                                                            << none << QRect(0, 0, 300, 400);
         QTest::newRow("the other window on the right: beyond it") << QRect(100, 100, 400, 300)
                                                                    << QRect(100, 100, 400, 150) << screen
                                                                    << std::vector{QRect(500, 100, 500, 400)}
-                                                                   << QRect(1000, 100, 500, 400);
+                                                                   << QRect(1000, 0, 500, 400);
         QTest::newRow("the other window fills the right: the left") << QRect(600, 100, 400, 300)
                                                                      << QRect(600, 100, 400, 150) << screen
                                                                      << std::vector{QRect(1000, 0, 600, 1000)}
-                                                                     << QRect(100, 100, 500, 400);
+                                                                     << QRect(100, 0, 500, 400);
         QTest::newRow("the other window above on the right: under it") << QRect(600, 100, 400, 300)
                                                                         << QRect(600, 100, 400, 150) << screen
                                                                         << std::vector{QRect(1000, 0, 600, 500),
@@ -94,14 +94,14 @@ private slots:
         const QRect owner(600, 100, 400, 300), keepClear(600, 100, 400, 150), screen(0, 0, 1600, 1000);
         const std::vector<QSize> wishes{QSize(700, 700), QSize(500, 400)};
         QCOMPARE(placement::besideOwner({owner, keepClear, screen, wishes, QSize(300, 330), QSize(300, 330)}),
-                 QRect(1000, 100, 500, 400));
+                 QRect(1000, 0, 500, 400));
         const QRect narrowScreen(0, 0, 1300, 1000);
         QCOMPARE(placement::besideOwner(
                      {owner, keepClear, narrowScreen, wishes, QSize(250, 330), QSize(250, 330)}),
-                 QRect(100, 100, 500, 400));
+                 QRect(100, 0, 500, 400));
         QCOMPARE(placement::besideOwner({QRect(300, 100, 700, 700), QRect(300, 100, 700, 150), narrowScreen,
                                          wishes, QSize(250, 330), QSize(250, 330)}),
-                 QRect(1000, 100, 300, 400));
+                 QRect(1000, 0, 300, 400));
     }
 
     // Twice the scale on a 1600 × 1000 screen: the game's screen whole would cover the boxes anywhere, the

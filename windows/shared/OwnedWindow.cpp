@@ -55,15 +55,14 @@ void placeBesideOwner(QWidget &window, const QRect &keepClear, const std::vector
 {
     const QWidget *owner = window.parentWidget()->window();
     const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
-    // A window shown a moment ago may not be framed yet: each is counted framed as its owner is.
-    const QMargins frameMargins(owner->geometry().left() - owner->frameGeometry().left(),
-                                owner->geometry().top() - owner->frameGeometry().top(),
-                                owner->frameGeometry().right() - owner->geometry().right(),
-                                owner->frameGeometry().bottom() - owner->geometry().bottom());
     std::vector<QRect> others;
-    for (const QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (other != &window && other->isWindow() && other->isVisible())
-            others.push_back(other->geometry() + frameMargins);
+    for (const QWidget *other : owner->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other == &window || !other->isWindow() || !other->isVisible())
+            continue;
+        // One shown a moment ago may not be framed yet: it stands where it was put, framed as its owner is.
+        const bool framed = other->frameGeometry().size() != other->size();
+        others.push_back(framed ? other->frameGeometry() : QRect(other->pos(), other->size() + decoration));
+    }
     std::vector<QSize> framed;
     for (const QSize &wish : wishes)
         framed.push_back(wish + decoration);

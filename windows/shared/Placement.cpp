@@ -53,17 +53,16 @@ std::vector<QRect> freeParts(const QRect &room, const std::vector<QRect> &others
     return parts;
 }
 
-// A frame of this size in the room, against the owner's side that the room lies on, level with the owner
-// where the room allows.
+// A frame of this size in the room, against the owner's side that the room lies on; beside the owner at the
+// room's top, so that what is left below stays in one piece for the next window.
 QRect placeIn(const Room &room, QSize size, const QRect &owner)
 {
     const QRect &area = room.area;
-    const int level = within(owner.top(), area.top(), area.bottom() - size.height() + 1);
     switch (room.side) {
     case Side::Right:
-        return {area.left(), level, size.width(), size.height()};
+        return {area.left(), area.top(), size.width(), size.height()};
     case Side::Left:
-        return {area.right() - size.width() + 1, level, size.width(), size.height()};
+        return {area.right() - size.width() + 1, area.top(), size.width(), size.height()};
     case Side::Below:
     case Side::Above:
         break;
