@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "Document.h"
+#include "FileOperations.h"
 #include "GameCheck.h"
 #include "MapNote.h"
 #include "StartSentences.h"
@@ -103,11 +104,9 @@ std::variant<std::uint16_t, Refusal> moneyOf(const QString &text, int refused)
 
 std::optional<Refusal> refusedPatchName(const QString &patchPath)
 {
-    if (doc::patchFormatOfName(patchPath))
-        return std::nullopt;
-    return Refusal{
-        doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, doc::kPatchNameRule),
-        Refused, false};
+    if (const auto refused = doc::patchNameRefusal(patchPath))
+        return Refusal{*refused, Refused, false};
+    return std::nullopt;
 }
 
 // The name of the file argument as the system gave it; the same argument is the last one that reads so.
@@ -187,30 +186,11 @@ int print(const Request &request, const Document &document, const fields::FieldT
     return Done;
 }
 
-int save(Document &document, const fields::StartValues &values)
+// The operation's sentence, on standard output where it was done, else on standard error.
+int report(const doc::Said &said)
 {
-    const rom::WriteResult written = document.save(values);
-    if (written.outcome != rom::Outcome::Ok) {
-        say(stderr, doc::failureMessage(QStringLiteral("Could not save"), document.path(), written.reason));
-        return Refused;
-    }
-    say(stdout, doc::kSavedMessage);
-    return Done;
-}
-
-int patch(const Document &document, const fields::StartValues &values, const QString &patchPath)
-{
-    if (const auto refused = document.cannotPatch()) {
-        say(stderr,
-            doc::failureMessage(QStringLiteral("Could not make a patch of"), document.path(), *refused));
-        return Refused;
-    }
-    if (const auto refused = document.writePatch(values, *doc::patchFormatOfName(patchPath), patchPath)) {
-        say(stderr, doc::failureMessage(QStringLiteral("Could not save the patch to"), patchPath, *refused));
-        return Refused;
-    }
-    say(stdout, QStringLiteral("The patch was saved to %1.").arg(patchPath));
-    return Done;
+    say(said.done ? stdout : stderr, said.sentence);
+    return said.done ? Done : Refused;
 }
 
 QJsonValue orNull(const QString &sentence)
@@ -293,11 +273,10 @@ int runOn(const Request &request)
 {
     Document::Opening opening = Document::open(QFileInfo(request.file).absoluteFilePath(), request.localFile);
     if (opening.outcome != rom::Outcome::Ok) {
-        say(stderr,
-            opening.outcome == rom::Outcome::Unsupported
-                ? QStringLiteral("You are using a ROM that is unsupported by this program: %1.")
-                      .arg(QString::fromStdString(opening.reason))
-                : doc::failureMessage(QStringLiteral("Could not load"), request.file, opening.reason));
+        say(stderr, opening.outcome == rom::Outcome::Unsupported
+                        ? QStringLiteral("You are using a ROM that is unsupported by this program: %1.")
+                              .arg(QString::fromStdString(opening.reason))
+                        : doc::loadFailure(request.file, opening.reason));
         return request.refused();
     }
     Document &document = *opening.document;
@@ -319,8 +298,8 @@ int runOn(const Request &request)
     }
     const fields::StartValues values{request.start.value_or(document.held().location),
                                      request.money.value_or(document.held().amount)};
-    return request.action == Request::Save ? save(document, values)
-                                           : patch(document, values, request.patchPath);
+    return report(request.action == Request::Save ? doc::saveImage(document, values)
+                                                  : doc::savePatch(document, values, request.patchPath));
 }
 
 struct Options {

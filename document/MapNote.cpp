@@ -117,7 +117,7 @@ QString mapNote(const fields::FieldTexts &texts, const maps::MapCatalogue &catal
                     .arg(map->size->lastX())
                     .arg(map->size->lastY());
     if (start && start->ok() && !start->value().walk.leaves())
-        note += QStringLiteral("\nThe player cannot leave from here on foot.");
+        note += QLatin1Char('\n') + kCannotLeaveOnFoot;
     if (nearest)
         note += QLatin1Char(' ') + nearestSentence(*nearest);
     return note;

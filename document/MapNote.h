@@ -25,6 +25,7 @@ QString stepName(maps::Step step);
 // A map's name in the released game's list, or its numbers.
 QString catalogueName(const maps::MapCatalogue &catalogue, int group, int number);
 inline const QString kNoSuchMap = QStringLiteral("No such map");
+inline const QString kCannotLeaveOnFoot = QStringLiteral("The player cannot leave from here on foot.");
 
 // The step the X and Y boxes name, or none while either holds no number.
 std::optional<maps::Step> startStep(const fields::FieldTexts &texts);

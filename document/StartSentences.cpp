@@ -65,7 +65,7 @@ QStringList startSentences(const maps::MapResult<maps::StartView> &start, const 
         sentences << kSceneOnArrival;
     const QStringList reached = reachedNames(walk, catalogue);
     sentences << (reached.isEmpty()
-                      ? QStringLiteral("The player cannot leave from here on foot.")
+                      ? kCannotLeaveOnFoot
                       : QStringLiteral("On foot the player reaches: %1.").arg(reached.join(", ")));
     if (walk.passesCoordEvent)
         sentences << QStringLiteral("A script may stop the player on the way.");

@@ -3,6 +3,7 @@
 // What the play program reads of the game's memory: whether a scene still holds the player, and the game's
 // word once he has control. Plain C++ over any way of reading a byte, so that it is tested on fixed bytes.
 #include "PlayProtocol.h"
+#include "RomLayout.h"
 #include "SceneWatch.h"
 
 #include <concepts>
@@ -19,6 +20,7 @@ inline constexpr std::uint8_t kInvisible = 0x01; // of the flags
 namespace mapObject {
 inline constexpr std::uint32_t kStruct = 0x00, kSprite = 0x01, kStepY = 0x02, kStepX = 0x03;
 } // namespace mapObject
+using rom::layout::kMapObjectBytes, rom::layout::kObjectStructBytes, rom::layout::kObjectStructs;
 inline constexpr std::uint8_t kHidden = 0xFF;
 // The game keeps a step as X + 4 and Y + 4.
 inline constexpr std::uint8_t kStepBias = 4;

@@ -45,9 +45,6 @@ enum Address : std::size_t {
     kAddressCount
 };
 using Addresses = std::array<std::uint16_t, kAddressCount>;
-// How the game keeps its people: an object struct for each one near the player (struct 0 is the player), and
-// a map object for each one the map has (map object 0 is the player), with a mask that hides it.
-inline constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 0x28, kMapObjectBytes = 0x10;
 
 // How a game is run: shown and heard; or unseen as fast as the core goes, only asked for its word, or only
 // for the state kept before the spawn, at the lowest priority, so that a game asked later starts at once.

@@ -2,7 +2,6 @@
 
 #include "ImageBytes.h"
 #include "Patterns.h"
-#include "PlayProtocol.h"
 
 #include <array>
 #include <cstdint>
@@ -142,13 +141,16 @@ inline constexpr std::array<int, 40> kBlocksCode = {
     kAny, 0x4F, 0x06, 0x00, 0x09, 0x09, 0x09, 0x0E, 0x03, 0x09, 0xFA, kAny, kAny, 0xD7,
     0xFA, kAny, kAny, 0x5F, 0xFA, kAny, kAny, 0x57, 0xFA, kAny, kAny, 0x47};
 inline constexpr std::uint64_t kBlocksInCode = 4, kWidthInCode = 7, kHeightInCode = 37;
+// How the game keeps its people: an object struct for each one near the player (struct 0 is the player), and
+// a map object for each one the map has (map object 0 is the player), with a mask that hides it.
+inline constexpr std::uint32_t kObjectStructs = 13, kObjectStructBytes = 0x28, kMapObjectBytes = 0x10;
 // Finds an object's struct: ld bc, its size; ld hl, the first; call ...
 inline constexpr std::array<int, 12> kObjectStructsCode = {
-    0x01, play::kObjectStructBytes, 0x00, 0x21, kAny, kAny, 0xCD, kAny, kAny, 0x44, 0x4D, 0xC9};
+    0x01, kObjectStructBytes, 0x00, 0x21, kAny, kAny, 0xCD, kAny, kAny, 0x44, 0x4D, 0xC9};
 inline constexpr std::uint64_t kObjectStructsInCode = 4;
 // Finds a map object: ld hl, the first; ld bc, its size; call ...
 inline constexpr std::array<int, 12> kMapObjectsCode = {
-    0x21, kAny, kAny, 0x01, play::kMapObjectBytes, 0x00, 0xCD, kAny, kAny, 0x44, 0x4D, 0xC9};
+    0x21, kAny, kAny, 0x01, kMapObjectBytes, 0x00, 0xCD, kAny, kAny, 0x44, 0x4D, 0xC9};
 inline constexpr std::uint64_t kMapObjectsInCode = 1;
 // Reads and sets an object's hidden mask.
 inline constexpr std::array<int, 23> kHiddenMasksCode = {0xF0, kAny, 0x5F, 0x16, 0x00, 0x21, kAny, kAny,

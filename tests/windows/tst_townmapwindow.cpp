@@ -1,5 +1,5 @@
+#include "GamePicture.h"
 #include "MainWindowFixture.h"
-#include "MapDrawing.h"
 #include "MapReader.h"
 #include "MapWindow.h"
 #include "SyntheticImage.h"

@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "Desktop.h"
+#include "FileOperations.h"
 #include "RomView.h"
 
 #include <QFileInfo>
@@ -58,7 +59,7 @@ void FileCommands::load(const QString &path, bool firstLoad, const std::string &
         return;
     case rom::Outcome::Failed:
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
-                              doc::failureMessage(QStringLiteral("Could not load"), path, opening.reason));
+                              doc::loadFailure(path, opening.reason));
         return;
     case rom::Outcome::Ok:
         break;
@@ -98,15 +99,13 @@ void FileCommands::saveRom()
     const auto values = valuesToWrite();
     if (!values)
         return;
-    const rom::WriteResult written = m_document->save(*values);
-    if (written.outcome != rom::Outcome::Ok) {
-        m_desktop.showMessage(
-            m_dialogParent, Desktop::Icon::Critical,
-            doc::failureMessage(QStringLiteral("Could not save"), m_document->path(), written.reason));
+    const doc::Said saved = doc::saveImage(*m_document, *values);
+    if (!saved.done) {
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, saved.sentence);
         return;
     }
     m_view.showSaved(*m_document);
-    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, doc::kSavedMessage);
+    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, saved.sentence);
 }
 
 void FileCommands::savePatch()
@@ -114,32 +113,17 @@ void FileCommands::savePatch()
     const auto values = valuesToWrite();
     if (!values)
         return;
-    if (const auto refused = m_document->cannotPatch()) {
-        m_desktop.showMessage(
-            m_dialogParent, Desktop::Icon::Critical,
-            doc::failureMessage(QStringLiteral("Could not make a patch of"), m_document->path(), *refused));
+    if (const auto refused = doc::patchRefusal(*m_document)) {
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, *refused);
         return;
     }
     const Desktop::SaveChoice chosen = m_desktop.saveFileName(
         m_dialogParent, kPatchTitle, kPatchFilters, besideImage(m_document->path(), QStringLiteral(".ips")));
     if (chosen.path.isEmpty())
         return;
-    // A patcher goes by the name; any other name, another cartridge image's among them, is refused.
-    const auto format = doc::patchFormatOfName(chosen.path);
-    if (!format) {
-        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
-                              doc::failureMessage(QStringLiteral("Could not save the patch to"), chosen.path,
-                                                  doc::kPatchNameRule));
-        return;
-    }
-    if (const auto refused = m_document->writePatch(*values, *format, chosen.path)) {
-        m_desktop.showMessage(
-            m_dialogParent, Desktop::Icon::Critical,
-            doc::failureMessage(QStringLiteral("Could not save the patch to"), chosen.path, *refused));
-        return;
-    }
-    m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information,
-                          QStringLiteral("The patch was saved to %1.").arg(chosen.path));
+    const doc::Said saved = doc::savePatch(*m_document, *values, chosen.path);
+    m_desktop.showMessage(m_dialogParent, saved.done ? Desktop::Icon::Information : Desktop::Icon::Critical,
+                          saved.sentence);
 }
 
 void FileCommands::exitProgram()

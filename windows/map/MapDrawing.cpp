@@ -1,10 +1,6 @@
 #include "MapDrawing.h"
 
-QImage imageOf(const maps::MapPicture &picture)
-{
-    return QImage(picture.rgb.data(), picture.width, picture.height, picture.width * 3, QImage::Format_RGB888)
-        .copy();
-}
+#include "GamePicture.h"
 
 MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people,
                    maps::Player player)

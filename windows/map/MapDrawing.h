@@ -22,5 +22,3 @@ struct MapDrawing {
 
 MapDrawing drawMap(const maps::MapReader &reader, int group, int number, maps::TimeOfDay time, bool people,
                    maps::Player player = maps::Player::Boy);
-
-QImage imageOf(const maps::MapPicture &picture);

@@ -1,6 +1,7 @@
 #include "MapWindow.h"
 
 #include "Desktop.h"
+#include "GamePicture.h"
 #include "MapPicker.h"
 #include "MapShades.h"
 #include "MapView.h"

@@ -2,7 +2,7 @@
 
 #include "Desktop.h"
 #include "FirstFrame.h"
-#include "MapDrawing.h"
+#include "GamePicture.h"
 #include "MapNote.h"
 #include "OwnedWindow.h"
 #include "TownMapView.h"

@@ -1,0 +1,53 @@
+#include "FileOperations.h"
+
+namespace doc {
+
+QString loadFailure(const QString &path, const std::string &reason)
+{
+    return failureMessage(QStringLiteral("Could not load"), path, reason);
+}
+
+Said saveImage(Document &document, const fields::StartValues &values)
+{
+    const rom::WriteResult written = document.save(values);
+    if (written.outcome != rom::Outcome::Ok)
+        return {false, failureMessage(QStringLiteral("Could not save"), document.path(), written.reason)};
+    return {true, kSavedMessage};
+}
+
+std::optional<QString> patchRefusal(const Document &document)
+{
+    if (const auto refused = document.cannotPatch())
+        return failureMessage(QStringLiteral("Could not make a patch of"), document.path(), *refused);
+    return std::nullopt;
+}
+
+namespace {
+
+QString patchNotSaved(const QString &patchPath, const std::string &reason)
+{
+    return failureMessage(QStringLiteral("Could not save the patch to"), patchPath, reason);
+}
+
+} // namespace
+
+std::optional<QString> patchNameRefusal(const QString &patchPath)
+{
+    if (patchFormatOfName(patchPath))
+        return std::nullopt;
+    return patchNotSaved(patchPath, kPatchNameRule);
+}
+
+Said savePatch(const Document &document, const fields::StartValues &values, const QString &patchPath)
+{
+    if (const auto refused = patchRefusal(document))
+        return {false, *refused};
+    // A patcher goes by the name; any other name, another cartridge image's among them, is refused.
+    if (const auto refused = patchNameRefusal(patchPath))
+        return {false, *refused};
+    if (const auto refused = document.writePatch(values, *patchFormatOfName(patchPath), patchPath))
+        return {false, patchNotSaved(patchPath, *refused)};
+    return {true, QStringLiteral("The patch was saved to %1.").arg(patchPath)};
+}
+
+} // namespace doc

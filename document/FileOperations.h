@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Document.h"
+
+#include <QString>
+
+#include <optional>
+
+// The file operations both faces run, the window's file commands and the command line, each with the one
+// sentence both show.
+namespace doc {
+
+// Where an operation ended, in the words shown for it.
+struct Said {
+    bool done = false;
+    QString sentence;
+};
+
+// The sentence for an image that would not load.
+QString loadFailure(const QString &path, const std::string &reason);
+// Saves the values into the image.
+Said saveImage(Document &document, const fields::StartValues &values);
+// Why no patch can be made of the image; none where one can.
+std::optional<QString> patchRefusal(const Document &document);
+// Why a patch cannot be saved under this name; none where it can.
+std::optional<QString> patchNameRefusal(const QString &patchPath);
+// Writes a patch of the values, in the format its name asks for, to patchPath.
+Said savePatch(const Document &document, const fields::StartValues &values, const QString &patchPath);
+
+} // namespace doc
