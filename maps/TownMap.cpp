@@ -20,19 +20,11 @@ using namespace layout;
 namespace {
 
 constexpr std::size_t kTownTiles = 0x30, kGearTiles = 0x2E, kGearSprites = 8;
-constexpr std::uint8_t kFirstGearTile = 0x30, kBlankTile = 0x7F;
+constexpr std::uint8_t kFirstGearTile = 0x30;
 constexpr std::size_t kPaletteMapSize = 0x30;
 constexpr std::size_t kTownPalettes = 6;
 constexpr std::size_t kIconTileCount = 4;
 constexpr std::size_t kMostRouteLetters = 16;
-// Tiles of the box and the card icons.
-constexpr std::uint8_t kLineLeft = 0x06, kLine = 0x07, kLineRight = 0x17, kMarker = 0x34, kCardBack = 0x4F;
-constexpr std::uint8_t kClockIcon = 0x46, kMapIcon = 0x40;
-constexpr std::array<std::uint8_t, 4> kJapaneseCorners = {0x30, 0x31, 0x32, 0x33};
-constexpr std::uint8_t kLineBreak = 0x1F, kOtherBreak = 0x25, kVoiced = 0xE5, kSemiVoiced = 0xE4;
-constexpr int kArrowX = 16, kArrowY = 12;
-// Sprite coordinates lie this far right and down of the top-left of the 16 × 16 icon.
-constexpr int kSpriteLeft = 16, kSpriteTop = 24;
 
 MapError notFound(const std::string &what, bool many)
 {
@@ -96,49 +88,6 @@ MapResult<std::array<std::array<std::uint16_t, 4>, 8>> readTownPalettes(const im
     return palettes;
 }
 
-// A voiced kana: its base letter, and the mark drawn above it.
-std::pair<std::uint8_t, std::uint8_t> voicedKana(std::uint8_t code)
-{
-    if (code < 0x20)
-        return {static_cast<std::uint8_t>(code + 0x80), kVoiced};
-    if (code < 0x40)
-        return {static_cast<std::uint8_t>(code + 0x90), kVoiced};
-    if (code < 0x44)
-        return {static_cast<std::uint8_t>(code + 0x59), kSemiVoiced};
-    return {static_cast<std::uint8_t>(code + 0x86), kSemiVoiced};
-}
-
-// An object's tile, its colour 0 clear, where it lies on the screen.
-void paintTile(MapPicture &picture, int left, int top, const TilePixels &tile,
-               const std::array<std::uint16_t, 4> &colours)
-{
-    for (int y = 0; y < 8; ++y) {
-        const int py = top + y;
-        if (py < 0 || py >= picture.height)
-            continue;
-        std::uint8_t *row = picture.rgb.data() + 3 * static_cast<std::ptrdiff_t>(py) * picture.width;
-        const std::uint8_t *colour = tile.data() + 8 * y;
-        for (int x = 0; x < 8; ++x) {
-            const int px = left + x;
-            if (px < 0 || px >= picture.width || colour[x] == 0)
-                continue;
-            const Rgb rgb = rgbOf(colours[colour[x] & 3]);
-            row[3 * px] = rgb[0];
-            row[3 * px + 1] = rgb[1];
-            row[3 * px + 2] = rgb[2];
-        }
-    }
-}
-
-// A 16 × 16 object of four tiles: top-left, top-right, bottom-left, bottom-right.
-void paintObject(MapPicture &picture, int left, int top, std::span<const TilePixels> tiles,
-                 const std::array<std::uint16_t, 4> &colours)
-{
-    for (std::size_t tile = 0; tile < 4; ++tile)
-        paintTile(picture, left + 8 * static_cast<int>(tile % 2), top + 8 * static_cast<int>(tile / 2),
-                  tiles[tile], colours);
-}
-
 // A new game has no map before its first: the game looks up the landmark of map 0/0 as of any map, counting
 // group and number back from 0 to 255 in sixteen bits, in the headers' bank or bank 0; none where the sum
 // points into the console's memory.
@@ -167,49 +116,69 @@ std::optional<int> landmarkOfNoMap(const ImageMaps &maps)
 
 } // namespace
 
-MapResult<TownMap> TownMap::read(const ImageMaps &maps)
+// Where the codes that read the Town Map lie; not every image needs the font's and the route's.
+struct TownMap::Found {
+    std::uint64_t graphics = 0, tilemaps = 0, paletteMap = 0, palettes = 0, region = 0, johto = 0, kanto = 0,
+                  icon = 0, ship = 0;
+    std::optional<std::uint64_t> font, route;
+};
+
+MapResult<TownMap::Found> TownMap::findCodes(const ImageMaps &maps)
 {
-    const image::ImageBytes &image = maps.image;
     const TownMapCodes &codes = maps.tables.release->townMap;
     std::vector<image::Pattern> patterns;
     std::vector<std::string> what;
-    const auto find = [&](image::Pattern pattern, const char *does) {
+    std::vector<std::uint64_t *> places;
+    Found found;
+    const auto find = [&](image::Pattern pattern, const char *does, std::uint64_t &at) {
         patterns.push_back(pattern);
         what.push_back(does);
-        return patterns.size() - 1;
+        places.push_back(&at);
     };
-    const std::size_t graphicsCode = find(kTownMapGraphicsCode, "loads the Town Map's graphics");
-    const std::size_t tilemapsCode = find(kTownTilemapsCode, "picks the region's tilemap");
-    const std::size_t paletteMapCode = find(kTownPaletteMapCode, "colours the Town Map");
-    const std::size_t palettesCode = find(codes.palettesCode, "loads the Town Map's colours");
-    const std::size_t regionCode = find(kTownRegionCode, "picks the region shown");
-    const std::size_t johtoCode = find(kJohtoCursorCode, "moves the cursor in Johto");
-    const std::size_t kantoCode = find(kKantoCursorCode, "moves the cursor in Kanto");
-    const std::size_t iconCode = find(codes.iconCode, "loads the player's icon");
-    const std::size_t shipCode = find(kFastShipIconCode, "loads the Fast Ship's icon");
-    // Not every image needs these two; only the Japanese names spell "route" with one code.
-    constexpr std::size_t kNotSought = std::numeric_limits<std::size_t>::max();
-    const std::size_t fontCode = codes.fontCode ? find(*codes.fontCode, "loads the font") : kNotSought;
-    const std::size_t routeCode =
-        maps.tables.japanese ? find(kRouteTextCode, "writes \"route\" in names") : kNotSought;
-    const auto found = image::findAll(image.all(), patterns);
-    std::vector<std::uint64_t> at;
+    find(kTownMapGraphicsCode, "loads the Town Map's graphics", found.graphics);
+    find(kTownTilemapsCode, "picks the region's tilemap", found.tilemaps);
+    find(kTownPaletteMapCode, "colours the Town Map", found.paletteMap);
+    find(codes.palettesCode, "loads the Town Map's colours", found.palettes);
+    find(kTownRegionCode, "picks the region shown", found.region);
+    find(kJohtoCursorCode, "moves the cursor in Johto", found.johto);
+    find(kKantoCursorCode, "moves the cursor in Kanto", found.kanto);
+    find(codes.iconCode, "loads the player's icon", found.icon);
+    find(kFastShipIconCode, "loads the Fast Ship's icon", found.ship);
+    // Only the Japanese names spell "route" with one code.
+    if (codes.fontCode)
+        find(*codes.fontCode, "loads the font", found.font.emplace());
+    if (maps.tables.japanese)
+        find(kRouteTextCode, "writes \"route\" in names", found.route.emplace());
+    const auto at = image::findAll(maps.image.all(), patterns);
     for (std::size_t i = 0; i < patterns.size(); ++i) {
-        if (found[i].size() != 1)
-            return notFound(what[i], !found[i].empty());
-        at.push_back(found[i].front());
+        if (at[i].size() != 1)
+            return notFound(what[i], !at[i].empty());
+        *places[i] = at[i].front();
     }
-    const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };
-    const auto byteAt = [&](std::size_t code, std::size_t operand) { return image.byte(at[code] + operand); };
-    const auto wordAt = [&](std::size_t code, std::size_t operand) { return image.word(at[code] + operand); };
+    return found;
+}
 
+MapResult<TownMap> TownMap::read(const ImageMaps &maps)
+{
+    VERINDEL_READ(found, findCodes(maps));
     TownMap map;
     map.m_japanese = maps.tables.japanese;
-    // Background ids: the town map's tiles, the Pokégear's, blanks where text boxes lie, then the font.
+    VERINDEL_READ(tiles, map.readTiles(maps, found));
+    VERINDEL_READ(colours, map.readColours(maps, found));
+    VERINDEL_READ(landmarks, map.readLandmarks(maps, found));
+    static_cast<void>(tiles), static_cast<void>(colours), static_cast<void>(landmarks);
+    return map;
+}
+
+// Background ids: the town map's tiles, the Pokégear's, blanks where text boxes lie, then the font; and the
+// Pokégear's sprites.
+MapResult<image::Done> TownMap::readTiles(const ImageMaps &maps, const Found &found)
+{
+    const image::ImageBytes &image = maps.image;
     const auto packed = [&](std::size_t operand, std::size_t bankOperand, std::size_t count,
                             const char *name) -> MapResult<std::vector<TilePixels>> {
-        VERINDEL_READ(bank, byteAt(graphicsCode, bankOperand));
-        VERINDEL_READ(address, wordAt(graphicsCode, operand));
+        VERINDEL_READ(bank, image.byte(found.graphics + bankOperand));
+        VERINDEL_READ(address, image.word(found.graphics + operand));
         return readPackedTiles(image, bank, address, count, name);
     };
     VERINDEL_READ(townTiles,
@@ -218,13 +187,13 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
                   packed(kGearTilesOperand, kGearTilesBankOperand, kGearTiles, "the Pokégear's tiles"));
     VERINDEL_READ(sprites, packed(kGearSpritesOperand, kGearSpritesBankOperand, kGearSprites,
                                   "the Pokégear's sprites"));
-    map.m_tiles.assign(256, TilePixels{});
-    std::ranges::copy(townTiles, map.m_tiles.begin());
-    std::ranges::copy(gearTiles, map.m_tiles.begin() + kFirstGearTile);
+    m_tiles.assign(256, TilePixels{});
+    std::ranges::copy(townTiles, m_tiles.begin());
+    std::ranges::copy(gearTiles, m_tiles.begin() + kFirstGearTile);
     std::uint64_t font = maps.tables.font;
-    if (fontCode != kNotSought) {
-        VERINDEL_READ(fontBank, byteAt(fontCode, kFontBankOperand));
-        VERINDEL_READ(fontAddress, wordAt(fontCode, kFontOperand));
+    if (found.font) {
+        VERINDEL_READ(fontBank, image.byte(*found.font + kFontBankOperand));
+        VERINDEL_READ(fontAddress, image.word(*found.font + kFontOperand));
         VERINDEL_READ(fontAt, image.offsetOf(fontBank, fontAddress));
         font = fontAt;
     }
@@ -233,94 +202,113 @@ MapResult<TownMap> TownMap::read(const ImageMaps &maps)
         for (std::size_t y = 0; y < 8; ++y) {
             const std::uint8_t row = fontBytes[(id - kFirstFontTile) * kFontTileSize + y];
             const std::uint64_t pixels = pixelRow(row, row);
-            std::memcpy(&map.m_tiles[id][8 * y], &pixels, sizeof pixels);
+            std::memcpy(&m_tiles[id][8 * y], &pixels, sizeof pixels);
         }
     }
-    map.m_sprites = std::move(sprites);
+    m_sprites = sprites;
+    return image::Done{};
+}
 
+// The regions' tilemaps, which palette each tile takes, the colours by player, the icons and the ship's.
+MapResult<image::Done> TownMap::readColours(const ImageMaps &maps, const Found &found)
+{
+    const image::ImageBytes &image = maps.image;
+    const TownMapCodes &codes = maps.tables.release->townMap;
+    const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };
     for (const auto &[region, operand] :
          {std::pair{Region::Johto, kJohtoTilemapOperand}, std::pair{Region::Kanto, kKantoTilemapOperand}}) {
-        VERINDEL_READ(tilemap, image.pointer(at[tilemapsCode] + operand, bankOf(at[tilemapsCode])));
+        VERINDEL_READ(tilemap, image.pointer(found.tilemaps + operand, bankOf(found.tilemaps)));
         VERINDEL_READ(ids, image.bytes(tilemap, kTownMapCells));
-        std::ranges::copy(ids, map.m_tilemaps[static_cast<std::size_t>(region)].begin());
+        std::ranges::copy(ids, m_tilemaps[static_cast<std::size_t>(region)].begin());
     }
     VERINDEL_READ(paletteMap,
-                  image.pointer(at[paletteMapCode] + kTownPaletteMapOperand, bankOf(at[paletteMapCode])));
+                  image.pointer(found.paletteMap + kTownPaletteMapOperand, bankOf(found.paletteMap)));
     VERINDEL_READ(nibbles, image.bytes(paletteMap, kPaletteMapSize));
-    map.m_paletteMap.assign(nibbles.begin(), nibbles.end());
+    m_paletteMap.assign(nibbles.begin(), nibbles.end());
     for (const Player player : {Player::Boy, Player::Girl}) {
         const auto index = static_cast<std::size_t>(player);
-        VERINDEL_READ(palettes, image.pointer(at[palettesCode] + codes.palettesOperands[index],
-                                              bankOf(at[palettesCode])));
+        VERINDEL_READ(palettes,
+                      image.pointer(found.palettes + codes.palettesOperands[index], bankOf(found.palettes)));
         VERINDEL_READ(colours, readTownPalettes(image, palettes));
-        map.m_palettes[index] = colours;
-        VERINDEL_READ(iconBank, byteAt(iconCode, codes.iconBankOperands[index]));
-        VERINDEL_READ(iconAddress, wordAt(iconCode, codes.iconOperands[index]));
+        m_palettes[index] = colours;
+        VERINDEL_READ(iconBank, image.byte(found.icon + codes.iconBankOperands[index]));
+        VERINDEL_READ(iconAddress, image.word(found.icon + codes.iconOperands[index]));
         VERINDEL_READ(icon, readPlainTiles(image, iconBank, iconAddress, kIconTileCount));
-        map.m_icons[index] = icon;
-        map.m_iconPalettes[index] = maps.tables.release->look(player).palette & 1;
+        m_icons[index] = icon;
+        m_iconPalettes[index] = maps.tables.release->look(player).palette & 1;
     }
     for (std::uint8_t palette = 0; palette < 2; ++palette) {
         VERINDEL_READ(colours, readObjectPalette(maps, kDayRow, palette));
-        map.m_objectColours[palette] = colours;
+        m_objectColours[palette] = colours;
     }
-    VERINDEL_READ(ship, wordAt(shipCode, kFastShipIconOperand));
-    VERINDEL_READ(shipTiles, readPlainTiles(image, bankOf(at[shipCode]), ship, kIconTileCount));
-    map.m_ship = shipTiles;
+    VERINDEL_READ(ship, image.word(found.ship + kFastShipIconOperand));
+    VERINDEL_READ(shipTiles, readPlainTiles(image, bankOf(found.ship), ship, kIconTileCount));
+    m_ship = shipTiles;
+    return image::Done{};
+}
 
-    VERINDEL_READ(fastShip, byteAt(regionCode, kFastShipOperand));
-    VERINDEL_READ(firstKanto, byteAt(regionCode, kFirstKantoOperand));
-    VERINDEL_READ(johtoFirst, byteAt(johtoCode, kJohtoFirstOperand));
-    VERINDEL_READ(johtoLast, byteAt(johtoCode, kJohtoLastOperand));
-    VERINDEL_READ(kantoFirst, byteAt(kantoCode, kKantoFirstOperand));
-    VERINDEL_READ(kantoLast, byteAt(kantoCode, kKantoLastOperand));
-    map.m_fastShip = fastShip;
-    map.m_firstKanto = firstKanto;
-    map.m_ranges = {LandmarkRange{johtoFirst, johtoLast}, LandmarkRange{kantoFirst, kantoLast}};
+// The regions' landmarks, their places and names; the one a new game's special start shows; and, in
+// Japanese names, the string that one code spells "route" with.
+MapResult<image::Done> TownMap::readLandmarks(const ImageMaps &maps, const Found &found)
+{
+    const image::ImageBytes &image = maps.image;
+    VERINDEL_READ(fastShip, image.byte(found.region + kFastShipOperand));
+    VERINDEL_READ(firstKanto, image.byte(found.region + kFirstKantoOperand));
+    VERINDEL_READ(johtoFirst, image.byte(found.johto + kJohtoFirstOperand));
+    VERINDEL_READ(johtoLast, image.byte(found.johto + kJohtoLastOperand));
+    VERINDEL_READ(kantoFirst, image.byte(found.kanto + kKantoFirstOperand));
+    VERINDEL_READ(kantoLast, image.byte(found.kanto + kKantoLastOperand));
+    m_fastShip = fastShip;
+    m_firstKanto = firstKanto;
+    m_ranges = {LandmarkRange{johtoFirst, johtoLast}, LandmarkRange{kantoFirst, kantoLast}};
     if (johtoFirst > johtoLast || kantoFirst > kantoLast)
         return MapError(MapFault::TableNotFound, "the Town Map's cursor runs through no landmark");
     const int count = std::max({int{fastShip}, int{firstKanto}, int{johtoLast}, int{kantoLast}}) + 1;
     // Landmark 0 stands for the map before, and is never drawn.
-    map.m_landmarks.emplace_back();
+    m_landmarks.emplace_back();
     for (int id = 1; id < count; ++id) {
         VERINDEL_READ(place,
                       image.bytes(maps.tables.landmarks + kLandmarkSize * static_cast<std::uint64_t>(id), 2));
         VERINDEL_READ(letters, readLandmarkLetters(maps, static_cast<std::uint8_t>(id)));
         VERINDEL_READ(name, readLandmarkName(maps, static_cast<std::uint8_t>(id)));
-        map.m_landmarks.push_back({place[0], place[1], {letters.begin(), letters.end()}, name});
+        m_landmarks.push_back({place[0], place[1], {letters.begin(), letters.end()}, name});
     }
-    map.m_newGameSpecial = landmarkOfNoMap(maps);
-    if (map.m_newGameSpecial && *map.m_newGameSpecial >= count) {
-        const auto id = static_cast<std::uint8_t>(*map.m_newGameSpecial);
-        const auto entry =
-            image.bytes(maps.tables.landmarks + kLandmarkSize * std::uint64_t{id}, kLandmarkSize);
-        const auto letters = readLandmarkLetters(maps, id);
-        const auto name = readLandmarkName(maps, id);
-        // A name in the console's memory: measured, the game shows an empty box.
-        const bool nameInMemory = entry.ok() && image::wordAt(&entry.value()[2]) >= 2 * kBankWindow;
-        if (entry.ok() && nameInMemory)
-            map.m_pastTable = TownLandmark{entry.value()[0], entry.value()[1], {}, {}};
-        else if (entry.ok() && letters.ok() && name.ok())
-            map.m_pastTable = TownLandmark{entry.value()[0],
-                                           entry.value()[1],
-                                           {letters.value().begin(), letters.value().end()},
-                                           name.value()};
-        else
-            map.m_newGameSpecial.reset();
-    }
-
-    if (routeCode != kNotSought) {
+    m_newGameSpecial = landmarkOfNoMap(maps);
+    if (m_newGameSpecial && *m_newGameSpecial >= count)
+        readPastTable(maps);
+    if (found.route) {
         // "push de; ld de, string", the string in bank 0 too, ended by the end mark.
-        VERINDEL_READ(load, wordAt(routeCode, kRouteTextOperand));
+        VERINDEL_READ(load, image.word(*found.route + kRouteTextOperand));
         VERINDEL_READ(loadAt, image.offsetOf(0, load));
         VERINDEL_READ(loader, image.bytes(loadAt, kRouteTextLoad.size() + 2));
         if (!image::startsWith(loader, kRouteTextLoad))
             return notFound("writes \"route\" in names", false);
         VERINDEL_READ(string, image.offsetOf(0, image::wordAt(&loader[kRouteTextLoad.size()])));
         const auto text = image.upTo(string, kMostRouteLetters);
-        map.m_route.assign(text.begin(), std::ranges::find(text, kNameEnd));
+        m_route.assign(text.begin(), std::ranges::find(text, kNameEnd));
     }
-    return map;
+    return image::Done{};
+}
+
+// The entry past the table that a new game's special start shows; none where it cannot be read.
+void TownMap::readPastTable(const ImageMaps &maps)
+{
+    const auto id = static_cast<std::uint8_t>(*m_newGameSpecial);
+    const auto entry =
+        maps.image.bytes(maps.tables.landmarks + kLandmarkSize * std::uint64_t{id}, kLandmarkSize);
+    const auto letters = readLandmarkLetters(maps, id);
+    const auto name = readLandmarkName(maps, id);
+    // A name in the console's memory: measured, the game shows an empty box.
+    const bool nameInMemory = entry.ok() && image::wordAt(&entry.value()[2]) >= 2 * kBankWindow;
+    if (entry.ok() && nameInMemory)
+        m_pastTable = TownLandmark{entry.value()[0], entry.value()[1], {}, {}};
+    else if (entry.ok() && letters.ok() && name.ok())
+        m_pastTable = TownLandmark{entry.value()[0],
+                                   entry.value()[1],
+                                   {letters.value().begin(), letters.value().end()},
+                                   name.value()};
+    else
+        m_newGameSpecial.reset();
 }
 
 int TownMap::next(Region region, int id) const
@@ -363,137 +351,6 @@ const TownLandmark *TownMap::shown(int id) const
     if (m_pastTable && m_newGameSpecial == id)
         return &*m_pastTable;
     return nullptr;
-}
-
-// One tile a letter, written on as the game does: past the right edge onto the next row.
-void TownMap::writeName(std::array<std::uint8_t, kTownMapCells> &ids, const TownLandmark &landmark) const
-{
-    const auto put = [&](int at, std::uint8_t id) {
-        if (at >= 0 && at < kTownMapCells)
-            ids[static_cast<std::size_t>(at)] = id;
-    };
-    if (!m_japanese) {
-        int at = 9;
-        bool broken = false;
-        for (const std::uint8_t letter : landmark.letters) {
-            if ((letter == kLineBreak || letter == kOtherBreak) && !broken) {
-                broken = true;
-                at = kTownMapColumns + 9;
-            } else if (letter == kLineBreak) {
-                put(at++, kBlankTile);
-            } else if (letter != kOtherBreak) {
-                put(at++, letter);
-            }
-        }
-        return;
-    }
-    std::vector<std::uint8_t> letters;
-    for (const std::uint8_t letter : landmark.letters) {
-        if (letter == kRouteCode)
-            letters.insert(letters.end(), m_route.begin(), m_route.end());
-        else
-            letters.push_back(letter);
-    }
-    int at = kTownMapColumns + 9;
-    for (const std::uint8_t letter : letters) {
-        if (letter < 0x60 && letter != kRouteCode) {
-            const auto [base, mark] = voicedKana(letter);
-            put(at - kTownMapColumns, mark);
-            put(at++, base);
-        } else {
-            put(at++, letter);
-        }
-    }
-}
-
-std::array<std::uint8_t, kTownMapCells> TownMap::tiles(const TownMapScreen &screen) const
-{
-    auto ids = m_tilemaps[static_cast<std::size_t>(screen.region)];
-    const auto cell = [&](int column, int row) -> std::uint8_t & {
-        return ids[static_cast<std::size_t>(row * kTownMapColumns + column)];
-    };
-    const int boxRows = m_japanese ? 3 : 2;
-    if (!m_japanese) {
-        cell(0, 2) = kLineLeft;
-        for (int column = 1; column < kTownMapColumns - 1; ++column)
-            cell(column, 2) = kLine;
-        cell(kTownMapColumns - 1, 2) = kLineRight;
-    }
-    for (int row = 0; row < boxRows; ++row)
-        for (int column = 8; column < kTownMapColumns; ++column)
-            cell(column, row) = kBlankTile;
-    if (m_japanese) {
-        cell(8, 0) = kJapaneseCorners[0];
-        cell(19, 0) = kJapaneseCorners[1];
-        cell(8, 2) = kJapaneseCorners[2];
-        cell(19, 2) = kJapaneseCorners[3];
-    }
-    if (const TownLandmark *named = shown(screen.cursor))
-        writeName(ids, *named);
-    if (m_japanese)
-        cell(19, 1) = kMarker;
-    else
-        cell(8, 0) = kMarker;
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 8; ++column)
-            cell(column, row) = kCardBack;
-    for (const auto &[icon, column] : {std::pair{kClockIcon, 0}, std::pair{kMapIcon, 2}}) {
-        cell(column, 0) = icon;
-        cell(column + 1, 0) = static_cast<std::uint8_t>(icon + 1);
-        cell(column, 1) = static_cast<std::uint8_t>(icon + 0x10);
-        cell(column + 1, 1) = static_cast<std::uint8_t>(icon + 0x11);
-    }
-    return ids;
-}
-
-MapPicture TownMap::draw(const TownMapScreen &screen, Player player) const
-{
-    MapPicture picture;
-    picture.width = kScreenWidth;
-    picture.height = kScreenHeight;
-    picture.rgb.assign(static_cast<std::size_t>(3 * kScreenWidth * kScreenHeight), 0);
-    const auto &palettes = m_palettes[static_cast<std::size_t>(player)];
-    const auto ids = tiles(screen);
-    // The screen repeats a few tiles: each is coloured once, then copied a row at a time; the screen is
-    // painted again at every hover.
-    constexpr std::size_t kRowBytes = 3 * 8;
-    std::array<std::array<std::uint8_t, 8 * kRowBytes>, 256> coloured;
-    std::array<bool, 256> done{};
-    for (int cell = 0; cell < kTownMapCells; ++cell) {
-        const std::uint8_t id = ids[static_cast<std::size_t>(cell)];
-        auto &tile = coloured[id];
-        if (!done[id]) {
-            done[id] = true;
-            // Ids from 0x60 on, the text, take palette 0.
-            const std::size_t palette = id < 0x60 ? (m_paletteMap[id / 2] >> (id % 2 ? 4 : 0) & 7) : 0;
-            std::array<Rgb, 4> rgbs{};
-            std::ranges::transform(palettes[palette], rgbs.begin(), rgbOf);
-            auto out = tile.begin();
-            for (const std::uint8_t colour : m_tiles[id])
-                out = std::ranges::copy(rgbs[colour & 3], out).out;
-        }
-        const auto left = static_cast<std::size_t>(8 * (cell % kTownMapColumns));
-        const auto top = static_cast<std::size_t>(8 * (cell / kTownMapColumns));
-        for (std::size_t y = 0; y < 8; ++y)
-            std::memcpy(&picture.rgb[3 * ((top + y) * kScreenWidth + left)], &tile[y * kRowBytes], kRowBytes);
-    }
-    // The first objects lie on top: the card's arrow, then the icon, then the cursor.
-    const auto at = [&](int id) {
-        const TownLandmark &place = *shown(id);
-        return std::pair{place.x - kSpriteLeft, place.y - kSpriteTop};
-    };
-    if (shown(screen.cursor)) {
-        const auto [x, y] = at(screen.cursor);
-        paintObject(picture, x, y, std::span(m_sprites).subspan(4, 4), m_objectColours[0]);
-    }
-    if (screen.player && shown(*screen.player)) {
-        const auto [x, y] = at(*screen.player);
-        const auto index = static_cast<std::size_t>(player);
-        paintObject(picture, x, y, screen.onShip ? m_ship : m_icons[index],
-                    m_objectColours[m_iconPalettes[index]]);
-    }
-    paintObject(picture, kArrowX, kArrowY, std::span(m_sprites).subspan(0, 4), m_objectColours[0]);
-    return picture;
 }
 
 } // namespace maps

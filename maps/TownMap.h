@@ -68,7 +68,14 @@ public:
     MapPicture draw(const TownMapScreen &screen, Player player) const;
 
 private:
+    struct Found;
+
     TownMap() = default;
+    [[nodiscard]] static MapResult<Found> findCodes(const ImageMaps &maps);
+    [[nodiscard]] MapResult<image::Done> readTiles(const ImageMaps &maps, const Found &found);
+    [[nodiscard]] MapResult<image::Done> readColours(const ImageMaps &maps, const Found &found);
+    [[nodiscard]] MapResult<image::Done> readLandmarks(const ImageMaps &maps, const Found &found);
+    void readPastTable(const ImageMaps &maps);
     void writeName(std::array<std::uint8_t, kTownMapCells> &ids, const TownLandmark &landmark) const;
     // The entry of a landmark the screen shows: the table's, or the one past it that a new game's special
     // start shows; none for the special landmark itself.
