@@ -4,11 +4,11 @@
 #include "FileOperations.h"
 #include "GameCheck.h"
 #include "MapNote.h"
+#include "Request.h"
 #include "StartSentences.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,80 +46,6 @@ refused, a file that cannot be read or is refused), 3 the game gives no word.
 void say(std::FILE *stream, const QString &text)
 {
     std::fputs(qPrintable(text + QLatin1Char('\n')), stream);
-}
-
-// What the options ask of an image: the values to use in place of its own, and what to do with them.
-struct Request {
-    enum Action { Print, Save, Patch, Check } action = Print;
-    std::optional<rom::StartLocation> start;
-    std::optional<std::uint16_t> money;
-    QString patchPath;
-    int hour = 10;
-    bool json = false;
-    QString file;
-    std::string localFile; // the file's name as the system gave it
-
-    // A value or a file refused: for --check, the check could not be made.
-    int refused() const { return action == Check ? Usage : Refused; }
-};
-
-// Why the options cannot be followed, said before any file is touched.
-struct Refusal {
-    QString sentence;
-    int exitCode;
-    bool usage; // shown with the usage
-};
-
-// The values of --start, each within what its box takes whatever the image; the image's own Map Number limit
-// is checked once it is open.
-std::variant<rom::StartLocation, Refusal> startOf(const QString &text, int refused)
-{
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return Refusal{QStringLiteral("--start takes BANK,MAP,X,Y: four numbers apart by commas."), Usage,
-                       true};
-    const fields::Field order[] = {fields::Field::Bank, fields::Field::Number, fields::Field::X,
-                                   fields::Field::Y};
-    std::uint8_t values[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        const auto value = fields::wholeNumber(order[i], fields::kLargestMapNumber, parts[i]);
-        if (!value)
-            return Refusal{doc::invalidValueMessage(order[i], fields::kLargestMapNumber), refused, false};
-        values[i] = static_cast<std::uint8_t>(*value);
-    }
-    return rom::StartLocation{values[0], values[1], values[2], values[3]};
-}
-
-std::variant<std::uint16_t, Refusal> moneyOf(const QString &text, int refused)
-{
-    const QString amount = text == QLatin1String("default") ? fields::kDefaultAmount.amount
-                           : text == QLatin1String("max")   ? fields::kMaximumAmount.amount
-                                                            : text;
-    const auto value = fields::wholeNumber(fields::Field::Money, fields::kLargestMapNumber, amount);
-    if (!value)
-        return Refusal{doc::invalidValueMessage(fields::Field::Money, fields::kLargestMapNumber), refused,
-                       false};
-    return static_cast<std::uint16_t>(*value);
-}
-
-std::optional<Refusal> refusedPatchName(const QString &patchPath)
-{
-    if (const auto refused = doc::patchNameRefusal(patchPath))
-        return Refusal{*refused, Refused, false};
-    return std::nullopt;
-}
-
-// The name of the file argument as the system gave it; the same argument is the last one that reads so.
-std::string localFileOf(const QStringList &arguments, const std::vector<std::string> &localArguments,
-                        const QString &file)
-{
-    if (localArguments.size() == static_cast<std::size_t>(arguments.size())) {
-        for (qsizetype i = arguments.size() - 1; i > 0; --i) {
-            if (arguments[i] == file)
-                return localArguments[static_cast<std::size_t>(i)];
-        }
-    }
-    return QFile::encodeName(file).toStdString();
 }
 
 // The boxes' texts: the image's own values where the request gives none.
@@ -300,80 +226,6 @@ int runOn(const Request &request)
                                      request.money.value_or(document.held().amount)};
     return report(request.action == Request::Save ? doc::saveImage(document, values)
                                                   : doc::savePatch(document, values, request.patchPath));
-}
-
-struct Options {
-    QCommandLineOption print{QStringLiteral("print"), QStringLiteral("Print the image's start.")};
-    QCommandLineOption json{QStringLiteral("json"),
-                            QStringLiteral("With --print or --check: as one JSON object.")};
-    QCommandLineOption start{QStringLiteral("start"), QStringLiteral("The start to save, patch or check."),
-                             QStringLiteral("BANK,MAP,X,Y")};
-    QCommandLineOption money{QStringLiteral("money"),
-                             QStringLiteral("The money to save, patch or check: a number, default or max."),
-                             QStringLiteral("N|default|max")};
-    QCommandLineOption patch{QStringLiteral("patch"),
-                             QStringLiteral("Write the change as a patch, not into the image."),
-                             QStringLiteral("OUT.ips|OUT.bps")};
-    QCommandLineOption check{QStringLiteral("check"), QStringLiteral("Ask the game's word, unseen.")};
-    QCommandLineOption hour{QStringLiteral("hour"), QStringLiteral("With --check: the hour, 0 to 23."),
-                            QStringLiteral("H")};
-};
-
-// The request the options make, every option and value checked; a refusal where they make none.
-std::variant<Request, Refusal> requestOf(const QCommandLineParser &parser, const Options &options,
-                                         const QStringList &files)
-{
-    Request request;
-    request.json = parser.isSet(options.json);
-    const bool changes = parser.isSet(options.start) || parser.isSet(options.money);
-    const int actions =
-        parser.isSet(options.print) + parser.isSet(options.check) + parser.isSet(options.patch);
-    if (actions > 1)
-        return Refusal{QStringLiteral("One of --print, --patch and --check at a time."), Usage, true};
-    if (parser.isSet(options.print))
-        request.action = Request::Print;
-    else if (parser.isSet(options.check))
-        request.action = Request::Check;
-    else if (parser.isSet(options.patch))
-        request.action = Request::Patch;
-    else
-        request.action = Request::Save;
-    if ((request.json && request.action != Request::Print && request.action != Request::Check)
-        || (parser.isSet(options.hour) && request.action != Request::Check))
-        return Refusal{QStringLiteral("--json goes with --print or --check, --hour with --check."), Usage,
-                       true};
-    if (request.action == Request::Print && changes)
-        return Refusal{QStringLiteral("--print prints the image as it is: no --start or --money."), Usage,
-                       true};
-    if (request.action == Request::Patch && !changes)
-        return Refusal{QStringLiteral("--patch needs --start or --money: the change to write."), Usage, true};
-    if (parser.isSet(options.hour)) {
-        bool number = false;
-        request.hour = parser.value(options.hour).toInt(&number);
-        if (!number || request.hour < 0 || request.hour > 23)
-            return Refusal{QStringLiteral("--hour takes an hour from 0 to 23."), Usage, true};
-    }
-    if (parser.isSet(options.start)) {
-        auto start = startOf(parser.value(options.start), request.refused());
-        if (auto *refusal = std::get_if<Refusal>(&start))
-            return *refusal;
-        request.start = std::get<rom::StartLocation>(start);
-    }
-    if (parser.isSet(options.money)) {
-        auto money = moneyOf(parser.value(options.money), request.refused());
-        if (auto *refusal = std::get_if<Refusal>(&money))
-            return *refusal;
-        request.money = std::get<std::uint16_t>(money);
-    }
-    if (request.action == Request::Patch) {
-        request.patchPath = parser.value(options.patch);
-        if (auto refusal = refusedPatchName(request.patchPath))
-            return *refusal;
-    }
-    if (files.isEmpty())
-        return Refusal{QStringLiteral("Name the image to use."), Usage, true};
-    request.file = files.constFirst();
-    return request;
 }
 
 } // namespace
