@@ -70,6 +70,174 @@ struct StateFile {
     std::string path, image;
 };
 
+// On where the editor heard what was sent; else the editor has gone.
+int goOnIf(bool sent)
+{
+    return sent ? static_cast<int>(GoOn) : static_cast<int>(EditorGone);
+}
+
+// One game's run in the core, and what it has told the editor.
+class Game {
+public:
+    Game(Input &input, const struct play::Start &start, mCore *core)
+        : m_input(input), m_start(start), m_core(core)
+    {
+    }
+
+    // The intro, as fast as the core goes, from a state kept of it where there is one; then on until the
+    // player has control. GoOn once the game's word is said, else what ended it.
+    int reachSpawn(const StateFile &state);
+    // Asked only for the word or the state: nothing more to do until the editor ends it.
+    int waitForEnd();
+    // At the console's speed with the editor's keys, each frame handed over and its sound played.
+    int play(std::vector<std::uint32_t> &screen);
+
+private:
+    const play::Addresses &at() const { return m_start.at; }
+    // What the editor said: go on, end, or a new game.
+    int listen(bool wait);
+    bool sayIfSilent();
+    bool sayProgress();
+    // On, as fast, until the game gives the player control; pressing A where text waits for it.
+    int watchScene();
+
+    Input &m_input;
+    const struct play::Start &m_start;
+    mCore *m_core;
+    // Heard only once shown; made where nobody hears it, the sound up to then is dropped.
+    std::optional<Speaker> m_speaker;
+    bool m_toldSilent = false, m_toldProgress = false;
+    std::uint32_t m_frames = 0;
+};
+
+int Game::listen(bool wait)
+{
+    if (!m_input.pump(wait))
+        return m_input.misunderstood ? NotUnderstood : Asked;
+    return m_input.startWaiting() ? NextGame : GoOn;
+}
+
+bool Game::sayIfSilent()
+{
+    if (m_toldSilent || !m_speaker || m_speaker->state() != Speaker::Missing)
+        return true;
+    m_toldSilent = true;
+    return send(Kind::Silent);
+}
+
+bool Game::sayProgress()
+{
+    if (m_frames++ % 100 != 0 && m_toldProgress)
+        return true;
+    m_toldProgress = true;
+    std::vector<std::uint8_t> count;
+    play::appendFourBytes(count, m_frames - 1);
+    return send(Kind::Progress, count) && sayIfSilent();
+}
+
+int Game::reachSpawn(const StateFile &state)
+{
+    // From a kept state, with this game's money put where the game keeps it.
+    play::KeptState kept(m_core, state.path, state.image);
+    auto keptFrame = kept.load(at()[play::Group]);
+    if (keptFrame) {
+        const std::uint8_t money[] = {0, static_cast<std::uint8_t>(m_start.money >> 8),
+                                      static_cast<std::uint8_t>(m_start.money)};
+        for (std::uint32_t i = 0; i < 3; ++i)
+            m_core->busWrite8(m_core, at()[play::Money] + i, money[i]);
+    }
+    play::Intro intro(at()[play::Group], keptFrame.value_or(0), m_start.player);
+    for (;;) {
+        m_frames = intro.frame();
+        while (!intro.over(m_core)) {
+            // A preparation waits while the editor's user types, whom it must never slow down.
+            const bool waiting = m_start.mode == play::Mode::Prepare && m_input.paused;
+            if (const int next = waiting         ? listen(true)
+                                 : sayProgress() ? listen(false)
+                                                 : EditorGone;
+                next != GoOn) {
+                kept.keepHowFar();
+                return next;
+            }
+            if (waiting)
+                continue;
+            intro.runFrame(m_core);
+            kept.frameDone(intro.frame());
+        }
+        // A kept state from which the game never reaches the spawn (its frame count spoilt, say) is
+        // forgotten, and the same game goes on from reset.
+        if (intro.arrived(m_core) || !keptFrame)
+            break;
+        kept.forget();
+        keptFrame.reset();
+        m_core->reset(m_core);
+        intro = play::Intro(at()[play::Group], 0, m_start.player);
+    }
+    if (!intro.arrived(m_core))
+        return goOnIf(send(Kind::TimedOut));
+    kept.keepNearSpawn();
+    if (m_start.mode == play::Mode::Prepare)
+        return goOnIf(send(Kind::Prepared));
+    return knowsScenes(at()) ? watchScene() : GoOn;
+}
+
+int Game::watchScene()
+{
+    const auto memory = [this](std::uint32_t address) {
+        return static_cast<std::uint8_t>(m_core->busRead8(m_core, address));
+    };
+    play::SceneWatch watch;
+    play::SceneStep step = play::SceneStep::Wait;
+    for (std::uint32_t sceneFrame = 0; sceneFrame < play::kMostSceneFrames; ++sceneFrame) {
+        if (!sayProgress())
+            return EditorGone;
+        if (const int next = listen(false); next != GoOn)
+            return next;
+        m_core->setKeys(m_core, step == play::SceneStep::Press ? play::A : 0);
+        m_core->runFrame(m_core);
+        m_core->setKeys(m_core, 0);
+        step = watch.afterFrame(play::sceneBytes(memory, at()));
+        if (step == play::SceneStep::Control)
+            return goOnIf(send(Kind::Arrived, play::arrivalBytes(play::arrivalOf(memory, at()))));
+        if (step == play::SceneStep::Frozen)
+            return goOnIf(send(Kind::Frozen));
+    }
+    return goOnIf(send(Kind::Undecided));
+}
+
+int Game::waitForEnd()
+{
+    for (;;) {
+        if (const int next = listen(true); next != GoOn)
+            return next;
+    }
+}
+
+int Game::play(std::vector<std::uint32_t> &screen)
+{
+    m_speaker.emplace(m_core);
+    Pace pace;
+    for (;;) {
+        // Paused, or hidden, it waits on what the editor says next and nothing else.
+        if (m_input.paused) {
+            if (const int next = listen(true); next != GoOn)
+                return next;
+            pace.restart();
+            continue;
+        }
+        if (const int next = listen(false); next != GoOn)
+            return next;
+        if (!sayIfSilent())
+            return EditorGone;
+        m_core->setKeys(m_core, m_input.keys);
+        m_core->runFrame(m_core);
+        m_speaker->play(m_input.sound);
+        if (!send(Kind::Frame, {reinterpret_cast<const std::uint8_t *>(screen.data()), play::kFrameBytes}))
+            return EditorGone;
+        pace.waitForNextFrame();
+    }
+}
+
 // One game, from its start message to the editor's end or the next start.
 int playGame(Input &input, const StateFile &state)
 {
@@ -85,18 +253,11 @@ int playGame(Input &input, const StateFile &state)
     const std::vector<std::uint8_t> startMessage = input.takeStart();
     if (input.playedBefore() && !send(Kind::Begun))
         return EditorGone;
-    // What the editor said: go on, end, or a new game.
-    const auto listen = [&input](bool wait) {
-        if (!input.pump(wait))
-            return static_cast<int>(input.misunderstood ? NotUnderstood : Asked);
-        return static_cast<int>(input.startWaiting() ? NextGame : GoOn);
-    };
     const auto start = play::startOf(startMessage);
     if (!start) {
         sendText(Kind::CannotStart, "the start message is wrong");
         return BadStart;
     }
-    const play::Addresses &at = start->at;
     if (start->mode == play::Mode::Prepare)
         yieldToEverythingElse();
 
@@ -106,133 +267,10 @@ int playGame(Input &input, const StateFile &state)
         sendText(Kind::CannotStart, play::reasonOf(*fault));
         return *fault == play::CoreFault::CannotStart ? NoCore : ImageRefused;
     }
-    mCore *core = std::get<play::Core>(started).get();
-    // Heard only once shown; made where nobody hears it, the sound up to then is dropped.
-    std::optional<Speaker> speaker;
-    bool toldSilent = false;
-    const auto sayIfSilent = [&] {
-        if (toldSilent || !speaker || speaker->state() != Speaker::Missing)
-            return true;
-        toldSilent = true;
-        return send(Kind::Silent);
-    };
-    std::uint32_t frames = 0;
-    bool toldProgress = false;
-    const auto sayProgress = [&] {
-        if (frames++ % 100 != 0 && toldProgress)
-            return true;
-        toldProgress = true;
-        std::vector<std::uint8_t> count;
-        play::appendFourBytes(count, frames - 1);
-        return send(Kind::Progress, count) && sayIfSilent();
-    };
-
-    // As fast as the core goes, saying how far it has come; from a state kept of the intro where there is
-    // one, with this game's money put where the game keeps it.
-    play::KeptState kept(core, state.path, state.image);
-    auto keptFrame = kept.load(at[play::Group]);
-    if (keptFrame) {
-        const std::uint8_t money[] = {0, static_cast<std::uint8_t>(start->money >> 8),
-                                      static_cast<std::uint8_t>(start->money)};
-        for (std::uint32_t i = 0; i < 3; ++i)
-            core->busWrite8(core, at[play::Money] + i, money[i]);
-    }
-    play::Intro intro(at[play::Group], keptFrame.value_or(0), start->player);
-    for (;;) {
-        frames = intro.frame();
-        while (!intro.over(core)) {
-            // A preparation waits while the editor's user types, whom it must never slow down.
-            const bool waiting = start->mode == play::Mode::Prepare && input.paused;
-            if (const int next = waiting         ? listen(true)
-                                 : sayProgress() ? listen(false)
-                                                 : EditorGone;
-                next != GoOn) {
-                kept.keepHowFar();
-                return next;
-            }
-            if (waiting)
-                continue;
-            intro.runFrame(core);
-            kept.frameDone(intro.frame());
-        }
-        // A kept state from which the game never reaches the spawn (its frame count spoilt, say) is
-        // forgotten, and the same game goes on from reset.
-        if (intro.arrived(core) || !keptFrame)
-            break;
-        kept.forget();
-        keptFrame.reset();
-        core->reset(core);
-        intro = play::Intro(at[play::Group], 0, start->player);
-    }
-    if (!intro.arrived(core) && !send(Kind::TimedOut))
-        return EditorGone;
-    if (intro.arrived(core)) {
-        kept.keepNearSpawn();
-        if (start->mode == play::Mode::Prepare && !send(Kind::Prepared))
-            return EditorGone;
-        // On, as fast, until the game gives the player control; pressing A where text waits for it.
-        if (start->mode != play::Mode::Prepare && knowsScenes(at)) {
-            const auto memory = [core](std::uint32_t address) {
-                return static_cast<std::uint8_t>(core->busRead8(core, address));
-            };
-            play::SceneWatch watch;
-            play::SceneStep step = play::SceneStep::Wait;
-            for (std::uint32_t sceneFrame = 0;; ++sceneFrame) {
-                if (sceneFrame == play::kMostSceneFrames) {
-                    if (!send(Kind::Undecided))
-                        return EditorGone;
-                    break;
-                }
-                if (!sayProgress())
-                    return EditorGone;
-                if (const int next = listen(false); next != GoOn)
-                    return next;
-                core->setKeys(core, step == play::SceneStep::Press ? play::A : 0);
-                core->runFrame(core);
-                core->setKeys(core, 0);
-                step = watch.afterFrame(play::sceneBytes(memory, at));
-                if (step == play::SceneStep::Control) {
-                    if (!send(Kind::Arrived, play::arrivalBytes(play::arrivalOf(memory, at))))
-                        return EditorGone;
-                    break;
-                }
-                if (step == play::SceneStep::Frozen) {
-                    if (!send(Kind::Frozen))
-                        return EditorGone;
-                    break;
-                }
-            }
-        }
-    }
-    // Asked only for the word or the state: nothing more to do until the editor ends it.
-    if (start->mode != play::Mode::Play) {
-        for (;;) {
-            if (const int next = listen(true); next != GoOn)
-                return next;
-        }
-    }
-
-    speaker.emplace(core);
-    Pace pace;
-    for (;;) {
-        // Paused, or hidden, it waits on what the editor says next and nothing else.
-        if (input.paused) {
-            if (const int next = listen(true); next != GoOn)
-                return next;
-            pace.restart();
-            continue;
-        }
-        if (const int next = listen(false); next != GoOn)
-            return next;
-        if (!sayIfSilent())
-            return EditorGone;
-        core->setKeys(core, input.keys);
-        core->runFrame(core);
-        speaker->play(input.sound);
-        if (!send(Kind::Frame, {reinterpret_cast<const std::uint8_t *>(screen.data()), play::kFrameBytes}))
-            return EditorGone;
-        pace.waitForNextFrame();
-    }
+    Game game(input, *start, std::get<play::Core>(started).get());
+    if (const int next = game.reachSpawn(state); next != GoOn)
+        return next;
+    return start->mode == play::Mode::Play ? game.play(screen) : game.waitForEnd();
 }
 
 int run(Input &input, const StateFile &state)
