@@ -58,141 +58,172 @@ MapResult<std::vector<SpecialPalettes>> readSpecialPalettes(const image::ImageBy
     return all;
 }
 
+// Where the codes that read the tables lie; the codes only some releases have, where they have them.
+struct FoundCodes {
+    std::uint64_t groupPointers = 0, headerBank = 0, tilesets = 0, paletteMaps = 0, environment = 0,
+                  roofPalettes = 0, roofs = 0, landmarks = 0, permissions = 0, spriteHeaders = 0,
+                  outdoorSprites = 0, objectPalettes = 0, movementTypes = 0, standardScripts = 0,
+                  pokemonSprites = 0, iconNumbers = 0, iconPointers = 0, timeOfDayRows = 0;
+    std::optional<std::uint64_t> font, roofTilesets, specialPalettes;
+};
+
+MapResult<FoundCodes> findCodes(const image::ImageBytes &image, const Release &release)
+{
+    std::vector<image::Pattern> codes;
+    std::vector<const char *> missing; // what the user is told
+    std::vector<std::uint64_t *> places;
+    FoundCodes found;
+    const auto find = [&](image::Pattern code, const char *what, std::uint64_t &at) {
+        codes.push_back(code);
+        missing.push_back(what);
+        places.push_back(&at);
+    };
+    const auto findIfAny = [&](const std::optional<image::Pattern> &code, const char *what,
+                               std::optional<std::uint64_t> &at) {
+        if (code)
+            find(*code, what, at.emplace());
+    };
+    find(kGroupPointersCode, "the code that reads the map groups", found.groupPointers);
+    find(kMapHeaderBankCode, "the code that reads the map headers' bank", found.headerBank);
+    find(kTilesetsCode, "the code that reads the tilesets", found.tilesets);
+    find(release.paletteMapCode, "the code that reads the palette maps", found.paletteMaps);
+    find(release.environmentColoursCode, "the code that reads the environments' colours", found.environment);
+    find(kRoofPalettesCode, "the code that reads the roof colours", found.roofPalettes);
+    find(kRoofsCode, "the code that reads the roofs", found.roofs);
+    find(kLandmarksCode, "the code that reads the location names", found.landmarks);
+    find(kPermissionsCode, "the code that reads the collision permissions", found.permissions);
+    findIfAny(release.fontCode, "the code that reads the font", found.font);
+    find(release.spriteHeadersCode, "the code that reads the sprite headers", found.spriteHeaders);
+    find(kOutdoorSpritesCode, "the code that reads the towns' sprite lists", found.outdoorSprites);
+    find(release.objectPalettesCode, "the code that reads the object palettes", found.objectPalettes);
+    find(kMovementTypesCode, "the code that reads the movement types", found.movementTypes);
+    find(kStandardScriptsCode, "the code that reads the standard scripts", found.standardScripts);
+    find(release.pokemonSpritesCode, "the code that reads the Pokémon sprites", found.pokemonSprites);
+    find(kIconNumbersCode, "the code that reads the menu icon numbers", found.iconNumbers);
+    find(kIconPointersCode, "the code that reads the menu icons", found.iconPointers);
+    find(kTimeOfDayRows, "the table of the hours' colour rows", found.timeOfDayRows);
+    findIfAny(release.roofTilesetsCode, "the code that picks the tilesets with roofs", found.roofTilesets);
+    findIfAny(release.specialPalettesCode, "the code that reads the tilesets' own colours",
+              found.specialPalettes);
+    const auto at = image::findAll(image.all(), codes);
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (at[i].size() != 1)
+            return MapError(MapFault::TableNotFound,
+                            std::string(missing[i])
+                                + (at[i].empty() ? " is not found" : " is found more than once"));
+        *places[i] = at[i].front();
+    }
+    return found;
+}
+
+std::uint8_t bankOf(std::uint64_t offset)
+{
+    return static_cast<std::uint8_t>(offset / kBankSize);
+}
+
+// A table in the bank of the code that reads it.
+auto inCodesBank(const image::ImageBytes &image, std::uint64_t code, std::size_t operand)
+{
+    return image.pointer(code + operand, bankOf(code));
+}
+
+// The tables of the places: the maps, their tilesets, colours, roofs, names and collisions, and the font.
+MapResult<image::Done> readPlaceTables(Tables &tables, const image::ImageBytes &image, const FoundCodes &at)
+{
+    const Release &release = *tables.release;
+    VERINDEL_READ(headerBank, image.byte(at.headerBank + kMapHeaderBankOperand));
+    tables.headerBank = headerBank;
+    VERINDEL_READ(groupPointers, image.pointer(at.groupPointers + kGroupPointersOperand, headerBank));
+    tables.groupPointers = groupPointers;
+    VERINDEL_READ(tilesetBank, image.byte(at.tilesets + kTilesetsBankOperand));
+    VERINDEL_READ(tilesets, image.pointer(at.tilesets + kTilesetsOperand, tilesetBank));
+    tables.tilesets = tilesets;
+    tables.paletteMapBank = bankOf(at.paletteMaps);
+    tables.environmentBank = bankOf(at.environment);
+    VERINDEL_READ(environment, inCodesBank(image, at.environment, kEnvironmentTableOperand));
+    tables.environmentColours = environment;
+    VERINDEL_READ(bgPalettes, inCodesBank(image, at.environment, release.bgPalettesOperand));
+    tables.bgPalettes = bgPalettes;
+    VERINDEL_READ(roofPalettes, inCodesBank(image, at.roofPalettes, kRoofPalettesOperand));
+    tables.roofPalettes = roofPalettes;
+    VERINDEL_READ(roofIndex, inCodesBank(image, at.roofs, kRoofIndexOperand));
+    tables.roofIndex = roofIndex;
+    VERINDEL_READ(roofTiles, inCodesBank(image, at.roofs, kRoofTilesOperand));
+    tables.roofTiles = roofTiles;
+    tables.landmarkBank = bankOf(at.landmarks);
+    VERINDEL_READ(landmarksPlus2, image.word(at.landmarks + kLandmarksOperand));
+    VERINDEL_READ(landmarks,
+                  image.offsetOf(tables.landmarkBank, static_cast<std::uint16_t>(landmarksPlus2 - 2)));
+    tables.landmarks = landmarks;
+    VERINDEL_READ(nameSize, image.byte(at.landmarks + kLandmarkNameSizeOperand));
+    tables.nameSize = nameSize;
+    VERINDEL_READ(language, image.byte(kLanguageOffset));
+    tables.japanese = language == 'J' || (language != 'E' && nameSize == kJapaneseNameSize);
+    VERINDEL_READ(permissionsBank, image.byte(at.permissions + kPermissionsBankOperand));
+    VERINDEL_READ(permissions, image.pointer(at.permissions + kPermissionsOperand, permissionsBank));
+    tables.permissions = permissions;
+    if (at.font) {
+        VERINDEL_READ(fontBank, image.byte(*at.font + kFontBankOperand));
+        VERINDEL_READ(fontTiles, image.pointer(*at.font + kFontOperand, fontBank));
+        tables.font = fontTiles;
+    }
+    return image::Done{};
+}
+
+// The tables of the people: their sprites, colours and ways of moving, the scripts they run, the Pokémon
+// they show and the colour rows of the hours.
+MapResult<image::Done> readPeopleTables(Tables &tables, const image::ImageBytes &image, const FoundCodes &at)
+{
+    const Release &release = *tables.release;
+    VERINDEL_READ(spriteHeaders, inCodesBank(image, at.spriteHeaders, release.spriteHeadersOperand));
+    tables.spriteHeaders = spriteHeaders;
+    tables.outdoorSpritesBank = bankOf(at.outdoorSprites);
+    VERINDEL_READ(outdoorSprites, inCodesBank(image, at.outdoorSprites, kOutdoorSpritesOperand));
+    tables.outdoorSprites = outdoorSprites;
+    VERINDEL_READ(outdoorSpriteCount, image.byte(at.outdoorSprites + kOutdoorSpriteCountOperand));
+    tables.outdoorSpriteCount = outdoorSpriteCount;
+    VERINDEL_READ(objectPalettes, inCodesBank(image, at.objectPalettes, kObjectPalettesOperand));
+    tables.objectPalettes = objectPalettes;
+    VERINDEL_READ(movementBank, image.byte(at.movementTypes + kMovementTypesBankOperand));
+    VERINDEL_READ(movementTypesPlus1, image.word(at.movementTypes + kMovementTypesOperand));
+    VERINDEL_READ(movementTypes,
+                  image.offsetOf(movementBank, static_cast<std::uint16_t>(movementTypesPlus1 - 1)));
+    tables.movementTypes = movementTypes;
+    VERINDEL_READ(standardBank, image.byte(at.standardScripts + kStandardScriptsBankOperand));
+    VERINDEL_READ(standardScripts, image.pointer(at.standardScripts + kStandardScriptsOperand, standardBank));
+    tables.standardScripts = standardScripts;
+    VERINDEL_READ(pokemonSprites, inCodesBank(image, at.pokemonSprites, release.pokemonSpritesOperand));
+    tables.pokemonSprites = pokemonSprites;
+    VERINDEL_READ(iconNumbers, inCodesBank(image, at.iconNumbers, kIconNumbersOperand));
+    tables.iconNumbers = iconNumbers;
+    VERINDEL_READ(iconBank, image.byte(at.iconPointers + kIconPointersBankOperand));
+    tables.iconBank = iconBank;
+    VERINDEL_READ(iconPointers, image.pointer(at.iconPointers + kIconPointersOperand, iconBank));
+    tables.iconPointers = iconPointers;
+    tables.timeOfDayRows = at.timeOfDayRows;
+    return image::Done{};
+}
+
 } // namespace
 
 MapResult<Tables> findTables(const image::ImageBytes &image, const Release &release)
 {
-    std::vector<image::Pattern> codes;
-    std::vector<const char *> missing; // what the user is told
-    const auto find = [&](image::Pattern code, const char *what) {
-        codes.push_back(code);
-        missing.push_back(what);
-        return codes.size() - 1;
-    };
-    // The code only some releases have.
-    const auto findIfAny = [&](const std::optional<image::Pattern> &code, const char *what) {
-        return code ? std::optional(find(*code, what)) : std::nullopt;
-    };
-    const std::size_t groupPointersCode = find(kGroupPointersCode, "the code that reads the map groups");
-    const std::size_t headerBankCode = find(kMapHeaderBankCode, "the code that reads the map headers' bank");
-    const std::size_t tilesetsCode = find(kTilesetsCode, "the code that reads the tilesets");
-    const std::size_t paletteMapsCode = find(release.paletteMapCode, "the code that reads the palette maps");
-    const std::size_t environmentCode =
-        find(release.environmentColoursCode, "the code that reads the environments' colours");
-    const std::size_t roofPalettesCode = find(kRoofPalettesCode, "the code that reads the roof colours");
-    const std::size_t roofsCode = find(kRoofsCode, "the code that reads the roofs");
-    const std::size_t landmarksCode = find(kLandmarksCode, "the code that reads the location names");
-    const std::size_t permissionsCode =
-        find(kPermissionsCode, "the code that reads the collision permissions");
-    const auto fontCode = findIfAny(release.fontCode, "the code that reads the font");
-    const std::size_t spriteHeadersCode =
-        find(release.spriteHeadersCode, "the code that reads the sprite headers");
-    const std::size_t outdoorSpritesCode =
-        find(kOutdoorSpritesCode, "the code that reads the towns' sprite lists");
-    const std::size_t objectPalettesCode =
-        find(release.objectPalettesCode, "the code that reads the object palettes");
-    const std::size_t movementTypesCode = find(kMovementTypesCode, "the code that reads the movement types");
-    const std::size_t standardScriptsCode =
-        find(kStandardScriptsCode, "the code that reads the standard scripts");
-    const std::size_t pokemonSpritesCode =
-        find(release.pokemonSpritesCode, "the code that reads the Pokémon sprites");
-    const std::size_t iconNumbersCode = find(kIconNumbersCode, "the code that reads the menu icon numbers");
-    const std::size_t iconPointersCode = find(kIconPointersCode, "the code that reads the menu icons");
-    const std::size_t timeOfDayRowsCode = find(kTimeOfDayRows, "the table of the hours' colour rows");
-    const auto roofTilesetsCode =
-        findIfAny(release.roofTilesetsCode, "the code that picks the tilesets with roofs");
-    const auto specialPalettesCode =
-        findIfAny(release.specialPalettesCode, "the code that reads the tilesets' own colours");
-    const auto found = image::findAll(image.all(), codes);
-    std::vector<std::uint64_t> at(codes.size());
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (found[i].size() != 1)
-            return MapError(MapFault::TableNotFound,
-                            std::string(missing[i])
-                                + (found[i].empty() ? " is not found" : " is found more than once"));
-        at[i] = found[i].front();
-    }
-    const auto bankOf = [](std::uint64_t offset) { return static_cast<std::uint8_t>(offset / kBankSize); };
-    // A table in the bank of the code that reads it.
-    const auto inCodesBank = [&](std::size_t code, std::size_t operand) {
-        return image.pointer(at[code] + operand, bankOf(at[code]));
-    };
-
+    VERINDEL_READ(found, findCodes(image, release));
     Tables tables;
     tables.release = &release;
-    VERINDEL_READ(headerBank, image.byte(at[headerBankCode] + kMapHeaderBankOperand));
-    tables.headerBank = headerBank;
-    VERINDEL_READ(groupPointers, image.pointer(at[groupPointersCode] + kGroupPointersOperand, headerBank));
-    tables.groupPointers = groupPointers;
-    VERINDEL_READ(tilesetBank, image.byte(at[tilesetsCode] + kTilesetsBankOperand));
-    VERINDEL_READ(tilesets, image.pointer(at[tilesetsCode] + kTilesetsOperand, tilesetBank));
-    tables.tilesets = tilesets;
-    tables.paletteMapBank = bankOf(at[paletteMapsCode]);
-    tables.environmentBank = bankOf(at[environmentCode]);
-    VERINDEL_READ(environment, inCodesBank(environmentCode, kEnvironmentTableOperand));
-    tables.environmentColours = environment;
-    VERINDEL_READ(bgPalettes, inCodesBank(environmentCode, release.bgPalettesOperand));
-    tables.bgPalettes = bgPalettes;
-    VERINDEL_READ(roofPalettes, inCodesBank(roofPalettesCode, kRoofPalettesOperand));
-    tables.roofPalettes = roofPalettes;
-    VERINDEL_READ(roofIndex, inCodesBank(roofsCode, kRoofIndexOperand));
-    tables.roofIndex = roofIndex;
-    VERINDEL_READ(roofTiles, inCodesBank(roofsCode, kRoofTilesOperand));
-    tables.roofTiles = roofTiles;
-    tables.landmarkBank = bankOf(at[landmarksCode]);
-    VERINDEL_READ(landmarksPlus2, image.word(at[landmarksCode] + kLandmarksOperand));
-    VERINDEL_READ(landmarks,
-                  image.offsetOf(tables.landmarkBank, static_cast<std::uint16_t>(landmarksPlus2 - 2)));
-    tables.landmarks = landmarks;
-    VERINDEL_READ(nameSize, image.byte(at[landmarksCode] + kLandmarkNameSizeOperand));
-    tables.nameSize = nameSize;
-    VERINDEL_READ(language, image.byte(kLanguageOffset));
-    tables.japanese = language == 'J' || (language != 'E' && nameSize == kJapaneseNameSize);
-    VERINDEL_READ(permissionsBank, image.byte(at[permissionsCode] + kPermissionsBankOperand));
-    VERINDEL_READ(permissions, image.pointer(at[permissionsCode] + kPermissionsOperand, permissionsBank));
-    tables.permissions = permissions;
-    if (fontCode) {
-        VERINDEL_READ(fontBank, image.byte(at[*fontCode] + kFontBankOperand));
-        VERINDEL_READ(fontTiles, image.pointer(at[*fontCode] + kFontOperand, fontBank));
-        tables.font = fontTiles;
-    }
-    VERINDEL_READ(spriteHeaders, inCodesBank(spriteHeadersCode, release.spriteHeadersOperand));
-    tables.spriteHeaders = spriteHeaders;
-    tables.outdoorSpritesBank = bankOf(at[outdoorSpritesCode]);
-    VERINDEL_READ(outdoorSprites, inCodesBank(outdoorSpritesCode, kOutdoorSpritesOperand));
-    tables.outdoorSprites = outdoorSprites;
-    VERINDEL_READ(outdoorSpriteCount, image.byte(at[outdoorSpritesCode] + kOutdoorSpriteCountOperand));
-    tables.outdoorSpriteCount = outdoorSpriteCount;
-    VERINDEL_READ(objectPalettes, inCodesBank(objectPalettesCode, kObjectPalettesOperand));
-    tables.objectPalettes = objectPalettes;
-    VERINDEL_READ(movementBank, image.byte(at[movementTypesCode] + kMovementTypesBankOperand));
-    VERINDEL_READ(movementTypesPlus1, image.word(at[movementTypesCode] + kMovementTypesOperand));
-    VERINDEL_READ(movementTypes,
-                  image.offsetOf(movementBank, static_cast<std::uint16_t>(movementTypesPlus1 - 1)));
-    tables.movementTypes = movementTypes;
-    VERINDEL_READ(standardBank, image.byte(at[standardScriptsCode] + kStandardScriptsBankOperand));
-    VERINDEL_READ(standardScripts,
-                  image.pointer(at[standardScriptsCode] + kStandardScriptsOperand, standardBank));
-    tables.standardScripts = standardScripts;
-    VERINDEL_READ(pokemonSprites, inCodesBank(pokemonSpritesCode, release.pokemonSpritesOperand));
-    tables.pokemonSprites = pokemonSprites;
-    VERINDEL_READ(iconNumbers, inCodesBank(iconNumbersCode, kIconNumbersOperand));
-    tables.iconNumbers = iconNumbers;
-    VERINDEL_READ(iconBank, image.byte(at[iconPointersCode] + kIconPointersBankOperand));
-    tables.iconBank = iconBank;
-    VERINDEL_READ(iconPointers, image.pointer(at[iconPointersCode] + kIconPointersOperand, iconBank));
-    tables.iconPointers = iconPointers;
-    tables.timeOfDayRows = at[timeOfDayRowsCode];
-    if (roofTilesetsCode) {
-        VERINDEL_READ(tests, image.bytes(at[*roofTilesetsCode], kCrystalRoofTilesetsCode.size()));
+    VERINDEL_READ(places, readPlaceTables(tables, image, found));
+    VERINDEL_READ(people, readPeopleTables(tables, image, found));
+    static_cast<void>(places), static_cast<void>(people);
+    if (found.roofTilesets) {
+        VERINDEL_READ(tests, image.bytes(*found.roofTilesets, kCrystalRoofTilesetsCode.size()));
         for (const std::size_t operand : kRoofTilesetOperands)
             tables.roofTilesets.push_back(tests[operand]);
     } else {
         tables.roofTilesets = {kTownTileset, kRouteTileset};
     }
-    if (specialPalettesCode) {
-        VERINDEL_READ(special, readSpecialPalettes(image, at[*specialPalettesCode]));
-        tables.specialPalettes = std::move(special);
+    if (found.specialPalettes) {
+        VERINDEL_READ(special, readSpecialPalettes(image, *found.specialPalettes));
+        tables.specialPalettes = special;
     }
     return tables;
 }
