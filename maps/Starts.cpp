@@ -31,6 +31,52 @@ std::optional<Step> Starts::nearestStart(Step from) const
     return nearest;
 }
 
+namespace {
+
+// Each step's predecessors along the moves (from, to), grouped by step: those of step i are comesFrom from
+// firstFrom[i] up to firstFrom[i + 1].
+struct Predecessors {
+    std::vector<int> firstFrom, comesFrom;
+};
+
+Predecessors predecessorsOf(const std::vector<std::pair<int, int>> &moveLinks, std::size_t count)
+{
+    Predecessors of{std::vector<int>(count + 1, 0), std::vector<int>(moveLinks.size())};
+    for (const auto &[from, to] : moveLinks)
+        ++of.firstFrom[static_cast<std::size_t>(to) + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        of.firstFrom[i + 1] += of.firstFrom[i];
+    std::vector<int> filled(of.firstFrom.begin(), of.firstFrom.end() - 1);
+    for (const auto &[from, to] : moveLinks)
+        of.comesFrom[static_cast<std::size_t>(filled[static_cast<std::size_t>(to)]++)] = from;
+    return of;
+}
+
+// Whatever a step reaches, every step that reaches it reaches too: the mark holds spreads back to every step
+// a walk comes from.
+void spreadBack(std::vector<std::uint8_t> &state, const Predecessors &of, std::uint8_t holds)
+{
+    std::vector<int> queue;
+    queue.reserve(state.size());
+    for (std::size_t i = 0; i < state.size(); ++i) {
+        if (state[i] & holds)
+            queue.push_back(static_cast<int>(i));
+    }
+    while (!queue.empty()) {
+        const auto to = static_cast<std::size_t>(queue.back());
+        queue.pop_back();
+        for (int k = of.firstFrom[to]; k < of.firstFrom[to + 1]; ++k) {
+            const auto from = static_cast<std::size_t>(of.comesFrom[static_cast<std::size_t>(k)]);
+            if (!(state[from] & holds)) {
+                state[from] |= holds;
+                queue.push_back(static_cast<int>(from));
+            }
+        }
+    }
+}
+
+} // namespace
+
 MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const FirstFrame &frame)
 {
     VERINDEL_READ(permissions, maps.image.bytes(maps.tables.permissions, 256));
@@ -83,38 +129,9 @@ MapResult<Starts> readStarts(const ImageMaps &maps, const MapData &map, const Fi
         }
     }
 
-    // Each step's predecessors, grouped by step.
-    std::vector<int> firstFrom(count + 1, 0);
-    for (const auto &[from, to] : moveLinks)
-        ++firstFrom[static_cast<std::size_t>(to) + 1];
-    for (std::size_t i = 0; i < count; ++i)
-        firstFrom[i + 1] += firstFrom[i];
-    std::vector<int> comesFrom(moveLinks.size());
-    std::vector<int> filled(firstFrom.begin(), firstFrom.end() - 1);
-    for (const auto &[from, to] : moveLinks)
-        comesFrom[static_cast<std::size_t>(filled[static_cast<std::size_t>(to)]++)] = from;
-    // Whatever a step reaches, every step that reaches it reaches too.
-    const auto spreadBack = [&](std::uint8_t holds) {
-        std::vector<int> queue;
-        queue.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (state[i] & holds)
-                queue.push_back(static_cast<int>(i));
-        }
-        while (!queue.empty()) {
-            const auto to = static_cast<std::size_t>(queue.back());
-            queue.pop_back();
-            for (int k = firstFrom[to]; k < firstFrom[to + 1]; ++k) {
-                const auto from = static_cast<std::size_t>(comesFrom[static_cast<std::size_t>(k)]);
-                if (!(state[from] & holds)) {
-                    state[from] |= holds;
-                    queue.push_back(static_cast<int>(from));
-                }
-            }
-        }
-    };
-    spreadBack(Leaves);
-    spreadBack(Scripted);
+    const Predecessors predecessors = predecessorsOf(moveLinks, count);
+    spreadBack(state, predecessors, Leaves);
+    spreadBack(state, predecessors, Scripted);
 
     Starts starts{width, height, std::vector<StepStart>(count)};
     for (int y = 0; y < height; ++y) {
