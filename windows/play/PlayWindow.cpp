@@ -49,13 +49,9 @@ std::uint8_t buttonOf(int key)
 
 } // namespace
 
-PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
-    : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop), m_session(new PlaySession(this))
+// Shown while the intro is pressed through, with how far it has come.
+QWidget *PlayWindow::startingPage()
 {
-    setObjectName(QStringLiteral("PlayWindow"));
-    setWindowTitle(QStringLiteral("Play"));
-    setFocusPolicy(Qt::StrongFocus);
-
     auto *starting = new QWidget;
     auto *startingLayout = new QVBoxLayout(starting);
     startingLayout->addStretch(1);
@@ -65,9 +61,37 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     m_progress->setRange(0, static_cast<int>(play::kMostIntroFrames));
     startingLayout->addWidget(m_progress);
     startingLayout->addStretch(1);
+    return starting;
+}
+
+// What the game says, and below it what the sound does.
+QWidget *PlayWindow::statusLines()
+{
+    auto *lines = new QWidget(this);
+    m_status = new QLabel(lines);
+    m_status->setObjectName(QStringLiteral("playStatus"));
+    m_status->setWordWrap(true);
+    m_soundStatus = new QLabel(lines);
+    m_soundStatus->setObjectName(QStringLiteral("playSoundStatus"));
+    auto *linesLayout = new QVBoxLayout(lines);
+    linesLayout->setContentsMargins(0, 0, 0, 0);
+    linesLayout->setSpacing(0);
+    linesLayout->addWidget(m_status);
+    linesLayout->addWidget(m_soundStatus);
+    linesLayout->addStretch(1);
+    return lines;
+}
+
+PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
+    : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop), m_session(new PlaySession(this))
+{
+    setObjectName(QStringLiteral("PlayWindow"));
+    setWindowTitle(QStringLiteral("Play"));
+    setFocusPolicy(Qt::StrongFocus);
+
     m_screen = new GameScreen(this);
     m_pages = new QStackedWidget(this);
-    m_pages->addWidget(starting);
+    m_pages->addWidget(startingPage());
     m_pages->addWidget(m_screen);
 
     m_restart = new QPushButton(QStringLiteral("Restart"), this);
@@ -95,18 +119,6 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
         new QLabel(QStringLiteral("Arrows: the pad — X: A — Z: B — Enter: Start — Backspace: Select"), this);
     // On a narrow screen the window may be narrower than the line.
     keys->setWordWrap(true);
-    auto *statusLines = new QWidget(this);
-    m_status = new QLabel(statusLines);
-    m_status->setObjectName(QStringLiteral("playStatus"));
-    m_status->setWordWrap(true);
-    m_soundStatus = new QLabel(statusLines);
-    m_soundStatus->setObjectName(QStringLiteral("playSoundStatus"));
-    auto *statusLayout = new QVBoxLayout(statusLines);
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusLayout->setSpacing(0);
-    statusLayout->addWidget(m_status);
-    statusLayout->addWidget(m_soundStatus);
-    statusLayout->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_restart);
@@ -121,7 +133,7 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     layout->addLayout(buttons);
     layout->addWidget(keys);
     // Two lines for what the game says, one for the sound: the game's scale never gives way to them.
-    layout->addWidget(fixedLines(statusLines, 3));
+    layout->addWidget(fixedLines(statusLines(), 3));
 
     connect(m_restart, &QPushButton::clicked, this, &PlayWindow::restartRequested);
     connect(m_pause, &QPushButton::toggled, this, [this](bool paused) {

@@ -46,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QWidget *startingPage();
+    QWidget *statusLines();
     void connectSession();
     bool pressKey(QKeyEvent *event, bool down);
     void releaseKeys();
