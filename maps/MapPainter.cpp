@@ -96,6 +96,24 @@ void paintFigure(MapPicture &picture, int left, int top, const SpriteFrame &fram
     }
 }
 
+// A coloured block's rows into the picture, its top-left at (left, top), as much of it as lies inside.
+void putBlock(MapPicture &picture, const std::uint8_t *rows, int left, int top)
+{
+    const int x0 = std::max(0, -left), x1 = std::min(kBlockPixels, picture.width - left);
+    const int y0 = std::max(0, -top), y1 = std::min(kBlockPixels, picture.height - top);
+    // An area left of or above the drawing may still name its first block: no pixel of it is addressed.
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const std::uint8_t *from = rows + (y0 * kBlockPixels + x0) * 3;
+    std::uint8_t *to = picture.rgb.data() + ((top + y0) * picture.width + left + x0) * 3;
+    for (int y = y0; y < y1; ++y, from += kBlockPixels * 3, to += picture.width * 3) {
+        if (x1 - x0 == kBlockPixels)
+            copyRow<kBlockPixels * 3>(to, from);
+        else
+            std::memcpy(to, from, static_cast<std::size_t>((x1 - x0) * 3));
+    }
+}
+
 } // namespace
 
 Rgb rgbOf(std::uint16_t colour)
@@ -171,22 +189,7 @@ MapResult<MapPicture> paintMap(const ImageMaps &maps, const MapData &map, TimeOf
             if (block == 0)
                 block = map.attributes.border;
             VERINDEL_READ(rows, colourBlock(block));
-            const int left = column * kBlockPixels - shown.left;
-            const int top = row * kBlockPixels - shown.top;
-            const int x0 = std::max(0, -left), x1 = std::min(kBlockPixels, picture.width - left);
-            const int y0 = std::max(0, -top), y1 = std::min(kBlockPixels, picture.height - top);
-            // An area left of or above the drawing may still name its first block: no pixel of it is
-            // addressed.
-            if (x0 >= x1 || y0 >= y1)
-                continue;
-            const std::uint8_t *from = rows + (y0 * kBlockPixels + x0) * 3;
-            std::uint8_t *to = picture.rgb.data() + ((top + y0) * picture.width + left + x0) * 3;
-            for (int y = y0; y < y1; ++y, from += kBlockPixels * 3, to += picture.width * 3) {
-                if (x1 - x0 == kBlockPixels)
-                    copyRow<kBlockPixels * 3>(to, from);
-                else
-                    std::memcpy(to, from, static_cast<std::size_t>((x1 - x0) * 3));
-            }
+            putBlock(picture, rows, column * kBlockPixels - shown.left, row * kBlockPixels - shown.top);
         }
     }
     return picture;
