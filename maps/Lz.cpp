@@ -1,5 +1,7 @@
 #include "Lz.h"
 
+#include <optional>
+
 namespace maps::lz {
 
 namespace {
@@ -17,19 +19,62 @@ std::uint8_t mirrored(std::uint8_t byte)
     return result;
 }
 
+// The stream, read a byte at a time.
+class Stream {
+public:
+    explicit Stream(std::span<const std::uint8_t> bytes) : m_bytes(bytes) {}
+    // False once the stream has ended.
+    bool next(std::uint8_t &byte)
+    {
+        if (m_at >= m_bytes.size())
+            return false;
+        byte = m_bytes[m_at++];
+        return true;
+    }
+
+private:
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_at = 0;
+};
+
+// Count bytes of what was written before, from where the stream says, as the command copies them.
+std::optional<LzFault> copyEarlier(Stream &stream, std::vector<std::uint8_t> &out, int command,
+                                   std::size_t count)
+{
+    std::uint8_t first = 0;
+    if (!stream.next(first))
+        return LzFault::EndsEarly;
+    std::size_t source = 0;
+    if (first & 0x80) {
+        const std::size_t back = (first & 0x7Fu) + 1;
+        if (back > out.size())
+            return LzFault::CopyBeforeStart;
+        source = out.size() - back;
+    } else {
+        std::uint8_t low = 0;
+        if (!stream.next(low))
+            return LzFault::EndsEarly;
+        source = static_cast<std::size_t>(first) << 8 | low;
+    }
+    const bool backwards = command == CopyBackwards;
+    if (source >= out.size() || (backwards && source + 1 < count))
+        return LzFault::CopyOutside;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Forward copies may overlap what they write: a short run then repeats.
+        const std::uint8_t byte = out[backwards ? source - i : source + i];
+        out.push_back(command == CopyMirrored ? mirrored(byte) : byte);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 image::Result<std::vector<std::uint8_t>, LzFault> decompress(std::span<const std::uint8_t> stream,
                                                              std::size_t maxOutput)
 {
     std::vector<std::uint8_t> out;
-    std::size_t at = 0;
-    const auto next = [&](std::uint8_t &byte) {
-        if (at >= stream.size())
-            return false;
-        byte = stream[at++];
-        return true;
-    };
+    Stream input(stream);
+    const auto next = [&input](std::uint8_t &byte) { return input.next(byte); };
     constexpr LzFault truncated = LzFault::EndsEarly;
 
     for (;;) {
@@ -73,32 +118,10 @@ image::Result<std::vector<std::uint8_t>, LzFault> decompress(std::span<const std
         case Zeros:
             out.insert(out.end(), count, 0);
             break;
-        default: {
-            std::uint8_t first = 0;
-            if (!next(first))
-                return truncated;
-            std::size_t source = 0;
-            if (first & 0x80) {
-                const std::size_t back = (first & 0x7Fu) + 1;
-                if (back > out.size())
-                    return LzFault::CopyBeforeStart;
-                source = out.size() - back;
-            } else {
-                std::uint8_t low = 0;
-                if (!next(low))
-                    return truncated;
-                source = static_cast<std::size_t>(first) << 8 | low;
-            }
-            const bool backwards = command == CopyBackwards;
-            if (source >= out.size() || (backwards && source + 1 < count))
-                return LzFault::CopyOutside;
-            for (std::size_t i = 0; i < count; ++i) {
-                // Forward copies may overlap what they write: a short run then repeats.
-                const std::uint8_t byte = out[backwards ? source - i : source + i];
-                out.push_back(command == CopyMirrored ? mirrored(byte) : byte);
-            }
+        default:
+            if (const auto fault = copyEarlier(input, out, command, count))
+                return *fault;
             break;
-        }
         }
     }
 }

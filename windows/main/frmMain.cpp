@@ -82,6 +82,7 @@ frmMain::frmMain(Desktop &desktop)
     setAcceptDrops(true);
 
     createMenus();
+    connectMenus();
     createControls();
     bindFieldRules();
     connect(m_check, &GameCheck::sentenceChanged, this, &frmMain::showGameWord);

@@ -65,6 +65,7 @@ private:
     };
 
     void createMenus();
+    void connectMenus();
     void createControls();
     void bindFieldRules();
     const Box *boxOf(const QObject *object) const;

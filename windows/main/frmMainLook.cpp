@@ -213,7 +213,10 @@ void frmMain::createMenus()
     mnuSep = mnuAbout->addSeparator();
     mnuSep->setObjectName(QStringLiteral("mnuSep"));
     mnuSend = addItem(mnuAbout, "mnuSend", QStringLiteral("Send Feedback"), {}, false);
+}
 
+void frmMain::connectMenus()
+{
     connect(mnuOpen, &QAction::triggered, this, [this] { m_fileCommands.openRom(); });
     connect(mnuNewROM, &QAction::triggered, this, [this] { m_fileCommands.openNewRom(); });
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
