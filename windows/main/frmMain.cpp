@@ -321,39 +321,6 @@ void frmMain::showMaps(const Document &document)
     }
 }
 
-const maps::MapReader *frmMain::maps() const
-{
-    const Document *document = m_fileCommands.document();
-    return document ? document->maps().get() : nullptr;
-}
-
-const maps::Release &frmMain::release() const
-{
-    const Document *document = m_fileCommands.document();
-    return document ? document->release() : maps::Release::goldSilver();
-}
-
-unsigned frmMain::lastMap() const
-{
-    const Document *document = m_fileCommands.document();
-    return document ? document->lastMap() : fields::kGoldSilverLastMap;
-}
-
-// The Map window's hour, or the one the intro offers.
-maps::TimeOfDay frmMain::timeOfDay() const
-{
-    return m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
-}
-
-// The location boxes on the screen: what a window beside the main window must leave in sight.
-QRect frmMain::locationBoxesFrame() const
-{
-    QRect boxes;
-    for (const QLineEdit *box : {mBank, mNum, xPos, yPos})
-        boxes |= QRect(box->mapToGlobal(QPoint()), box->size());
-    return boxes;
-}
-
 // The start judged once, at the Map window's hour (the intro's, while it was never opened), for the note and
 // the window alike.
 void frmMain::judgeStart()

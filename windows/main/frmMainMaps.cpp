@@ -95,3 +95,36 @@ void frmMain::fillTownMapWindow(const Document *document)
     m_townMapWindow->setPlayer(player());
     m_townMapWindow->showLocation(fieldTexts(), timeOfDay());
 }
+
+const maps::MapReader *frmMain::maps() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->maps().get() : nullptr;
+}
+
+const maps::Release &frmMain::release() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->release() : maps::Release::goldSilver();
+}
+
+unsigned frmMain::lastMap() const
+{
+    const Document *document = m_fileCommands.document();
+    return document ? document->lastMap() : fields::kGoldSilverLastMap;
+}
+
+// The Map window's hour, or the one the intro offers.
+maps::TimeOfDay frmMain::timeOfDay() const
+{
+    return m_mapWindow ? m_mapWindow->timeOfDay() : maps::TimeOfDay::Day;
+}
+
+// The location boxes on the screen: what a window beside the main window must leave in sight.
+QRect frmMain::locationBoxesFrame() const
+{
+    QRect boxes;
+    for (const QLineEdit *box : {mBank, mNum, xPos, yPos})
+        boxes |= QRect(box->mapToGlobal(QPoint()), box->size());
+    return boxes;
+}
