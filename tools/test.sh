@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Verindel and runs every test (installing what the build and the tests need): the in-process tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, a 90-second fuzz run of the start data, the map
-# tables and map data, and the compressed graphics, the release build that tools/run.sh makes (the optimiser
-# warns of other things), and then the whole suite on the default build.
+# tables and map data, the Town Map, the compressed graphics and the play program's messages, the release
+# build that tools/run.sh makes (the optimiser warns of other things), and then the whole suite on the default
+# build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
