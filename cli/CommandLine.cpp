@@ -165,7 +165,7 @@ int check(const Request &request, const Document &document, const fields::FieldT
         say(stderr, doc::noPlayProgramMessage(QCoreApplication::applicationDirPath()));
         return NoWord;
     }
-    auto start = document.gameStart(texts, request.hour, maps::Player::Boy, doc::keptStatesFolder());
+    auto start = document.prepareGame(texts, request.hour, maps::Player::Boy, doc::keptStatesFolder());
     if (!start.ok()) {
         say(stderr, doc::cannotBePlayedMessage(start.error()));
         return Usage;

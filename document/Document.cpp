@@ -2,6 +2,7 @@
 
 #include "MapNote.h"
 #include "PlayCopy.h"
+#include "StartSentences.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -137,9 +138,9 @@ std::optional<std::string> Document::writePatch(const fields::StartValues &value
     return std::nullopt;
 }
 
-image::Result<doc::GameStart, std::string> Document::gameStart(const fields::FieldTexts &texts, int hour,
-                                                               maps::Player player,
-                                                               const QString &stateFolder) const
+image::Result<doc::GameStart, std::string> Document::prepareGame(const fields::FieldTexts &texts, int hour,
+                                                                 maps::Player player,
+                                                                 const QString &stateFolder) const
 {
     if (const auto refused = cannotPlay())
         return *refused;

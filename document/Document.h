@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldRules.h"
-#include "GameWord.h"
+#include "GameStart.h"
 #include "MapReader.h"
 #include "Patch.h"
 #include "RomPatcher.h"
@@ -54,12 +54,12 @@ public:
     // written whole or not at all; the reason where it cannot be.
     std::optional<std::string> writePatch(const fields::StartValues &values, rom::PatchFormat format,
                                           const QString &patchPath) const;
-    // The game of the boxes' values, saved or not (a box left empty plays the image's own), at an hour,
-    // with the prediction to judge its word against; the reason where the image cannot be played. A state
-    // from before the spawn is kept in stateFolder, where one is given.
-    image::Result<doc::GameStart, std::string> gameStart(const fields::FieldTexts &texts, int hour,
-                                                         maps::Player player,
-                                                         const QString &stateFolder) const;
+    // Prepares the game of the boxes' values, saved or not (a box left empty plays the image's own), at an
+    // hour, with the prediction to judge its word against; the reason where the image cannot be played. A
+    // state from before the spawn is kept in stateFolder, where one is given, and the folder is pruned.
+    image::Result<doc::GameStart, std::string> prepareGame(const fields::FieldTexts &texts, int hour,
+                                                           maps::Player player,
+                                                           const QString &stateFolder) const;
 
 private:
     Document() = default;

@@ -14,20 +14,18 @@
 #include <utility>
 #include <vector>
 
-// The editor's end of the pipe: the messages sent to it and what it asks for.
-namespace editor {
-
-using play::Kind;
+// The play program's end of the pipe to the editor: the messages sent to it and what it asks for.
+namespace play::toEditor {
 
 // The descriptor the messages go out on, made from the standard output before anything else can print there.
-inline int channel = -1;
+inline int descriptor = -1;
 
 inline bool send(Kind kind, std::span<const std::uint8_t> bytes = {})
 {
     const auto whole = play::message(kind, bytes);
     std::span<const std::uint8_t> left = whole;
     while (!left.empty()) {
-        const ssize_t put = ::write(channel, left.data(), left.size());
+        const ssize_t put = ::write(descriptor, left.data(), left.size());
         if (put <= 0)
             return false;
         left = left.subspan(static_cast<std::size_t>(put));
@@ -121,4 +119,4 @@ private:
     std::array<std::uint8_t, 64 * 1024> m_chunk{};
 };
 
-} // namespace editor
+} // namespace play::toEditor

@@ -23,10 +23,10 @@
 
 namespace {
 
-using editor::Input;
-using editor::send;
-using editor::sendText;
 using play::Kind;
+using play::toEditor::Input;
+using play::toEditor::send;
+using play::toEditor::sendText;
 
 enum ExitCode { Asked = 0, EditorGone = 1, BadStart = 2, NoCore = 3, ImageRefused = 4, NotUnderstood = 5 };
 // Within a game: what the editor said lets it go on, or a new game takes its place.
@@ -289,8 +289,8 @@ int main(int argc, char **argv)
 {
     // The messages get a descriptor of their own; the standard output, where libraries print, goes to the
     // standard error.
-    editor::channel = ::dup(STDOUT_FILENO);
-    if (editor::channel < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
+    play::toEditor::descriptor = ::dup(STDOUT_FILENO);
+    if (play::toEditor::descriptor < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return EditorGone;
     // An editor that has gone is seen as a failed write, not as a signal that ends the program unreleased.
     std::signal(SIGPIPE, SIG_IGN);

@@ -35,8 +35,8 @@ void frmMain::showPlayable()
 // None, and the user told why, where the image cannot be played.
 std::optional<doc::GameStart> frmMain::gameStart(bool sayWhyNot)
 {
-    auto start = m_fileCommands.document()->gameStart(fieldTexts(), maps::hourOf(timeOfDay()), player(),
-                                                      m_desktop.stateFolder());
+    auto start = m_fileCommands.document()->prepareGame(fieldTexts(), maps::hourOf(timeOfDay()), player(),
+                                                        m_desktop.stateFolder());
     if (!start.ok()) {
         if (sayWhyNot)
             m_desktop.showMessage(this, Desktop::Icon::Critical, doc::cannotBePlayedMessage(start.error()));

@@ -84,9 +84,9 @@ void MapWindow::makeControls()
 void MapWindow::layOut()
 {
     auto *controls = new QHBoxLayout;
-    controls->addWidget(captionOf(m_picker, QStringLiteral("&Map:")));
+    controls->addWidget(labelFor(m_picker, QStringLiteral("&Map:")));
     controls->addWidget(m_picker, 1);
-    controls->addWidget(captionOf(m_zoom, QStringLiteral("&Zoom:")));
+    controls->addWidget(labelFor(m_zoom, QStringLiteral("&Zoom:")));
     controls->addWidget(m_zoom);
     controls->addWidget(m_save);
     auto *shown = new QHBoxLayout;
@@ -95,7 +95,7 @@ void MapWindow::layOut()
     shown->addStretch(1);
     shown->addWidget(m_useNearest);
     auto *hour = new QHBoxLayout;
-    hour->addWidget(captionOf(m_time, QStringLiteral("&Time of day:")));
+    hour->addWidget(labelFor(m_time, QStringLiteral("&Time of day:")));
     hour->addWidget(m_time);
     hour->addWidget(m_legend);
     hour->addStretch(1);

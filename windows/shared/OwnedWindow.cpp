@@ -85,7 +85,7 @@ QWidget *fixedLines(QWidget *text, int lines)
     return area;
 }
 
-QLabel *captionOf(QWidget *control, const QString &text)
+QLabel *labelFor(QWidget *control, const QString &text)
 {
     auto *caption = new QLabel(text, control->parentWidget());
     caption->setBuddy(control);

@@ -27,7 +27,7 @@ void openBesideOwner(QWidget &window, bool &placed, const QRect &keepClear, cons
 std::vector<QSize> sizesAtEachZoom(const QWidget &window, const QWidget &view, QSize unit);
 
 // A caption before a control, which a screen reader names it by.
-QLabel *captionOf(QWidget *control, const QString &text);
+QLabel *labelFor(QWidget *control, const QString &text);
 
 // A status line of a fixed number of lines, scrolled beyond: however much it says, what lies above it keeps
 // its size.

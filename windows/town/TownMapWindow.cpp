@@ -72,7 +72,7 @@ void TownMapWindow::makeControls()
     m_view->setZoom(2);
     m_maps = new QListWidget(this);
     named(m_maps, "landmarkMaps");
-    m_landmarkCaption = captionOf(m_maps, kLandmarkMapsCaption);
+    m_landmarkCaption = labelFor(m_maps, kLandmarkMapsCaption);
     m_spawns = new QTreeWidget(this);
     named(m_spawns, "spawnPoints");
     m_spawns->setRootIsDecorated(false);
@@ -93,7 +93,7 @@ void TownMapWindow::layOut()
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_regions);
     controls->addStretch(1);
-    controls->addWidget(captionOf(m_zoom, QStringLiteral("&Zoom:")));
+    controls->addWidget(labelFor(m_zoom, QStringLiteral("&Zoom:")));
     controls->addWidget(m_zoom);
     controls->addWidget(m_save);
     // Room for a map's name and a judgement beside the map; the rest scrolls.
@@ -106,7 +106,7 @@ void TownMapWindow::layOut()
     auto *lists = new QVBoxLayout;
     lists->addWidget(m_landmarkCaption);
     lists->addWidget(m_maps, 1);
-    lists->addWidget(captionOf(m_spawns, QStringLiteral("&Spawn points (◆ on the map):")));
+    lists->addWidget(labelFor(m_spawns, QStringLiteral("&Spawn points (◆ on the map):")));
     lists->addWidget(m_spawns, 2);
     lists->addWidget(m_useSpawn, 0, Qt::AlignRight);
     auto *middle = new QHBoxLayout;
