@@ -36,7 +36,6 @@ public:
                const QString &statePath = {}, play::Player player = play::Player::Boy);
     // Ends the game and its program without a word: asked for, not a fault.
     void stop();
-    bool running() const { return m_process != nullptr; }
 
     void setKeys(std::uint8_t keys);
     void setPaused(bool paused);

@@ -1,5 +1,6 @@
 #include "GameCheck.h"
 #include "PlaySession.h"
+#include "SessionProcess.h"
 #include "StandInPlayer.h"
 
 #include <QProcess>
@@ -185,7 +186,7 @@ private slots:
         startStandIn(script);
 
         QTRY_COMPARE(listener.heard, heard);
-        QCOMPARE(m_session->running(), running);
+        QCOMPARE(runsAProgram(*m_session), running);
     }
 
     // The system's reason, for a program that cannot be run.
@@ -198,7 +199,7 @@ private slots:
         QVERIFY2(listener.heard.front().startsWith(QStringLiteral("ended CouldNotStart: "))
                      && listener.heard.front().contains(QStringLiteral("No such file")),
                  qPrintable(listener.heard.front()));
-        QVERIFY(!m_session->running());
+        QVERIFY(!runsAProgram(*m_session));
     }
 
     // Asked to stop, a program that does not end of itself is ended; the session says nothing of it.
@@ -213,7 +214,7 @@ private slots:
 
         m_session->stop();
 
-        QVERIFY(!m_session->running());
+        QVERIFY(!runsAProgram(*m_session));
         QVERIFY(::kill(pid, 0) != 0);
         QCoreApplication::processEvents();
         QVERIFY(listener.heard.isEmpty());

@@ -2,6 +2,7 @@
 #include "PlayCopy.h"
 #include "PlaySession.h"
 #include "PreparationLifter.h"
+#include "SessionProcess.h"
 #include "SyntheticGame.h"
 
 #include <QFile>
@@ -161,7 +162,7 @@ private slots:
         session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(scene), play::Mode::Check);
 
         QTRY_COMPARE_WITH_TIMEOUT(heard.words, words, kGameTime);
-        QVERIFY(session.running()); // asked only for the word, the game waits to be ended
+        QVERIFY(runsAProgram(session)); // asked only for the word, the game waits to be ended
     }
 
     // Crystal's cartridge starts the girl a step right of the boy; Gold's never sees the choice.
@@ -252,7 +253,7 @@ private slots:
 
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kGameTime);
         const auto *session = check.findChild<PlaySession *>();
-        QTRY_VERIFY_WITH_TIMEOUT(!session->running(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!runsAProgram(*session), 5000);
     }
 
     // A kept state the core does not take is removed, even where the game never reaches the spawn to keep
