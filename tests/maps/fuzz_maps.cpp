@@ -24,13 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    static const fuzzing::Bytes goldSilver = synthetic::town::fuzzedImage(false);
-    static const fuzzing::Bytes crystal = synthetic::town::fuzzedImage(true);
     const bool isCrystal = data[0] & 0x80;
-    const fuzzing::Bytes &base = isCrystal ? crystal : goldSilver;
-    image::FileBytes bytes(base);
-    fuzzing::applyChanges({bytes.data(), base.size()}, {data + 1, size - 1});
-    const image::ImageBytes image(std::move(bytes));
+    const image::ImageBytes image = synthetic::town::fuzzedImage({data, size});
 
     const maps::Release &release = isCrystal ? maps::Release::crystal() : maps::Release::goldSilver();
     const auto tables = maps::findTables(image, release);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FuzzInput.h"
 #include "SyntheticMaps.h"
 #include "TownMap.h"
 
@@ -214,6 +215,18 @@ inline Bytes fuzzedImage(bool crystal)
 {
     return crystal ? withTownMap(maps::asCrystal(maps::peopleImage()), true)
                    : withTownMap(maps::peopleImage());
+}
+
+// That image with a fuzz input's changes (FuzzInput.h), Crystal's where the input's first byte has its top
+// bit set.
+inline image::ImageBytes fuzzedImage(std::span<const std::uint8_t> input)
+{
+    static const Bytes goldSilver = fuzzedImage(false);
+    static const Bytes crystal = fuzzedImage(true);
+    const Bytes &base = input[0] & 0x80 ? crystal : goldSilver;
+    image::FileBytes bytes(base);
+    fuzzing::applyChanges({bytes.data(), base.size()}, input.subspan(1));
+    return image::ImageBytes(std::move(bytes));
 }
 
 } // namespace synthetic::town
