@@ -124,13 +124,14 @@ QJsonValue orNull(const QString &sentence)
     return sentence.isEmpty() ? QJsonValue() : QJsonValue(sentence);
 }
 
-// The game's word and the prediction as one JSON object; "agrees" null where the game gave no word.
-QString checkJson(const Request &request, const GameCheck &check, GameCheck::Outcome outcome)
+// The game's word and the prediction as one JSON object; "agrees" null where the game gave no word (verdict
+// none), with the sentence that says why.
+QString checkJson(const Request &request, const doc::Prediction &predicted, const QString &sentence,
+                  const doc::GameVerdict *verdict, bool agrees)
 {
-    const doc::Prediction &predicted = check.prediction();
     QJsonObject word{
         {QStringLiteral("file"), request.file},
-        {QStringLiteral("sentence"), check.sentence()},
+        {QStringLiteral("sentence"), sentence},
         {QStringLiteral("prediction"),
          predicted.known
              ? QJsonObject{{QStringLiteral("place"), placeOf(predicted.group, predicted.number, predicted.x,
@@ -139,20 +140,19 @@ QString checkJson(const Request &request, const GameCheck &check, GameCheck::Out
                            {QStringLiteral("reached"), QJsonArray::fromStringList(predicted.reaches)},
                            {QStringLiteral("scene"), orNull(predicted.scene)}}
              : QJsonValue()}};
-    if (outcome == GameCheck::Outcome::NoWord) {
+    if (!verdict) {
         word.insert(QStringLiteral("agrees"), QJsonValue());
-        word.insert(QStringLiteral("reason"), check.sentence());
+        word.insert(QStringLiteral("reason"), sentence);
         word.insert(QStringLiteral("game"), QJsonValue());
     } else {
-        const doc::GameVerdict &verdict = *check.verdict();
-        const play::Arrival &arrival = verdict.arrival;
-        word.insert(QStringLiteral("agrees"), outcome == GameCheck::Outcome::Agrees);
+        const play::Arrival &arrival = verdict->arrival;
+        word.insert(QStringLiteral("agrees"), agrees);
         word.insert(QStringLiteral("game"),
                     QJsonObject{{QStringLiteral("place"), placeOf(arrival.group, arrival.number, arrival.x,
-                                                                  arrival.y, verdict.mapName)},
+                                                                  arrival.y, verdict->mapName)},
                                 {QStringLiteral("money"), static_cast<int>(arrival.money)},
-                                {QStringLiteral("reached"), QJsonArray::fromStringList(verdict.reaches)},
-                                {QStringLiteral("scene"), orNull(doc::sceneSentence(verdict, predicted))}});
+                                {QStringLiteral("reached"), QJsonArray::fromStringList(verdict->reaches)},
+                                {QStringLiteral("scene"), orNull(doc::sceneSentence(*verdict, predicted))}});
     }
     return QString::fromUtf8(QJsonDocument(word).toJson(QJsonDocument::Indented));
 }
@@ -160,22 +160,30 @@ QString checkJson(const Request &request, const GameCheck &check, GameCheck::Out
 // The game's word, unseen: 0 where it agrees with the prediction, 1 where not, 3 where it gives none.
 int check(const Request &request, const Document &document, const fields::FieldTexts &texts)
 {
-    const QString program = doc::installedPlayProgram();
-    if (program.isEmpty()) {
-        say(stderr, doc::noPlayProgramMessage(QCoreApplication::applicationDirPath()));
-        return NoWord;
-    }
     auto start = document.prepareGame(texts, request.hour, maps::Player::Boy, doc::keptStatesFolder());
     if (!start.ok()) {
         say(stderr, doc::cannotBePlayedMessage(start.error()));
         return Usage;
+    }
+    const QString program = doc::installedPlayProgram();
+    if (program.isEmpty()) {
+        const QString missing = doc::noPlayProgramMessage(QCoreApplication::applicationDirPath());
+        if (request.json)
+            std::fputs(qPrintable(checkJson(request, start.value().prediction, missing, nullptr, false)),
+                       stdout);
+        say(stderr, missing);
+        return NoWord;
     }
     GameCheck check;
     int code = NoWord;
     bool finished = false;
     QObject::connect(&check, &GameCheck::finished, [&](GameCheck::Outcome outcome, const QString &arrival) {
         if (request.json)
-            std::fputs(qPrintable(checkJson(request, check, outcome)), stdout);
+            std::fputs(
+                qPrintable(checkJson(request, check.prediction(), check.sentence(),
+                                     outcome == GameCheck::Outcome::NoWord ? nullptr : &*check.verdict(),
+                                     outcome == GameCheck::Outcome::Agrees)),
+                stdout);
         if (outcome == GameCheck::Outcome::NoWord) {
             say(stderr, check.sentence());
         } else {

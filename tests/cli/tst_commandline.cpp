@@ -3,6 +3,8 @@
 #include "SyntheticImage.h"
 #include "SyntheticMaps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,7 +62,8 @@ private:
 
     // Without a display, without a platform plugin chosen: nothing may need one. Through a shell, from the
     // test's folder, each argument is expanded as a shell expands a double-quoted word.
-    Ran run(const QStringList &arguments, bool throughShell = false)
+    Ran run(const QStringList &arguments, bool throughShell = false,
+            const QString &programPath = QStringLiteral(VERINDEL_PROGRAM))
     {
         QProcess program;
         if (throughShell)
@@ -74,9 +77,9 @@ private:
             program.start(QStringLiteral("/bin/sh"),
                           {QStringLiteral("-c"),
                            QStringLiteral("exec \"$0\" \"%1\"").arg(arguments.join(QStringLiteral("\" \""))),
-                           QStringLiteral(VERINDEL_PROGRAM)});
+                           programPath});
         else
-            program.start(QStringLiteral(VERINDEL_PROGRAM), arguments);
+            program.start(programPath, arguments);
         if (!program.waitForFinished(60000))
             return {};
         return {program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1,
@@ -463,6 +466,28 @@ private slots:
                          .startsWith(QStringLiteral("A scene walked him to")),
                      qPrintable(ran.out));
         }
+    }
+
+    // Without the play program beside it the game gives no word, and a script reading JSON reads why.
+    void checkWithoutThePlayProgram()
+    {
+        const QString path = imageFile(bytesOf(game::cartridge(game::Scene::None)));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("alone")));
+        const QString alone = m_dir.filePath(QStringLiteral("alone/verindel"));
+        QVERIFY(QFile::copy(QStringLiteral(VERINDEL_PROGRAM), alone));
+
+        const Ran ran = run({QStringLiteral("--check"), QStringLiteral("--json"), path}, false, alone);
+
+        QCOMPARE(ran.exitCode, 3);
+        QJsonParseError error;
+        const QJsonObject word = QJsonDocument::fromJson(ran.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(word.value(QStringLiteral("agrees")), QJsonValue());
+        QVERIFY2(word.value(QStringLiteral("reason")).toString().contains(QStringLiteral("verindel-play")),
+                 qPrintable(ran.out));
+        QCOMPARE(word.value(QStringLiteral("prediction")).toObject().value(QStringLiteral("money")).toInt(),
+                 3000);
+        QVERIFY2(ran.err.contains(QStringLiteral("is missing from")), qPrintable(ran.err));
     }
 
     // Said before any game starts, so nothing may wait for one.
