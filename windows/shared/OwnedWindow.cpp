@@ -63,12 +63,12 @@ void placeBesideOwner(QWidget &window, const QRect &keepClear, const std::vector
         const bool framed = other->frameGeometry().size() != other->size();
         others.push_back(framed ? other->frameGeometry() : QRect(other->pos(), other->size() + decoration));
     }
-    std::vector<QSize> framed;
+    std::vector<QSize> framedWishes;
     for (const QSize &wish : wishes)
-        framed.push_back(wish + decoration);
+        framedWishes.push_back(wish + decoration);
     const QRect frame =
         placement::besideOwner({owner->frameGeometry(), keepClear, owner->screen()->availableGeometry(),
-                                framed, least + decoration, smallest + decoration, others});
+                                framedWishes, least + decoration, smallest + decoration, others});
     window.resize(frame.size() - decoration);
     window.move(frame.topLeft());
     new KeptToPlan(window, decoration);
