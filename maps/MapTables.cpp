@@ -1,5 +1,6 @@
 #include "MapTables.h"
 
+#include "CodeSearch.h"
 #include "MapLayout.h"
 #include "Patterns.h"
 
@@ -69,50 +70,34 @@ struct FoundCodes {
 
 MapResult<FoundCodes> findCodes(const image::ImageBytes &image, const Release &release)
 {
-    std::vector<image::Pattern> codes;
-    std::vector<const char *> missing; // what the user is told
-    std::vector<std::uint64_t *> places;
+    CodeSearch search;
     FoundCodes found;
-    const auto find = [&](image::Pattern code, const char *what, std::uint64_t &at) {
-        codes.push_back(code);
-        missing.push_back(what);
-        places.push_back(&at);
-    };
-    const auto findIfAny = [&](const std::optional<image::Pattern> &code, const char *what,
-                               std::optional<std::uint64_t> &at) {
-        if (code)
-            find(*code, what, at.emplace());
-    };
-    find(kGroupPointersCode, "the code that reads the map groups", found.groupPointers);
-    find(kMapHeaderBankCode, "the code that reads the map headers' bank", found.headerBank);
-    find(kTilesetsCode, "the code that reads the tilesets", found.tilesets);
-    find(release.paletteMapCode, "the code that reads the palette maps", found.paletteMaps);
-    find(release.environmentColoursCode, "the code that reads the environments' colours", found.environment);
-    find(kRoofPalettesCode, "the code that reads the roof colours", found.roofPalettes);
-    find(kRoofsCode, "the code that reads the roofs", found.roofs);
-    find(kLandmarksCode, "the code that reads the location names", found.landmarks);
-    find(kPermissionsCode, "the code that reads the collision permissions", found.permissions);
-    findIfAny(release.fontCode, "the code that reads the font", found.font);
-    find(release.spriteHeadersCode, "the code that reads the sprite headers", found.spriteHeaders);
-    find(kOutdoorSpritesCode, "the code that reads the towns' sprite lists", found.outdoorSprites);
-    find(release.objectPalettesCode, "the code that reads the object palettes", found.objectPalettes);
-    find(kMovementTypesCode, "the code that reads the movement types", found.movementTypes);
-    find(kStandardScriptsCode, "the code that reads the standard scripts", found.standardScripts);
-    find(release.pokemonSpritesCode, "the code that reads the Pokémon sprites", found.pokemonSprites);
-    find(kIconNumbersCode, "the code that reads the menu icon numbers", found.iconNumbers);
-    find(kIconPointersCode, "the code that reads the menu icons", found.iconPointers);
-    find(kTimeOfDayRows, "the table of the hours' colour rows", found.timeOfDayRows);
-    findIfAny(release.roofTilesetsCode, "the code that picks the tilesets with roofs", found.roofTilesets);
-    findIfAny(release.specialPalettesCode, "the code that reads the tilesets' own colours",
-              found.specialPalettes);
-    const auto at = image::findAll(image.all(), codes);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        if (at[i].size() != 1)
-            return MapError(MapFault::TableNotFound,
-                            std::string(missing[i])
-                                + (at[i].empty() ? " is not found" : " is found more than once"));
-        *places[i] = at[i].front();
-    }
+    search.find(kGroupPointersCode, "the code that reads the map groups", found.groupPointers);
+    search.find(kMapHeaderBankCode, "the code that reads the map headers' bank", found.headerBank);
+    search.find(kTilesetsCode, "the code that reads the tilesets", found.tilesets);
+    search.find(release.paletteMapCode, "the code that reads the palette maps", found.paletteMaps);
+    search.find(release.environmentColoursCode, "the code that reads the environments' colours",
+                found.environment);
+    search.find(kRoofPalettesCode, "the code that reads the roof colours", found.roofPalettes);
+    search.find(kRoofsCode, "the code that reads the roofs", found.roofs);
+    search.find(kLandmarksCode, "the code that reads the location names", found.landmarks);
+    search.find(kPermissionsCode, "the code that reads the collision permissions", found.permissions);
+    search.findIfAny(release.fontCode, "the code that reads the font", found.font);
+    search.find(release.spriteHeadersCode, "the code that reads the sprite headers", found.spriteHeaders);
+    search.find(kOutdoorSpritesCode, "the code that reads the towns' sprite lists", found.outdoorSprites);
+    search.find(release.objectPalettesCode, "the code that reads the object palettes", found.objectPalettes);
+    search.find(kMovementTypesCode, "the code that reads the movement types", found.movementTypes);
+    search.find(kStandardScriptsCode, "the code that reads the standard scripts", found.standardScripts);
+    search.find(release.pokemonSpritesCode, "the code that reads the Pokémon sprites", found.pokemonSprites);
+    search.find(kIconNumbersCode, "the code that reads the menu icon numbers", found.iconNumbers);
+    search.find(kIconPointersCode, "the code that reads the menu icons", found.iconPointers);
+    search.find(kTimeOfDayRows, "the table of the hours' colour rows", found.timeOfDayRows);
+    search.findIfAny(release.roofTilesetsCode, "the code that picks the tilesets with roofs",
+                     found.roofTilesets);
+    search.findIfAny(release.specialPalettesCode, "the code that reads the tilesets' own colours",
+                     found.specialPalettes);
+    if (const auto searched = search.run(image); !searched.ok())
+        return searched.error();
     return found;
 }
 

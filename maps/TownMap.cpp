@@ -1,5 +1,6 @@
 #include "TownMap.h"
 
+#include "CodeSearch.h"
 #include "Lz.h"
 #include "MapHeaders.h"
 #include "MapLayout.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <span>
 #include <string>
 
@@ -126,35 +126,23 @@ struct TownMap::Found {
 MapResult<TownMap::Found> TownMap::findCodes(const ImageMaps &maps)
 {
     const TownMapCodes &codes = maps.tables.release->townMap;
-    std::vector<image::Pattern> patterns;
-    std::vector<std::string> what;
-    std::vector<std::uint64_t *> places;
+    CodeSearch search;
     Found found;
-    const auto find = [&](image::Pattern pattern, const char *does, std::uint64_t &at) {
-        patterns.push_back(pattern);
-        what.push_back(does);
-        places.push_back(&at);
-    };
-    find(kTownMapGraphicsCode, "loads the Town Map's graphics", found.graphics);
-    find(kTownTilemapsCode, "picks the region's tilemap", found.tilemaps);
-    find(kTownPaletteMapCode, "colours the Town Map", found.paletteMap);
-    find(codes.palettesCode, "loads the Town Map's colours", found.palettes);
-    find(kTownRegionCode, "picks the region shown", found.region);
-    find(kJohtoCursorCode, "moves the cursor in Johto", found.johto);
-    find(kKantoCursorCode, "moves the cursor in Kanto", found.kanto);
-    find(codes.iconCode, "loads the player's icon", found.icon);
-    find(kFastShipIconCode, "loads the Fast Ship's icon", found.ship);
+    search.find(kTownMapGraphicsCode, "the code that loads the Town Map's graphics", found.graphics);
+    search.find(kTownTilemapsCode, "the code that picks the region's tilemap", found.tilemaps);
+    search.find(kTownPaletteMapCode, "the code that colours the Town Map", found.paletteMap);
+    search.find(codes.palettesCode, "the code that loads the Town Map's colours", found.palettes);
+    search.find(kTownRegionCode, "the code that picks the region shown", found.region);
+    search.find(kJohtoCursorCode, "the code that moves the cursor in Johto", found.johto);
+    search.find(kKantoCursorCode, "the code that moves the cursor in Kanto", found.kanto);
+    search.find(codes.iconCode, "the code that loads the player's icon", found.icon);
+    search.find(kFastShipIconCode, "the code that loads the Fast Ship's icon", found.ship);
+    search.findIfAny(codes.fontCode, "the code that loads the font", found.font);
     // Only the Japanese names spell "route" with one code.
-    if (codes.fontCode)
-        find(*codes.fontCode, "loads the font", found.font.emplace());
     if (maps.tables.japanese)
-        find(kRouteTextCode, "writes \"route\" in names", found.route.emplace());
-    const auto at = image::findAll(maps.image.all(), patterns);
-    for (std::size_t i = 0; i < patterns.size(); ++i) {
-        if (at[i].size() != 1)
-            return notFound(what[i], !at[i].empty());
-        *places[i] = at[i].front();
-    }
+        search.find(kRouteTextCode, "the code that writes \"route\" in names", found.route.emplace());
+    if (const auto searched = search.run(maps.image); !searched.ok())
+        return searched.error();
     return found;
 }
 
