@@ -287,9 +287,10 @@ void MapWindow::place(const QRect &keepClear)
     const QSize wanted = sizeAround(picture);
     // The game's screen whole, scroll bars or none, unless only less keeps clear of the boxes.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    placeBesideOwner(*this, keepClear, {wanted, sizeAround(picture / zoom)},
-                     sizeAround(QSize(maps::kScreenWidth + bar, maps::kScreenHeight + bar)),
-                     minimumSizeHint());
+    placeBesideOwner(
+        *this, keepClear, {wanted, sizeAround(picture / zoom)},
+        sizeAround(QSize(maps::kScreenWidth + bar, maps::kScreenHeight + bar)).expandedTo(minimumSizeHint()),
+        minimumSizeHint());
     if (size().width() < wanted.width() || size().height() < wanted.height())
         m_zoom->setCurrentIndex(0);
 }
