@@ -158,8 +158,11 @@ private:
         if (screen.width() >= 1600) {
             QVERIFY(!placed.intersects(m_window->frameGeometry()));
         } else {
-            auto *boxes = control<QWidget>("Frame1");
-            QVERIFY(!placed.intersects(QRect(boxes->mapToGlobal(QPoint(0, 0)), boxes->size())));
+            for (const char *name : {"mBank", "mNum", "xPos", "yPos"}) {
+                auto *locationBox = box(name);
+                QVERIFY2(!placed.intersects(QRect(locationBox->mapToGlobal(QPoint()), locationBox->size())),
+                         name);
+            }
         }
         const QSize view = control<QScrollArea>("mapView", mapWindow())->viewport()->size();
         QVERIFY2(view.width() >= 160 && view.height() >= 144,
