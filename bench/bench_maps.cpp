@@ -5,9 +5,9 @@
 // whole-file read. Usage: bench_maps [--image FILE] [FOLDER]  (without an image, a synthetic one as large as
 // a US image is written into FOLDER, by default the temp folder)
 
-#include "Document.h"
 #include "MapReader.h"
 #include "Measure.h"
+#include "OpenedImage.h"
 #include "SyntheticMaps.h"
 #include "SyntheticTownMap.h"
 #include "TownMapPlaces.h"
@@ -21,9 +21,9 @@
 
 namespace {
 
-Document::Opening open(const std::string &path)
+OpenedImage::Opening open(const std::string &path)
 {
-    return Document::open(QString::fromStdString(path));
+    return OpenedImage::open(QString::fromStdString(path));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
     const double baseline = bench::microseconds([&] { bench::readWholeFile(path); }, rounds);
     const double opening = bench::microseconds([&] { static_cast<void>(open(path)); }, rounds);
 
-    const Document::Opening opened = open(path);
+    const OpenedImage::Opening opened = open(path);
     if (!opened.document || !opened.document->maps()) {
         std::fprintf(stderr, "%s\n",
                      opened.document ? qPrintable(opened.document->mapsFailure()) : opened.reason.c_str());

@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 
-#include "Document.h"
 #include "FileOperations.h"
 #include "GameCheck.h"
+#include "KeptStates.h"
 #include "MapNote.h"
+#include "Messages.h"
+#include "OpenedImage.h"
 #include "Request.h"
 #include "StartSentences.h"
 
@@ -49,7 +51,7 @@ void say(std::FILE *stream, const QString &text)
 }
 
 // The boxes' texts: the image's own values where the request gives none.
-fields::FieldTexts textsOf(const Request &request, const Document &document)
+fields::FieldTexts textsOf(const Request &request, const OpenedImage &document)
 {
     const rom::StartLocation location = request.start.value_or(document.held().location);
     return {QString::number(location.bank), QString::number(location.number), QString::number(location.x),
@@ -58,7 +60,7 @@ fields::FieldTexts textsOf(const Request &request, const Document &document)
 
 // The sentence of the main window's note that judges the start: what it says below the map's name, or,
 // where it says nothing more, where the player reaches on foot; nothing where the start cannot be judged.
-QString verdictOf(const fields::FieldTexts &texts, const Document &document,
+QString verdictOf(const fields::FieldTexts &texts, const OpenedImage &document,
                   const std::optional<maps::MapResult<maps::StartView>> &start)
 {
     const maps::TimeOfDay time = maps::TimeOfDay::Day;
@@ -80,7 +82,7 @@ QJsonObject placeOf(int bank, int map, int x, int y, const QString &name)
             {QStringLiteral("name"), name}};
 }
 
-int print(const Request &request, const Document &document, const fields::FieldTexts &texts)
+int print(const Request &request, const OpenedImage &document, const fields::FieldTexts &texts)
 {
     const auto start = doc::judgedStart(texts, document.maps().get(), maps::TimeOfDay::Day);
     const auto map = doc::namedMap(texts, document.release().catalogue, document.maps().get());
@@ -158,7 +160,7 @@ QString checkJson(const Request &request, const doc::Prediction &predicted, cons
 }
 
 // The game's word, unseen: 0 where it agrees with the prediction, 1 where not, 3 where it gives none.
-int check(const Request &request, const Document &document, const fields::FieldTexts &texts)
+int check(const Request &request, const OpenedImage &document, const fields::FieldTexts &texts)
 {
     auto start = document.prepareGame(texts, request.hour, maps::Player::Boy, doc::keptStatesFolder());
     if (!start.ok()) {
@@ -205,7 +207,8 @@ int check(const Request &request, const Document &document, const fields::FieldT
 
 int runOn(const Request &request)
 {
-    Document::Opening opening = Document::open(QFileInfo(request.file).absoluteFilePath(), request.localFile);
+    OpenedImage::Opening opening =
+        OpenedImage::open(QFileInfo(request.file).absoluteFilePath(), request.localFile);
     if (opening.outcome != rom::Outcome::Ok) {
         say(stderr, opening.outcome == rom::Outcome::Unsupported
                         ? QStringLiteral("You are using a ROM that is unsupported by this program: %1.")
@@ -213,7 +216,7 @@ int runOn(const Request &request)
                         : doc::loadFailure(request.file, opening.reason));
         return request.refused();
     }
-    Document &document = *opening.document;
+    OpenedImage &document = *opening.document;
     if (const QString warning = document.shortImageWarning(); !warning.isEmpty())
         say(stderr, warning);
     if (request.start && request.start->number > document.lastMap()) {

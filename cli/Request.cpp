@@ -1,7 +1,7 @@
 #include "Request.h"
 
-#include "Document.h"
 #include "FileOperations.h"
+#include "Messages.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Desktop.h"
 
-#include "Document.h"
+#include "KeptStates.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -30,8 +30,8 @@ public:
     void showFileSize(std::uint64_t) override {}
     void showKind(rom::RomKind) override {}
     void showLocation(const rom::StartLocation &) override {}
-    void showMaps(const Document &) override {}
-    void showSaved(const Document &) override {}
+    void showMaps(const OpenedImage &) override {}
+    void showSaved(const OpenedImage &) override {}
     fields::FieldTexts fieldTexts() const override { return texts; }
 };
 

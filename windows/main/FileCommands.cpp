@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "FileOperations.h"
+#include "Messages.h"
 #include "RomView.h"
 
 #include <QFileInfo>
@@ -51,7 +52,7 @@ void FileCommands::open(bool firstLoad)
 
 void FileCommands::load(const QString &path, bool firstLoad, const std::string &localPath)
 {
-    Document::Opening opening = Document::open(path, localPath);
+    OpenedImage::Opening opening = OpenedImage::open(path, localPath);
     switch (opening.outcome) {
     case rom::Outcome::Unsupported:
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, kUnsupportedMessage);

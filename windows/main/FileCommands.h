@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document.h"
 #include "FieldRules.h"
+#include "OpenedImage.h"
 
 #include <QString>
 
@@ -27,8 +27,8 @@ public:
     void savePatch();
     void exitProgram();
     // The image loaded last; none before a load.
-    const Document *document() const { return m_document ? &*m_document : nullptr; }
-    Document *document() { return m_document ? &*m_document : nullptr; }
+    const OpenedImage *document() const { return m_document ? &*m_document : nullptr; }
+    OpenedImage *document() { return m_document ? &*m_document : nullptr; }
 
 private:
     void open(bool firstLoad);
@@ -39,5 +39,5 @@ private:
     RomView &m_view;
     Desktop &m_desktop;
     QWidget *m_dialogParent;
-    std::optional<Document> m_document;
+    std::optional<OpenedImage> m_document;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Document.h"
 #include "FieldRules.h"
+#include "OpenedImage.h"
 
 #include <QString>
 
@@ -14,9 +14,9 @@ public:
     virtual void showKind(rom::RomKind kind) = 0;
     virtual void showLocation(const rom::StartLocation &location) = 0;
     // The loaded image's release, and its maps or why they cannot be read.
-    virtual void showMaps(const Document &document) = 0;
+    virtual void showMaps(const OpenedImage &document) = 0;
     // The image as saved: the start it now holds.
-    virtual void showSaved(const Document &document) = 0;
+    virtual void showSaved(const OpenedImage &document) = 0;
     virtual fields::FieldTexts fieldTexts() const = 0;
 
 protected:

@@ -6,6 +6,7 @@
 #include "MapCatalogue.h"
 #include "MapNote.h"
 #include "MapWindow.h"
+#include "Messages.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
 #include "TownMapWindow.h"
@@ -205,7 +206,7 @@ void frmMain::showValues(const std::optional<EditedValues> &taken)
 
 ValuesHistory *frmMain::history()
 {
-    Document *document = m_fileCommands.document();
+    OpenedImage *document = m_fileCommands.document();
     return document ? &document->history() : nullptr;
 }
 
@@ -304,7 +305,7 @@ void frmMain::applyLimit(const Box &box)
     }
 }
 
-void frmMain::showMaps(const Document &document)
+void frmMain::showMaps(const OpenedImage &document)
 {
     // The location that follows shows them.
     if (m_mapWindow)

@@ -48,8 +48,8 @@ public:
     void showFileSize(std::uint64_t bytes) override;
     void showKind(rom::RomKind kind) override;
     void showLocation(const rom::StartLocation &location) override;
-    void showMaps(const Document &document) override;
-    void showSaved(const Document &document) override;
+    void showMaps(const OpenedImage &document) override;
+    void showSaved(const OpenedImage &document) override;
     fields::FieldTexts fieldTexts() const override;
 
 protected:
@@ -95,8 +95,8 @@ private:
     void setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts);
     void showMapWindow();
     void showTownMapWindow();
-    void fillMapWindow(const Document *document);
-    void fillTownMapWindow(const Document *document);
+    void fillMapWindow(const OpenedImage *document);
+    void fillTownMapWindow(const OpenedImage *document);
     void chooseMap(int group, int number);
     EditedValues values() const;
     void showValues(const std::optional<EditedValues> &taken);

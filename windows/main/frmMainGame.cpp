@@ -3,6 +3,7 @@
 #include "Desktop.h"
 #include "GameCheck.h"
 #include "MapWindow.h"
+#include "Messages.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
 #include "TownMapWindow.h"

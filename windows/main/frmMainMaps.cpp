@@ -30,7 +30,7 @@ void frmMain::showMapWindow()
 // With the start on a step of it from which he can walk away, where the map has one.
 void frmMain::chooseMap(int group, int number)
 {
-    const Document *document = m_fileCommands.document();
+    const OpenedImage *document = m_fileCommands.document();
     const auto step =
         document ? doc::startOnPickedMap(document->maps().get(), document->spawnPoints(), group, number,
                                          doc::startStep(fieldTexts()).value_or(maps::Step{}), timeOfDay())
@@ -69,14 +69,14 @@ void frmMain::showTownMapWindow()
 }
 
 // Entry 0 of the spawn points is the start as saved.
-void frmMain::showSaved(const Document &document)
+void frmMain::showSaved(const OpenedImage &document)
 {
     if (m_townMapWindow)
         m_townMapWindow->setSpawnPoints(document.spawnPoints());
 }
 
 // The loaded image and the player, as the Map window shows them; the location follows.
-void frmMain::fillMapWindow(const Document *document)
+void frmMain::fillMapWindow(const OpenedImage *document)
 {
     m_mapWindow->setMaps(document ? document->maps() : nullptr,
                          document ? document->mapsFailure() : QString(),
@@ -86,7 +86,7 @@ void frmMain::fillMapWindow(const Document *document)
 }
 
 // The loaded image, the player and the start in the boxes, as the Town Map window shows them.
-void frmMain::fillTownMapWindow(const Document *document)
+void frmMain::fillTownMapWindow(const OpenedImage *document)
 {
     m_townMapWindow->setMaps(
         document ? document->maps() : nullptr, document ? document->mapsFailure() : QString(),
@@ -98,19 +98,19 @@ void frmMain::fillTownMapWindow(const Document *document)
 
 const maps::MapReader *frmMain::maps() const
 {
-    const Document *document = m_fileCommands.document();
+    const OpenedImage *document = m_fileCommands.document();
     return document ? document->maps().get() : nullptr;
 }
 
 const maps::Release &frmMain::release() const
 {
-    const Document *document = m_fileCommands.document();
+    const OpenedImage *document = m_fileCommands.document();
     return document ? document->release() : maps::Release::goldSilver();
 }
 
 unsigned frmMain::lastMap() const
 {
-    const Document *document = m_fileCommands.document();
+    const OpenedImage *document = m_fileCommands.document();
     return document ? document->lastMap() : fields::kGoldSilverLastMap;
 }
 

@@ -1,5 +1,7 @@
 #include "FileOperations.h"
 
+#include "Messages.h"
+
 namespace doc {
 
 QString loadFailure(const QString &path, const std::string &reason)
@@ -7,7 +9,7 @@ QString loadFailure(const QString &path, const std::string &reason)
     return failureMessage(QStringLiteral("Could not load"), path, reason);
 }
 
-Said saveImage(Document &document, const fields::StartValues &values)
+Said saveImage(OpenedImage &document, const fields::StartValues &values)
 {
     const rom::WriteResult written = document.save(values);
     if (written.outcome != rom::Outcome::Ok)
@@ -15,7 +17,7 @@ Said saveImage(Document &document, const fields::StartValues &values)
     return {true, kSavedMessage};
 }
 
-std::optional<QString> patchRefusal(const Document &document)
+std::optional<QString> patchRefusal(const OpenedImage &document)
 {
     if (const auto refused = document.cannotPatch())
         return failureMessage(QStringLiteral("Could not make a patch of"), document.path(), *refused);
@@ -38,7 +40,7 @@ std::optional<QString> patchNameRefusal(const QString &patchPath)
     return patchNotSaved(patchPath, kPatchNameRule);
 }
 
-Said savePatch(const Document &document, const fields::StartValues &values, const QString &patchPath)
+Said savePatch(const OpenedImage &document, const fields::StartValues &values, const QString &patchPath)
 {
     if (const auto refused = patchRefusal(document))
         return {false, *refused};

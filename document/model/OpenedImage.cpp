@@ -1,23 +1,16 @@
-#include "Document.h"
+#include "OpenedImage.h"
 
+#include "KeptStates.h"
 #include "MapNote.h"
 #include "PlayCopy.h"
 #include "StartSentences.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <signal.h>
 
 namespace {
 
@@ -38,14 +31,14 @@ unsigned lastMapOf(const maps::MapReader *maps, const maps::MapCatalogue &catalo
 
 } // namespace
 
-Document::Opening Document::open(const QString &path, std::string localPath)
+OpenedImage::Opening OpenedImage::open(const QString &path, std::string localPath)
 {
     if (localPath.empty())
         localPath = QFile::encodeName(path).toStdString();
     rom::ReadResult read = rom::readStartData(localPath);
     if (read.outcome != rom::Outcome::Ok)
         return {read.outcome, read.reason, std::nullopt};
-    Document document;
+    OpenedImage document;
     document.m_path = path;
     document.m_localPath = std::move(localPath);
     document.m_kind = read.kind;
@@ -68,7 +61,7 @@ Document::Opening Document::open(const QString &path, std::string localPath)
     return {rom::Outcome::Ok, {}, std::move(document)};
 }
 
-rom::WriteResult Document::save(const fields::StartValues &values)
+rom::WriteResult OpenedImage::save(const fields::StartValues &values)
 {
     rom::WriteResult written = rom::writeStartData(m_localPath, values.location, values.amount, m_identity);
     if (written.identity)
@@ -78,7 +71,7 @@ rom::WriteResult Document::save(const fields::StartValues &values)
     return written;
 }
 
-std::vector<rom::StartLocation> Document::spawnPoints() const
+std::vector<rom::StartLocation> OpenedImage::spawnPoints() const
 {
     std::vector<rom::StartLocation> points = rom::readSpawnPoints(m_image.all(), m_places.location);
     // The image is kept as opened; a save has changed the start since.
@@ -87,7 +80,7 @@ std::vector<rom::StartLocation> Document::spawnPoints() const
     return points;
 }
 
-QString Document::shortImageWarning() const
+QString OpenedImage::shortImageWarning() const
 {
     const auto bytes = m_image.all();
     if (bytes.size() <= image::kRomSizeOffset || bytes[image::kRomSizeOffset] > image::kLargestRomSizeCode)
@@ -102,7 +95,7 @@ QString Document::shortImageWarning() const
         .arg(headerSize);
 }
 
-std::optional<std::string> Document::cannotPatch() const
+std::optional<std::string> OpenedImage::cannotPatch() const
 {
     // Only the first bytes of a longer file are kept, and a patch describes the whole of it.
     if (m_image.size() > image::kLargestCartridge)
@@ -111,13 +104,13 @@ std::optional<std::string> Document::cannotPatch() const
 }
 
 // Only the first bytes of a longer file are kept, and the game would be another.
-std::optional<std::string> Document::cannotPlay() const
+std::optional<std::string> OpenedImage::cannotPlay() const
 {
     return cannotPatch();
 }
 
-std::optional<std::string> Document::writePatch(const fields::StartValues &values, rom::PatchFormat format,
-                                                const QString &patchPath) const
+std::optional<std::string> OpenedImage::writePatch(const fields::StartValues &values, rom::PatchFormat format,
+                                                   const QString &patchPath) const
 {
     if (const auto refused = cannotPatch())
         return refused;
@@ -138,9 +131,9 @@ std::optional<std::string> Document::writePatch(const fields::StartValues &value
     return std::nullopt;
 }
 
-image::Result<doc::GameStart, std::string> Document::prepareGame(const fields::FieldTexts &texts, int hour,
-                                                                 maps::Player player,
-                                                                 const QString &stateFolder) const
+image::Result<doc::GameStart, std::string> OpenedImage::prepareGame(const fields::FieldTexts &texts, int hour,
+                                                                    maps::Player player,
+                                                                    const QString &stateFolder) const
 {
     if (const auto refused = cannotPlay())
         return *refused;
@@ -180,44 +173,6 @@ image::Result<doc::GameStart, std::string> Document::prepareGame(const fields::F
 
 namespace doc {
 
-QString kindName(rom::RomKind kind)
-{
-    switch (kind) {
-    case rom::RomKind::Gold:
-        return QStringLiteral("Gold ROM");
-    case rom::RomKind::Silver:
-        return QStringLiteral("Silver ROM");
-    case rom::RomKind::Crystal:
-        break;
-    }
-    return QStringLiteral("Crystal ROM");
-}
-
-QString failureMessage(const QString &action, const QString &path, const std::string &reason)
-{
-    return QStringLiteral("%1 %2\n\nReason: %3.").arg(action, path, QString::fromStdString(reason));
-}
-
-QString invalidValueMessage(fields::Field field, unsigned lastMap)
-{
-    return QStringLiteral("%1 must be a whole number from 0 to %2. Please correct it; nothing was saved.")
-        .arg(fields::captionOf(field))
-        .arg(fields::ruleFor(field, lastMap).upperLimit);
-}
-
-QString noPlayProgramMessage(const QString &folder)
-{
-    return QStringLiteral(
-               "Play needs the play program verindel-play, which is missing from %1: install Verindel "
-               "again, or build it with the emulator core (the package libmgba-dev).")
-        .arg(folder);
-}
-
-QString cannotBePlayedMessage(const std::string &reason)
-{
-    return QStringLiteral("This image cannot be played: %1.").arg(QString::fromStdString(reason));
-}
-
 std::optional<rom::PatchFormat> patchFormatOfName(const QString &patchPath)
 {
     const QString suffix = QFileInfo(patchPath).suffix().toLower();
@@ -235,67 +190,6 @@ maps::TimeOfDay timeOfDayAt(int hour)
     if (hour >= 10 && hour < 18)
         return maps::TimeOfDay::Day;
     return maps::TimeOfDay::Night;
-}
-
-QString keptStateName(const QString &imageDigest, int hour, maps::Player player)
-{
-    return QStringLiteral("%1-%2%3.state")
-        .arg(imageDigest)
-        .arg(hour)
-        .arg(player == maps::Player::Girl ? QStringLiteral("-girl") : QString());
-}
-
-QString imageOfKeptState(const QString &statePath)
-{
-    return QFileInfo(statePath).fileName().section(QLatin1Char('-'), 0, 0);
-}
-
-// Installed beside the editor, and built there.
-QString installedPlayProgram()
-{
-    const QFileInfo program(QCoreApplication::applicationDirPath() + QStringLiteral("/verindel-play"));
-    return program.isExecutable() ? program.filePath() : QString();
-}
-
-// The user's cache: states are made again where they are lost.
-QString keptStatesFolder()
-{
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/states");
-    return QDir().mkpath(folder) ? folder : QString();
-}
-
-void makeRoomForState(const QString &statePath, qint64 limit)
-{
-    // A play program that ended while writing its state left the part it wrote: "<state>.part<pid>".
-    static const QRegularExpression part(QStringLiteral("\\.part(\\d+)$"));
-    for (const QFileInfo &file :
-         QFileInfo(statePath).absoluteDir().entryInfoList(QDir::Files | QDir::Hidden)) {
-        const auto writer = part.match(file.fileName());
-        const auto pid = static_cast<pid_t>(writer.captured(1).toLongLong());
-        if (writer.hasMatch() && ::kill(pid, 0) != 0 && errno == ESRCH)
-            QFile::remove(file.absoluteFilePath());
-    }
-    QFile used(statePath);
-    const bool kept = used.exists() && used.open(QIODevice::Append);
-    if (kept)
-        used.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
-    const QFileInfoList files = QFileInfo(statePath).absoluteDir().entryInfoList(
-        QDir::Files | QDir::Hidden, QDir::Time | QDir::Reversed); // the least recently used first
-    qint64 total = 0, largest = 0;
-    for (const QFileInfo &file : files) {
-        total += file.size();
-        largest = std::max(largest, file.size());
-    }
-    // A game without a state keeps one, about as large as the others.
-    const qint64 coming = kept ? 0 : largest;
-    const QString usedPath = QFileInfo(statePath).absoluteFilePath();
-    for (const QFileInfo &file : files) {
-        if (total + coming <= limit)
-            break;
-        if (file.absoluteFilePath() != usedPath && QFile::remove(file.absoluteFilePath()))
-            total -= file.size();
-    }
 }
 
 } // namespace doc

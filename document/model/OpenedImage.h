@@ -16,7 +16,7 @@
 
 // One opened image, with no widgets: where it lies, its release and maps, Save ROM and Save Patch of the
 // values given, and the game that plays them. The windows and the command line are two faces of it.
-class Document {
+class OpenedImage {
 public:
     struct Opening;
     // The image at path, as Open ROM reads it. localPath, where given, is the same name as the system gave
@@ -62,7 +62,7 @@ public:
                                                            const QString &stateFolder) const;
 
 private:
-    Document() = default;
+    OpenedImage() = default;
 
     QString m_path;
     std::string m_localPath;
@@ -81,41 +81,17 @@ private:
     mutable std::optional<QString> m_digest;
 };
 
-struct Document::Opening {
+struct OpenedImage::Opening {
     rom::Outcome outcome = rom::Outcome::Failed;
     std::string reason; // where it did not open
-    std::optional<Document> document;
+    std::optional<OpenedImage> document;
 };
 
 namespace doc {
 
-// As the main window names the loaded kind: "Gold ROM".
-QString kindName(rom::RomKind kind);
-inline const QString kSavedMessage = QStringLiteral("Changes were successfully made");
-// "Could not save /path\n\nReason: ...".
-QString failureMessage(const QString &action, const QString &path, const std::string &reason);
-// A box that would not take its value, and its limits.
-QString invalidValueMessage(fields::Field field, unsigned lastMap);
-QString cannotBePlayedMessage(const std::string &reason);
-// Where the play program, looked for in folder, is missing.
-QString noPlayProgramMessage(const QString &folder);
 // The format a patch's name asks for: its suffix, .ips or .bps; none for any other name.
 std::optional<rom::PatchFormat> patchFormatOfName(const QString &patchPath);
-inline const std::string kPatchNameRule = "a patch's name ends in .ips or .bps";
 // The time of day of an hour of the game's clock.
 maps::TimeOfDay timeOfDayAt(int hour);
-// The file a game's state from before the spawn is kept in: one for each image, hour and player, since the
-// intro chose all three before.
-QString keptStateName(const QString &imageDigest, int hour, maps::Player player);
-// The digest of the image whose state a kept state's file is named for.
-QString imageOfKeptState(const QString &statePath);
-// The play program installed beside this one, or an empty path where there is none.
-QString installedPlayProgram();
-// The user's cache folder for kept states, made where missing; an empty path where it cannot be.
-QString keptStatesFolder();
-inline constexpr qint64 kKeptStatesLimit = 32 * 1024 * 1024;
-// Before a game that uses the state at statePath: that state counts as used now, and the files of its folder
-// used least recently are removed until the folder, with a state the game may keep, stays within limit.
-void makeRoomForState(const QString &statePath, qint64 limit = kKeptStatesLimit);
 
 } // namespace doc

@@ -1,4 +1,6 @@
-#include "Document.h"
+#include "OpenedImage.h"
+
+#include "KeptStates.h"
 #include "SyntheticImage.h"
 
 #include <QDateTime>
@@ -12,7 +14,7 @@ Q_DECLARE_METATYPE(maps::Player)
 Q_DECLARE_METATYPE(maps::TimeOfDay)
 
 // The opened image as the windows and the command line use it, without a widget.
-class TestDocument : public QObject {
+class TestOpenedImage : public QObject {
     Q_OBJECT
 
 private:
@@ -115,9 +117,9 @@ private slots:
     void savesOnlyTheImageItOpened()
     {
         const QString path = imageFile(usImage("GLD", {24, 7, 3, 3}));
-        auto opening = Document::open(path);
+        auto opening = OpenedImage::open(path);
         QCOMPARE(opening.outcome, rom::Outcome::Ok);
-        Document &document = *opening.document;
+        OpenedImage &document = *opening.document;
         QCOMPARE(document.held().location, (rom::StartLocation{24, 7, 3, 3}));
 
         QCOMPARE(document.save({{1, 2, 3, 4}, 500}).outcome, rom::Outcome::Ok);
@@ -137,7 +139,7 @@ private slots:
     {
         const QString path = imageFile(usImage("GLD", {24, 7, 3, 3}));
         const QByteArray before = readFile(path);
-        const auto opening = Document::open(path);
+        const auto opening = OpenedImage::open(path);
 
         const auto refused = opening.document->writePatch({{1, 2, 3, 4}, 500}, rom::PatchFormat::Ips, path);
 
@@ -147,5 +149,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDocument)
-#include "tst_document.moc"
+QTEST_GUILESS_MAIN(TestOpenedImage)
+#include "tst_openedimage.moc"

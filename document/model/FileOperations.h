@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Document.h"
+#include "OpenedImage.h"
 
 #include <QString>
 
@@ -19,12 +19,12 @@ struct Said {
 // The sentence for an image that would not load.
 QString loadFailure(const QString &path, const std::string &reason);
 // Saves the values into the image.
-Said saveImage(Document &document, const fields::StartValues &values);
+Said saveImage(OpenedImage &document, const fields::StartValues &values);
 // Why no patch can be made of the image; none where one can.
-std::optional<QString> patchRefusal(const Document &document);
+std::optional<QString> patchRefusal(const OpenedImage &document);
 // Why a patch cannot be saved under this name; none where it can.
 std::optional<QString> patchNameRefusal(const QString &patchPath);
 // Writes a patch of the values, in the format its name asks for, to patchPath.
-Said savePatch(const Document &document, const fields::StartValues &values, const QString &patchPath);
+Said savePatch(const OpenedImage &document, const fields::StartValues &values, const QString &patchPath);
 
 } // namespace doc

@@ -1,6 +1,6 @@
 #include "PlaySession.h"
 
-#include "Document.h"
+#include "KeptStates.h"
 
 #include <array>
 
