@@ -1,12 +1,15 @@
 #pragma once
 
+#include "GamePlaces.h"
+
 #include <QString>
 
 class QImage;
 class QWidget;
 
-// Everything that waits for a person or leaves the program goes through here, so tests can stand in.
-class Desktop {
+// Everything that waits for a person or leaves the program goes through here, so tests can stand in; so do
+// the places the games come from.
+class Desktop : public GamePlaces {
 public:
     enum class Icon { None, Information, Critical };
 
@@ -27,10 +30,6 @@ public:
     virtual void showMessage(QWidget *parent, Icon icon, const QString &text) = 0;
     // Starts a text editor on the file without waiting for it; false when none could be started.
     virtual bool openTextFile(const QString &path) = 0;
-    // The program that plays a game (verindel-play), or an empty path where it is not installed.
-    virtual QString playProgram() = 0;
-    // A folder where games keep states from before the spawn for the next game, or an empty path for none.
-    virtual QString stateFolder() = 0;
     // A choice the user made, kept between runs; fallback where none was made.
     virtual bool remembered(const QString &choice, bool fallback) = 0;
     virtual void remember(const QString &choice, bool value) = 0;

@@ -5,7 +5,6 @@
 #include "MapReader.h"
 #include "Patch.h"
 #include "RomPatcher.h"
-#include "ValuesHistory.h"
 
 #include <QString>
 
@@ -40,8 +39,6 @@ public:
     unsigned lastMap() const { return m_lastMap; }
     // Where flying and blacking out put the player, entry 0 the start as opened or last saved.
     std::vector<rom::StartLocation> spawnPoints() const;
-    // Undo and Redo of the values given since the image was opened.
-    ValuesHistory &history() { return m_history; }
 
     // Writes the values into the image, with every check a save makes: the file must still be the one
     // opened; a failed write is put back.
@@ -76,7 +73,6 @@ private:
     std::shared_ptr<const maps::MapReader> m_maps;
     QString m_mapsFailure;
     unsigned m_lastMap = fields::kGoldSilverLastMap;
-    ValuesHistory m_history;
     // Of the image as opened, naming its kept states: worked out for the first game, not at opening.
     mutable std::optional<QString> m_digest;
 };

@@ -1,6 +1,6 @@
+#include "Document.h"
 #include "FakeDesktop.h"
 #include "FileCommands.h"
-#include "RomView.h"
 #include "SyntheticImage.h"
 
 #include <QDateTime>
@@ -18,29 +18,15 @@ using namespace synthetic;
 
 namespace {
 
-// A window reduced to what the file commands see of it.
-class FakeView final : public RomView {
-public:
-    bool romLoaded = false;
-    QString path;
-    fields::FieldTexts texts{"9", "8", "7", "6", "4660"};
-
-    void enterRomLoaded() override { romLoaded = true; }
-    void showImagePath(const QString &shown) override { path = shown; }
-    void showFileSize(std::uint64_t) override {}
-    void showKind(rom::RomKind) override {}
-    void showLocation(const rom::StartLocation &) override {}
-    void showMaps(const OpenedImage &) override {}
-    void showSaved(const OpenedImage &) override {}
-    fields::FieldTexts fieldTexts() const override { return texts; }
-};
+// The values the tests save, given once an image is open.
+const fields::FieldTexts kTexts{"9", "8", "7", "6", "4660"};
 
 std::string local(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
 }
 
-// The six bytes a save of FakeView's texts writes into a US image.
+// The six bytes a save of kTexts writes into a US image.
 QList<qsizetype> usSaveOffsets()
 {
     return {kUsMoneyHigh, kUsMoneyLow, kUsLocation, kUsLocation + 1, kUsLocation + 2, kUsLocation + 3};
@@ -68,8 +54,8 @@ class TestFileCommands : public QObject {
 private:
     QTemporaryDir m_dir;
     FakeDesktop m_desktop;
-    FakeView m_view;
-    FileCommands m_commands{m_view, m_desktop, nullptr};
+    std::unique_ptr<Document> m_document;
+    std::unique_ptr<FileCommands> m_commands;
 
     QString lastMessage() const
     {
@@ -79,7 +65,9 @@ private:
     void open(const QString &path)
     {
         m_desktop.fileNamesToChoose << path;
-        m_commands.openRom();
+        m_commands->openRom();
+        if (m_document->image())
+            m_document->setValues({kTexts, {}});
     }
 
     static void replaceFile(const QString &path, const QByteArray &bytes)
@@ -94,7 +82,8 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_desktop = FakeDesktop();
-        m_view = FakeView();
+        m_document = std::make_unique<Document>(m_desktop);
+        m_commands = std::make_unique<FileCommands>(*m_document, m_desktop, nullptr);
     }
 
     // clang-format off
@@ -130,7 +119,7 @@ private slots:
         const QByteArray loaded = usImage("GLD");
         QVERIFY(writeFile(path, loaded));
         open(path);
-        QVERIFY(m_view.romLoaded);
+        QVERIFY(m_document->image());
 
         QByteArray expected = loaded;
         int lockHolder = -1;
@@ -173,7 +162,7 @@ private slots:
             break;
         }
 
-        m_commands.saveRom();
+        m_commands->saveRom();
 
         if (lockHolder >= 0)
             ::close(lockHolder);
@@ -206,8 +195,8 @@ private slots:
         QVERIFY(QFile::link(target, link));
         open(link);
 
-        m_commands.saveRom();
-        m_commands.saveRom();
+        m_commands->saveRom();
+        m_commands->saveRom();
 
         QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
         QVERIFY(QFileInfo(link).isSymLink());
@@ -224,7 +213,7 @@ private slots:
         QVERIFY(writeFile(path, before));
         open(path);
 
-        m_commands.saveRom();
+        m_commands->saveRom();
 
         QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
         const QByteArray after = readFile(path);
@@ -271,7 +260,7 @@ private slots:
         QCOMPARE(m_desktop.messages.size(), 1);
         QCOMPARE(m_desktop.messages.first().icon, Desktop::Icon::Critical);
         QVERIFY2(lastMessage().contains(message), qPrintable(lastMessage()));
-        QVERIFY(!m_view.romLoaded);
+        QVERIFY(!m_document->image());
         QCOMPARE(m_desktop.endRequests, message == QStringLiteral("unsupported") ? 1 : 0);
         if (!contents.isNull())
             QCOMPARE(readFile(path), contents);
@@ -298,13 +287,13 @@ private slots:
         }
         const QByteArray before = readFile(path);
         open(path);
-        QVERIFY(m_view.romLoaded);
+        QVERIFY(m_document->image());
         QFile filler(QDir(mount).filePath(QStringLiteral("filler")));
         QVERIFY(filler.open(QIODevice::WriteOnly));
         while (filler.write(QByteArray(4096, 'x')) > 0 && filler.flush()) {
         }
 
-        m_commands.saveRom();
+        m_commands->saveRom();
 
         QVERIFY2(lastMessage().contains(QStringLiteral("No space left")), qPrintable(lastMessage()));
         QVERIFY2(lastMessage().contains(QStringLiteral("put back")), qPrintable(lastMessage()));

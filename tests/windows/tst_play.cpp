@@ -487,8 +487,7 @@ private slots:
         QTemporaryDir states;
         m_desktop->stateFolderPath = states.path();
         const auto kept = [&] { return QDir(states.path()).entryList({QStringLiteral("*.state")}).size(); };
-        const PreparationLifter lifter(
-            *m_window->findChild<PlaySession *>(QString(), Qt::FindDirectChildrenOnly));
+        const PreparationLifter lifter(*m_window->findChild<PlaySession *>(QStringLiteral("preparation")));
 
         openCartridge(synthetic::game::cartridge());
 
@@ -510,7 +509,7 @@ private slots:
     {
         QTemporaryDir states;
         m_desktop->stateFolderPath = states.path();
-        auto *preparation = m_window->findChild<PlaySession *>(QString(), Qt::FindDirectChildrenOnly);
+        auto *preparation = m_window->findChild<PlaySession *>(QStringLiteral("preparation"));
         QVERIFY(preparation);
         const PreparationLifter lifter(*preparation);
         openCartridge(synthetic::game::cartridge(synthetic::game::Scene::NoSpawn));

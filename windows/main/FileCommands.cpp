@@ -1,11 +1,14 @@
 #include "FileCommands.h"
 
 #include "Desktop.h"
+#include "Document.h"
 #include "FileOperations.h"
 #include "Messages.h"
-#include "RomView.h"
 
 #include <QFileInfo>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QUrl>
 
 namespace {
 
@@ -23,34 +26,24 @@ const QString kPatchFilters = kIpsFilter + QStringLiteral(";;") + kBpsFilter;
 
 } // namespace
 
-FileCommands::FileCommands(RomView &view, Desktop &desktop, QWidget *dialogParent)
-    : m_view(view), m_desktop(desktop), m_dialogParent(dialogParent)
+FileCommands::FileCommands(Document &document, Desktop &desktop, QWidget *dialogParent)
+    : m_document(document), m_desktop(desktop), m_dialogParent(dialogParent)
 {
-}
-
-void FileCommands::openRom()
-{
-    open(true);
-}
-
-void FileCommands::openNewRom()
-{
-    open(false);
 }
 
 void FileCommands::openFile(const QString &path, const std::string &localPath)
 {
-    load(QFileInfo(path).absoluteFilePath(), !m_document, localPath);
+    load(QFileInfo(path).absoluteFilePath(), localPath);
 }
 
-void FileCommands::open(bool firstLoad)
+void FileCommands::openRom()
 {
     const QString path = m_desktop.openFileName(m_dialogParent, kDialogTitle, kDialogFilter);
     if (!path.isEmpty())
-        load(path, firstLoad);
+        load(path);
 }
 
-void FileCommands::load(const QString &path, bool firstLoad, const std::string &localPath)
+void FileCommands::load(const QString &path, const std::string &localPath)
 {
     OpenedImage::Opening opening = OpenedImage::open(path, localPath);
     switch (opening.outcome) {
@@ -66,30 +59,22 @@ void FileCommands::load(const QString &path, bool firstLoad, const std::string &
         break;
     }
 
-    m_document = std::move(opening.document);
-    m_view.showFileSize(m_document->fileSize());
-    m_view.showImagePath(path);
-    if (firstLoad)
-        m_view.enterRomLoaded();
-    // The maps first, so that nothing showing the new location draws it from the image loaded before.
-    m_view.showMaps(*m_document);
-    m_view.showLocation(m_document->held().location);
-    m_view.showKind(m_document->kind());
-    if (const QString warning = m_document->shortImageWarning(); !warning.isEmpty())
+    m_document.setImage(std::move(*opening.document));
+    if (const QString warning = m_document.image()->shortImageWarning(); !warning.isEmpty())
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, warning);
 }
 
 std::optional<fields::StartValues> FileCommands::valuesToWrite()
 {
-    const fields::FieldTexts texts = m_view.fieldTexts();
+    const fields::FieldTexts &texts = m_document.values().texts;
     if (!fields::passesFillCheck(texts)) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::None, kFillMessage);
         return std::nullopt;
     }
-    const auto converted = fields::convert(texts, m_document->lastMap());
+    const auto converted = fields::convert(texts, m_document.lastMap());
     if (const auto *invalid = std::get_if<fields::Field>(&converted)) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::None,
-                              doc::invalidValueMessage(*invalid, m_document->lastMap()));
+                              doc::invalidValueMessage(*invalid, m_document.lastMap()));
         return std::nullopt;
     }
     return std::get<fields::StartValues>(converted);
@@ -100,12 +85,12 @@ void FileCommands::saveRom()
     const auto values = valuesToWrite();
     if (!values)
         return;
-    const doc::Said saved = doc::saveImage(*m_document, *values);
+    const doc::Said saved = doc::saveImage(*m_document.image(), *values);
     if (!saved.done) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, saved.sentence);
         return;
     }
-    m_view.showSaved(*m_document);
+    m_document.markSaved();
     m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, saved.sentence);
 }
 
@@ -114,15 +99,16 @@ void FileCommands::savePatch()
     const auto values = valuesToWrite();
     if (!values)
         return;
-    if (const auto refused = doc::patchRefusal(*m_document)) {
+    if (const auto refused = doc::patchRefusal(*m_document.image())) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, *refused);
         return;
     }
-    const Desktop::SaveChoice chosen = m_desktop.saveFileName(
-        m_dialogParent, kPatchTitle, kPatchFilters, besideImage(m_document->path(), QStringLiteral(".ips")));
+    const Desktop::SaveChoice chosen =
+        m_desktop.saveFileName(m_dialogParent, kPatchTitle, kPatchFilters,
+                               besideImage(m_document.image()->path(), QStringLiteral(".ips")));
     if (chosen.path.isEmpty())
         return;
-    const doc::Said saved = doc::savePatch(*m_document, *values, chosen.path);
+    const doc::Said saved = doc::savePatch(*m_document.image(), *values, chosen.path);
     m_desktop.showMessage(m_dialogParent, saved.done ? Desktop::Icon::Information : Desktop::Icon::Critical,
                           saved.sentence);
 }
@@ -130,4 +116,17 @@ void FileCommands::savePatch()
 void FileCommands::exitProgram()
 {
     m_desktop.endProgram();
+}
+
+// The one local file dropped, where the desktop takes it for a Game Boy image; otherwise none.
+QString FileCommands::droppedImage(const QMimeData &dropped)
+{
+    const QList<QUrl> urls = dropped.urls();
+    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
+        return {};
+    const QString path = urls.constFirst().toLocalFile();
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    const bool image = type.inherits(QStringLiteral("application/x-gameboy-rom"))
+                       || type.inherits(QStringLiteral("application/x-gameboy-color-rom"));
+    return image && QFileInfo(path).isFile() ? path : QString();
 }

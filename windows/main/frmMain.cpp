@@ -2,38 +2,27 @@
 
 #include "ClassicLook.h"
 #include "Desktop.h"
-#include "GameCheck.h"
-#include "MapCatalogue.h"
-#include "MapNote.h"
-#include "MapWindow.h"
+#include "Document.h"
+#include "GameRuns.h"
 #include "Messages.h"
-#include "PlaySession.h"
-#include "PlayWindow.h"
-#include "TownMapWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
-#include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTimer>
 
 using namespace classic;
 
 namespace {
 
 const QString kCaption = QStringLiteral("Verindel");
-// Long enough that typing a number checks it once, short enough that the word comes within half a second.
-constexpr std::chrono::milliseconds kSettlingTime{250};
 
 // A key that types a character, as opposed to one that moves, deletes or changes focus.
 bool typesCharacter(const QKeyEvent &event)
@@ -48,34 +37,12 @@ bool typesCharacter(const QKeyEvent &event)
     }
 }
 
-// The one local file dropped, where the desktop takes it for a Game Boy image; otherwise none.
-QString droppedImage(const QMimeData &dropped)
-{
-    const QList<QUrl> urls = dropped.urls();
-    if (urls.size() != 1 || !urls.constFirst().isLocalFile())
-        return {};
-    const QString path = urls.constFirst().toLocalFile();
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
-    const bool image = type.inherits(QStringLiteral("application/x-gameboy-rom"))
-                       || type.inherits(QStringLiteral("application/x-gameboy-color-rom"));
-    return image && QFileInfo(path).isFile() ? path : QString();
-}
-
 } // namespace
 
 frmMain::frmMain(Desktop &desktop)
-    : m_desktop(desktop), m_fileCommands(*this, desktop, this), m_aboutCommands(*this, desktop),
-      m_check(new GameCheck(this)), m_settling(new QTimer(this)), m_preparation(new PlaySession(this)),
-      m_toPrepare(new QTimer(this))
+    : m_desktop(desktop), m_document(new Document(desktop, this)), m_fileCommands(*m_document, desktop, this),
+      m_aboutCommands(*this, desktop)
 {
-    m_settling->setSingleShot(true);
-    m_settling->setInterval(kSettlingTime);
-    connect(m_settling, &QTimer::timeout, this, &frmMain::valuesSettled);
-    // Once the window has shown what changed; a game asked at once takes the preparation's place.
-    m_toPrepare->setSingleShot(true);
-    connect(m_toPrepare, &QTimer::timeout, this, &frmMain::prepareState);
-    for (const auto over : {&PlaySession::prepared, &PlaySession::timedOut})
-        connect(m_preparation, over, m_preparation, &PlaySession::stop);
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -85,38 +52,49 @@ frmMain::frmMain(Desktop &desktop)
     createMenus();
     connectMenus();
     createControls();
-    bindFieldRules();
-    connect(m_check, &GameCheck::sentenceChanged, this, &frmMain::showGameWord);
+    bindBoxes();
+    bindDocument();
 
     setFixedSize(kClientSize.width(), kClientSize.height() + menuBar()->sizeHint().height());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmMain::bindFieldRules()
+void frmMain::bindBoxes()
 {
     m_boxes = {Box{mBank, fields::Field::Bank}, Box{mNum, fields::Field::Number}, Box{xPos, fields::Field::X},
                Box{yPos, fields::Field::Y}, Box{Text1, fields::Field::Money}};
     for (const Box &box : m_boxes) {
         box.edit->installEventFilter(this);
-        connect(box.edit, &QLineEdit::textChanged, this, [this, &box] { applyLimit(box); });
-        connect(box.edit, &QLineEdit::textEdited, this, [this, &box] { recordTyping(box); });
+        connect(box.edit, &QLineEdit::textChanged, this, [this, &box] {
+            applyLimit(box);
+            giveValues();
+        });
+        // Edited comes before changed: the typed text is given first.
+        connect(box.edit, &QLineEdit::textEdited, this, [this, &box] {
+            giveValues();
+            m_document->recordTyping(box.field);
+        });
     }
-    for (QLineEdit *location : {mBank, mNum, xPos, yPos})
-        connect(location, &QLineEdit::textChanged, this, &frmMain::judgeStart);
-    connect(Text1, &QLineEdit::textChanged, this, &frmMain::valuesChanged);
-    connect(Check1, &QCheckBox::clicked, this, [this](bool checked) {
-        Check1Click(checked);
-        recordChange();
-    });
-    connect(Check2, &QCheckBox::clicked, this, [this](bool checked) {
-        Check2Click(checked);
-        recordChange();
-    });
-    connect(Check3, &QCheckBox::clicked, this, [this](bool checked) {
-        Check3Click(checked);
-        recordChange();
-    });
+    for (const auto &[check, click] :
+         {std::pair{Check1, &frmMain::Check1Click}, std::pair{Check2, &frmMain::Check2Click},
+          std::pair{Check3, &frmMain::Check3Click}}) {
+        connect(check, &QCheckBox::clicked, this, [this, click](bool checked) {
+            (this->*click)(checked);
+            giveValues();
+            m_document->record();
+        });
+    }
+}
+
+void frmMain::bindDocument()
+{
+    connect(m_document, &Document::imageChanged, this, &frmMain::showImage);
+    connect(m_document, &Document::valuesChanged, this, &frmMain::showValues);
+    connect(m_document, &Document::historyChanged, this, &frmMain::showUndoable);
+    connect(m_document, &Document::gameWordChanged, this, &frmMain::showNote);
+    m_document->runs().setCheckingAsYouGo(mnuCheckAsYouGo->isChecked());
+    showPlayable();
 }
 
 void frmMain::openFile(const QString &path, const std::string &localPath)
@@ -126,14 +104,14 @@ void frmMain::openFile(const QString &path, const std::string &localPath)
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!droppedImage(*event->mimeData()).isEmpty())
+    if (!FileCommands::droppedImage(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 // Opened once the drop is over: a message box inside it would hold up the program it came from.
 void frmMain::dropEvent(QDropEvent *event)
 {
-    const QString path = droppedImage(*event->mimeData());
+    const QString path = FileCommands::droppedImage(*event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
@@ -141,122 +119,92 @@ void frmMain::dropEvent(QDropEvent *event)
         this, [this, path] { m_fileCommands.openFile(path); }, Qt::QueuedConnection);
 }
 
-void frmMain::enterRomLoaded()
+void frmMain::showImage()
 {
-    for (QAction *item : {mnuSave, mnuSavePatch, mnuBugs, mnuSend, mnuNewROM})
+    const OpenedImage &image = *m_document->image();
+    Label10->setText(QString::number(image.fileSize()) + QStringLiteral("(bytes)"));
+    setWindowTitle(QLatin1Char('[') + image.path() + QLatin1Char(']'));
+    for (QAction *item : {mnuSave, mnuSavePatch, mnuBugs, mnuSend, mnuNewROM, mnuMap, mnuTownMap})
         item->setEnabled(true);
-    mnuMap->setEnabled(true);
-    mnuTownMap->setEnabled(true);
     mnuOpen->setEnabled(false);
     for (QWidget *control :
          std::initializer_list<QWidget *>{mBank, mNum, tBank, tNum, txPos, tyPos, xPos, yPos, Check1, Check2,
                                           Check3, Text1, lblMoney, Frame1, Romload, lblSize})
         control->setEnabled(true);
-}
-
-void frmMain::showImagePath(const QString &path)
-{
-    setWindowTitle(QLatin1Char('[') + path + QLatin1Char(']'));
-}
-
-void frmMain::showFileSize(std::uint64_t bytes)
-{
-    Label10->setText(QString::number(bytes) + QStringLiteral("(bytes)"));
-}
-
-void frmMain::showKind(rom::RomKind kind)
-{
-    Label11->setText(doc::kindName(kind));
-}
-
-// Another image's start: nothing of the one before can be undone.
-void frmMain::showLocation(const rom::StartLocation &location)
-{
-    setLocationBoxes({{mBank, QString::number(location.bank)},
-                      {mNum, QString::number(location.number)},
-                      {xPos, QString::number(location.x)},
-                      {yPos, QString::number(location.y)}});
-    history()->restart(values());
-    showUndoable();
+    Label11->setText(doc::kindName(image.kind()));
 }
 
 EditedValues frmMain::values() const
 {
-    return {fieldTexts(), {Check1->isChecked(), Check2->isChecked(), Check3->isChecked()}};
+    return {{mBank->text(), mNum->text(), xPos->text(), yPos->text(), Text1->text()},
+            {Check1->isChecked(), Check2->isChecked(), Check3->isChecked()}};
 }
 
-// What Undo or Redo took the values to; none where there was nothing to take.
-void frmMain::showValues(const std::optional<EditedValues> &taken)
+void frmMain::giveValues()
 {
-    showUndoable();
-    if (!taken)
-        return;
-    const EditedValues &values = *taken;
-    Text1->setText(values.texts.money);
-    setTextColour(Text1, QPalette::Text,
-                  values.texts.money == fields::kMoneyHint ? greyText() : systemColour(QPalette::WindowText));
-    Check1->setChecked(values.presets[0]);
-    Check2->setChecked(values.presets[1]);
-    Check3->setChecked(values.presets[2]);
-    setLocationBoxes({{mBank, values.texts.bank},
-                      {mNum, values.texts.number},
-                      {xPos, values.texts.x},
-                      {yPos, values.texts.y}});
+    if (!m_showingValues)
+        m_document->setValues(values());
 }
 
-ValuesHistory *frmMain::history()
+// The document's values, whoever changed them; a box that held them already is left alone, with its cursor.
+void frmMain::showValues()
 {
-    OpenedImage *document = m_fileCommands.document();
-    return document ? &document->history() : nullptr;
+    const EditedValues &values = m_document->values();
+    // Undone, redone, or another image's: the boxes take them as they would be typed.
+    const bool fromElsewhere = values != this->values();
+    m_showingValues = true;
+    for (const auto &[box, text] : {std::pair{mBank, values.texts.bank}, std::pair{mNum, values.texts.number},
+                                    std::pair{xPos, values.texts.x}, std::pair{yPos, values.texts.y},
+                                    std::pair{Text1, values.texts.money}}) {
+        if (box->text() != text)
+            box->setText(text);
+    }
+    m_showingValues = false;
+    if (fromElsewhere) {
+        setTextColour(Text1, QPalette::Text,
+                      values.texts.money == fields::kMoneyHint ? greyText()
+                                                               : systemColour(QPalette::WindowText));
+        Check1->setChecked(values.presets[0]);
+        Check2->setChecked(values.presets[1]);
+        Check3->setChecked(values.presets[2]);
+    }
+    mnuNearest->setEnabled(m_document->nearest() && m_document->nearest()->step);
+    showNote();
+    showPlayable();
+}
+
+// The note on the start, and below it the game's word.
+void frmMain::showNote()
+{
+    const QString &word = m_document->runs().word();
+    lblMapName->setText(word.isEmpty() ? m_document->mapNote()
+                                       : m_document->mapNote() + QLatin1Char('\n') + word);
+    lblMapName->setToolTip(word);
 }
 
 void frmMain::showUndoable()
 {
-    mnuUndo->setEnabled(history() && history()->canUndo());
-    mnuRedo->setEnabled(history() && history()->canRedo());
+    mnuUndo->setEnabled(m_document->canUndo());
+    mnuRedo->setEnabled(m_document->canRedo());
 }
 
-void frmMain::recordChange()
+// Play needs an image, a start in the location boxes, and the program that plays.
+void frmMain::showPlayable()
 {
-    if (ValuesHistory *recorded = history())
-        recorded->record(values());
-    showUndoable();
+    for (QAction *item : {mnuPlay, mnuCheck}) {
+        item->setEnabled(m_document->runs().playable());
+        item->setToolTip(m_document->runs().missingProgram());
+    }
 }
 
-void frmMain::recordTyping(const Box &box)
+// Boxes set together are one change: the note and the other windows show only the location they make at last.
+void frmMain::setLocationBoxes(const fields::LocationTexts &texts)
 {
-    if (ValuesHistory *recorded = history())
-        recorded->recordTyping(values(), box.field);
-    showUndoable();
-}
-
-void frmMain::useNearestStart()
-{
-    if (!m_nearest || !m_nearest->step)
-        return;
-    chooseStep(m_nearest->step->x, m_nearest->step->y);
-}
-
-// Through the boxes' own rules, like any other text put into them, and one step of Undo.
-void frmMain::chooseStep(int x, int y)
-{
-    setLocationBoxes({{xPos, QString::number(x)}, {yPos, QString::number(y)}});
-    recordChange();
-}
-
-// Boxes set together are one change: the note and the Map window show only the location they make at last.
-void frmMain::setLocationBoxes(std::initializer_list<std::pair<QLineEdit *, QString>> texts)
-{
-    m_settingLocation = true;
-    for (const auto &[box, text] : texts)
+    m_showingValues = true;
+    for (const auto &[box, text] : {std::pair{mBank, texts.bank}, std::pair{mNum, texts.number},
+                                    std::pair{xPos, texts.x}, std::pair{yPos, texts.y}})
         box->setText(text);
-    m_settingLocation = false;
-    judgeStart();
-}
-
-fields::FieldTexts frmMain::fieldTexts() const
-{
-    return {mBank->text(), mNum->text(), xPos->text(), yPos->text(), Text1->text()};
+    m_showingValues = false;
 }
 
 const frmMain::Box *frmMain::boxOf(const QObject *object) const
@@ -273,8 +221,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     const Box *box = boxOf(watched);
     if (box && event->type() == QEvent::KeyPress)
         return discardsKey(*box, static_cast<const QKeyEvent &>(*event));
-    if (box && event->type() == QEvent::FocusOut && history())
-        history()->endTyping();
+    if (box && event->type() == QEvent::FocusOut)
+        m_document->endTyping();
     // Only the primary button: a right click opens the menu with something to copy, a middle click pastes.
     if (watched == Text1 && event->type() == QEvent::MouseButtonPress
         && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton)
@@ -292,54 +240,17 @@ bool frmMain::discardsKey(const Box &box, const QKeyEvent &event) const
         return true;
     if (fields::isBackspace(typed.front()))
         return false;
-    return !fields::typedCharacterFits(box.field, lastMap(), box.edit->text().size(),
+    return !fields::typedCharacterFits(box.field, m_document->lastMap(), box.edit->text().size(),
                                        box.edit->selectedText().size());
 }
 
 // Runs on every change, the program's own included; its replacement passes through here again.
 void frmMain::applyLimit(const Box &box)
 {
-    if (const auto limited = fields::limitedText(box.field, lastMap(), box.edit->text())) {
+    if (const auto limited = fields::limitedText(box.field, m_document->lastMap(), box.edit->text())) {
         box.edit->setText(*limited);
         box.edit->setCursorPosition(limited->size());
     }
-}
-
-void frmMain::showMaps(const OpenedImage &document)
-{
-    // The location that follows shows them.
-    if (m_mapWindow)
-        fillMapWindow(&document);
-    if (m_townMapWindow)
-        fillTownMapWindow(&document);
-    // Another image: the game of the one before ends, and its word goes.
-    m_check->dropUnless();
-    endPreparation();
-    m_preparedFor.reset();
-    if (m_playWindow) {
-        m_playWindow->stop();
-        m_playWindow->close();
-    }
-}
-
-// The start judged once, at the Map window's hour (the intro's, while it was never opened), for the note and
-// the window alike.
-void frmMain::judgeStart()
-{
-    if (m_settingLocation)
-        return;
-    showPlayable();
-    const fields::FieldTexts texts = fieldTexts();
-    const maps::TimeOfDay time = timeOfDay();
-    const auto start = doc::judgedStart(texts, maps(), time);
-    m_nearest = doc::nearestStart(texts, maps(), time, start);
-    mnuNearest->setEnabled(m_nearest && m_nearest->step);
-    m_mapNote = doc::mapNote(texts, release().catalogue, maps(), start, m_nearest);
-    if (m_mapWindow)
-        m_mapWindow->showLocation(texts, start, m_nearest);
-    if (m_townMapWindow)
-        m_townMapWindow->showLocation(texts, time);
-    valuesChanged();
 }
 
 void frmMain::Text1Click()
@@ -350,18 +261,16 @@ void frmMain::Text1Click()
 
 void frmMain::Check1Click(bool checked)
 {
-    if (!checked)
-        return;
-    setLocationBoxes({{mBank, fields::kDefaultLocation.bank},
-                      {mNum, fields::kDefaultLocation.number},
-                      {xPos, fields::kDefaultLocation.x},
-                      {yPos, fields::kDefaultLocation.y}});
+    if (checked)
+        setLocationBoxes(fields::kDefaultLocation);
 }
 
 void frmMain::applyMoneyPreset(const fields::MoneyPreset &preset)
 {
     setTextColour(Text1, QPalette::Text, systemColour(QPalette::WindowText));
+    m_showingValues = true;
     Text1->setText(preset.amount);
+    m_showingValues = false;
     Check2->setChecked(preset.defaultAmountChecked);
     Check3->setChecked(preset.maximumAmountChecked);
 }

@@ -1,5 +1,8 @@
 #include "MapWindow.h"
 
+#include "Document.h"
+#include "GameRuns.h"
+
 #include "Desktop.h"
 #include "GamePicture.h"
 #include "MapPicker.h"
@@ -251,6 +254,31 @@ bool MapWindow::startOnMap() const
 {
     const auto step = startStep();
     return step && m_map && m_map->size && m_map->size->contains(step->x, step->y);
+}
+
+void MapWindow::follow(Document &document)
+{
+    const auto showImage = [this, &document] {
+        const OpenedImage *image = document.image();
+        setMaps(image ? image->maps() : nullptr, image ? image->mapsFailure() : QString(), document.release(),
+                image ? image->path() : QString());
+    };
+    const auto showValues = [this, &document] {
+        showLocation(document.values().texts, document.judgedStart(), document.nearest());
+        setPlayable(document.runs().playable(), document.runs().missingProgram());
+    };
+    showImage();
+    setPlayer(document.player());
+    showValues();
+    showGameWord(document.runs().word());
+    connect(&document, &Document::imageChanged, this, showImage);
+    connect(&document, &Document::valuesChanged, this, showValues);
+    connect(&document, &Document::playerChanged, this, &MapWindow::setPlayer);
+    connect(&document, &Document::gameWordChanged, this, &MapWindow::showGameWord);
+    connect(this, &MapWindow::stepChosen, &document, &Document::chooseStep);
+    connect(this, &MapWindow::mapChosen, &document, &Document::chooseMap);
+    connect(this, &MapWindow::timeOfDayChanged, &document,
+            [this, &document] { document.setTimeOfDay(timeOfDay()); });
 }
 
 void MapWindow::open(const QRect &keepClear)

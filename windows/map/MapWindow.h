@@ -11,6 +11,7 @@
 #include <optional>
 
 class Desktop;
+class Document;
 class MapPicker;
 class MapView;
 class QCheckBox;
@@ -27,6 +28,10 @@ class MapWindow : public QWidget {
 
 public:
     MapWindow(QWidget *owner, Desktop &desktop);
+
+    // Shows the document and follows it: its image, the start judged from its values at its hour, its player
+    // and the game's word; a step, a map or an hour chosen here goes to it.
+    void follow(Document &document);
 
     // The loaded image's maps, or null and why they cannot be read, its release, and its path, beside which
     // pictures are proposed; shown with the next location. Shared, so that a load replacing them never leaves

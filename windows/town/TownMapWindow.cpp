@@ -1,6 +1,7 @@
 #include "TownMapWindow.h"
 
 #include "Desktop.h"
+#include "Document.h"
 #include "FirstFrame.h"
 #include "GamePicture.h"
 #include "MapNote.h"
@@ -346,6 +347,29 @@ void TownMapWindow::listSpawnPoints()
 }
 
 // With the picture focused, so that the arrow keys move the cursor at once.
+void TownMapWindow::follow(Document &document)
+{
+    const auto showImage = [this, &document] {
+        const OpenedImage *image = document.image();
+        setMaps(image ? image->maps() : nullptr, image ? image->mapsFailure() : QString(), document.release(),
+                image ? image->path() : QString(),
+                image ? image->spawnPoints() : std::vector<rom::StartLocation>());
+    };
+    const auto showValues = [this, &document] {
+        showLocation(document.values().texts, document.timeOfDay());
+    };
+    showImage();
+    setPlayer(document.player());
+    showValues();
+    connect(&document, &Document::imageChanged, this, showImage);
+    connect(&document, &Document::saved, this,
+            [this, &document] { setSpawnPoints(document.image()->spawnPoints()); });
+    connect(&document, &Document::valuesChanged, this, showValues);
+    connect(&document, &Document::playerChanged, this, &TownMapWindow::setPlayer);
+    connect(this, &TownMapWindow::mapChosen, &document, &Document::chooseMap);
+    connect(this, &TownMapWindow::spawnPointChosen, &document, &Document::chooseLocation);
+}
+
 void TownMapWindow::open(const QRect &keepClear)
 {
     openBesideOwner(*this, m_placed, keepClear,

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Desktop;
+class Document;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -29,16 +30,9 @@ class TownMapWindow : public QWidget {
 public:
     TownMapWindow(QWidget *owner, Desktop &desktop);
 
-    // The loaded image's maps, or null and why they cannot be read, its release, its path, beside which
-    // pictures are proposed, and its spawn points; shown with the next location.
-    void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
-                 const maps::Release &release, const QString &imagePath,
-                 std::vector<rom::StartLocation> spawnPoints);
-    // The boxes' texts, and the hour at which the spawn points are judged.
-    void showLocation(const fields::FieldTexts &texts, maps::TimeOfDay time);
-    void setPlayer(maps::Player player);
-    // Entry 0, the start, as last saved.
-    void setSpawnPoints(std::vector<rom::StartLocation> spawnPoints);
+    // Shows the document and follows it: its image and spawn points, its values, hour and player; a map or a
+    // spawn point chosen here goes to it.
+    void follow(Document &document);
     // Shows the window; the first time beside its owner, never over keepClear.
     void open(const QRect &keepClear);
 
@@ -47,6 +41,16 @@ signals:
     void spawnPointChosen(const rom::StartLocation &point);
 
 private:
+    // The loaded image's maps, or null and why they cannot be read, its release, its path, beside which
+    // pictures are proposed, and its spawn points; shown with the next location.
+    void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
+                 const maps::Release &release, const QString &imagePath,
+                 std::vector<rom::StartLocation> spawnPoints);
+    // The values' texts, and the hour at which the spawn points are judged.
+    void showLocation(const fields::FieldTexts &texts, maps::TimeOfDay time);
+    void setPlayer(maps::Player player);
+    // Entry 0, the start, as last saved.
+    void setSpawnPoints(std::vector<rom::StartLocation> spawnPoints);
     void makeControls();
     void layOut();
     void connectControls();

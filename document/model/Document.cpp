@@ -1,0 +1,191 @@
+#include "Document.h"
+
+#include "GameRuns.h"
+
+Document::Document(GamePlaces &places, QObject *parent) : QObject(parent), m_runs(new GameRuns(*this, places))
+{
+    m_values.texts.money = fields::kMoneyHint;
+    connect(m_runs, &GameRuns::wordChanged, this, &Document::gameWordChanged);
+}
+
+void Document::setImage(OpenedImage image)
+{
+    m_image = std::move(image);
+    emit imageChanged();
+    setLocation(m_image->held().location);
+    m_history.restart(m_values);
+    emit historyChanged();
+}
+
+void Document::markSaved()
+{
+    emit saved();
+}
+
+const maps::MapReader *Document::maps() const
+{
+    return m_image ? m_image->maps().get() : nullptr;
+}
+
+const maps::Release &Document::release() const
+{
+    return m_image ? m_image->release() : maps::Release::goldSilver();
+}
+
+unsigned Document::lastMap() const
+{
+    return m_image ? m_image->lastMap() : fields::kGoldSilverLastMap;
+}
+
+void Document::setValues(const EditedValues &values)
+{
+    if (values == m_values)
+        return;
+    const fields::FieldTexts &before = m_values.texts, &after = values.texts;
+    const bool moved = after.bank != before.bank || after.number != before.number || after.x != before.x
+                       || after.y != before.y;
+    m_values = values;
+    // The start's judgement walks the map; the money leaves it as it is.
+    if (moved)
+        judge();
+    emit valuesChanged();
+}
+
+// Nothing is recorded before an image is opened: there is nothing to save yet.
+void Document::record()
+{
+    if (!m_image)
+        return;
+    m_history.record(m_values);
+    emit historyChanged();
+}
+
+void Document::recordTyping(fields::Field box)
+{
+    if (!m_image)
+        return;
+    m_history.recordTyping(m_values, box);
+    emit historyChanged();
+}
+
+void Document::endTyping()
+{
+    m_history.endTyping();
+}
+
+bool Document::canUndo() const
+{
+    return m_image && m_history.canUndo();
+}
+
+bool Document::canRedo() const
+{
+    return m_image && m_history.canRedo();
+}
+
+void Document::undo()
+{
+    if (const auto taken = m_history.undo())
+        setValues(*taken);
+    emit historyChanged();
+}
+
+void Document::redo()
+{
+    if (const auto taken = m_history.redo())
+        setValues(*taken);
+    emit historyChanged();
+}
+
+void Document::chooseStep(int x, int y)
+{
+    setLocationTexts(std::nullopt, std::nullopt, x, y);
+    record();
+}
+
+// With the start on a step of it from which he can walk away, where the map has one.
+void Document::chooseMap(int group, int number)
+{
+    const auto step =
+        m_image ? doc::startOnPickedMap(maps(), m_image->spawnPoints(), group, number,
+                                        doc::startStep(m_values.texts).value_or(maps::Step{}), m_time)
+                : std::nullopt;
+    if (step)
+        setLocationTexts(group, number, step->x, step->y);
+    else
+        setLocationTexts(group, number, std::nullopt, std::nullopt);
+    record();
+}
+
+void Document::chooseLocation(const rom::StartLocation &location)
+{
+    setLocation(location);
+    record();
+}
+
+void Document::useNearestStart()
+{
+    if (m_nearest && m_nearest->step)
+        chooseStep(m_nearest->step->x, m_nearest->step->y);
+}
+
+void Document::setTimeOfDay(maps::TimeOfDay time)
+{
+    if (time == m_time)
+        return;
+    m_time = time;
+    judge();
+    emit valuesChanged();
+}
+
+maps::Player Document::player() const
+{
+    return release().offersGirl() ? m_chosenPlayer : maps::Player::Boy;
+}
+
+void Document::setPlayer(maps::Player player)
+{
+    if (player == m_chosenPlayer)
+        return;
+    m_chosenPlayer = player;
+    emit playerChanged(this->player());
+}
+
+// As a load puts it into the boxes: a value above a box's limit shows the limit.
+void Document::setLocation(const rom::StartLocation &location)
+{
+    EditedValues values = m_values;
+    const auto limited = [&](fields::Field field, unsigned value) {
+        const QString text = QString::number(value);
+        return fields::limitedText(field, lastMap(), text).value_or(text);
+    };
+    values.texts.bank = limited(fields::Field::Bank, location.bank);
+    values.texts.number = limited(fields::Field::Number, location.number);
+    values.texts.x = limited(fields::Field::X, location.x);
+    values.texts.y = limited(fields::Field::Y, location.y);
+    // Another image's maps judge the same values anew.
+    m_values = values;
+    judge();
+    emit valuesChanged();
+}
+
+void Document::setLocationTexts(std::optional<int> group, std::optional<int> number, std::optional<int> x,
+                                std::optional<int> y)
+{
+    EditedValues values = m_values;
+    for (const auto &[value, text] :
+         {std::pair{group, &values.texts.bank}, std::pair{number, &values.texts.number},
+          std::pair{x, &values.texts.x}, std::pair{y, &values.texts.y}}) {
+        if (value)
+            *text = QString::number(*value);
+    }
+    setValues(values);
+}
+
+void Document::judge()
+{
+    const fields::FieldTexts &texts = m_values.texts;
+    m_judged = doc::judgedStart(texts, maps(), m_time);
+    m_nearest = doc::nearestStart(texts, maps(), m_time, m_judged);
+    m_mapNote = doc::mapNote(texts, release().catalogue, maps(), m_judged, m_nearest);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "MapNote.h"
+#include "OpenedImage.h"
+#include "ValuesHistory.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class GamePlaces;
+class GameRuns;
+
+// What every face of the program shows and edits: the image opened last, the values given for it with their
+// history, the hour and the player the game is asked about, the start judged from them, and the game's runs.
+// Each change is announced; the windows listen, and none hands another a piece of it.
+class Document : public QObject {
+    Q_OBJECT
+
+public:
+    // The games come from places and keep their states there.
+    Document(GamePlaces &places, QObject *parent = nullptr);
+
+    // None before the first image is opened.
+    const OpenedImage *image() const { return m_image ? &*m_image : nullptr; }
+    OpenedImage *image() { return m_image ? &*m_image : nullptr; }
+    // Another image: its start goes into the location boxes, the money and its presets stay, nothing of the
+    // image before can be undone, and its games end.
+    void setImage(OpenedImage image);
+    // The image as saved: the start it now holds.
+    void markSaved();
+
+    // The loaded image's maps (none before a load or where they cannot be read), release, and the largest
+    // number the Map Number box takes.
+    const maps::MapReader *maps() const;
+    const maps::Release &release() const;
+    unsigned lastMap() const;
+
+    const EditedValues &values() const { return m_values; }
+    // Values given as they stand in the boxes; no step of Undo by itself.
+    void setValues(const EditedValues &values);
+    // The values as they stand make a step of Undo; typing in one box is one step until another change.
+    void record();
+    void recordTyping(fields::Field box);
+    void endTyping();
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+
+    // The location values set together as one step of Undo: a step of the map, a map (with a step of it from
+    // which he can walk away, where it has one), or a spawn point.
+    void chooseStep(int x, int y);
+    void chooseMap(int group, int number);
+    void chooseLocation(const rom::StartLocation &location);
+    void useNearestStart();
+
+    maps::TimeOfDay timeOfDay() const { return m_time; }
+    void setTimeOfDay(maps::TimeOfDay time);
+    // The one chosen where the game asks boy or girl; the boy elsewhere.
+    maps::Player player() const;
+    void setPlayer(maps::Player player);
+
+    // What a new game does with the start the values hold at the hour; none without a step of a map.
+    const std::optional<maps::MapResult<maps::StartView>> &judgedStart() const { return m_judged; }
+    const std::optional<doc::NearestStart> &nearest() const { return m_nearest; }
+    // What the note says of the start, without the game's word.
+    const QString &mapNote() const { return m_mapNote; }
+
+    GameRuns &runs() { return *m_runs; }
+    const GameRuns &runs() const { return *m_runs; }
+
+signals:
+    void imageChanged();
+    void saved();
+    // The values, or what is judged of them: another hour, player or image.
+    void valuesChanged();
+    void historyChanged();
+    void playerChanged(maps::Player player);
+    // What the game said of the values, or how far it has come; empty for nothing.
+    void gameWordChanged(const QString &word);
+
+private:
+    void setLocation(const rom::StartLocation &location);
+    void setLocationTexts(std::optional<int> group, std::optional<int> number, std::optional<int> x,
+                          std::optional<int> y);
+    void judge();
+
+    std::optional<OpenedImage> m_image;
+    EditedValues m_values;
+    ValuesHistory m_history;
+    maps::TimeOfDay m_time = maps::TimeOfDay::Day; // the intro's
+    maps::Player m_chosenPlayer = maps::Player::Boy;
+    std::optional<maps::MapResult<maps::StartView>> m_judged;
+    std::optional<doc::NearestStart> m_nearest;
+    QString m_mapNote;
+    GameRuns *m_runs;
+};
