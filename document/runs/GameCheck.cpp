@@ -1,6 +1,7 @@
 #include "GameCheck.h"
 
 #include "PlaySession.h"
+#include "SessionWord.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -21,20 +22,18 @@ GameCheck::GameCheck(QObject *parent, std::chrono::milliseconds deadline)
     connect(m_session, &PlaySession::progressed, this,
             [this](int frames) { say(doc::checkingSentence(frames)); });
     // Its word said, the game waits a while for the next check, which it takes in its place.
-    connect(m_session, &PlaySession::arrived, this, [this](const play::Arrival &arrival) {
-        m_verdict = doc::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time);
-        finish(doc::agrees(*m_verdict, m_start.prediction) ? Outcome::Agrees : Outcome::Disagrees,
-               doc::checkSentence(*m_verdict, m_start.prediction),
-               doc::arrivalSentence(*m_verdict, m_start.prediction));
-    });
-    connect(m_session, &PlaySession::frozen, this,
-            [this] { finish(Outcome::NoWord, doc::frozenSentence()); });
-    connect(m_session, &PlaySession::undecided, this,
-            [this] { finish(Outcome::NoWord, doc::undecidedSentence()); });
-    connect(m_session, &PlaySession::timedOut, this,
-            [this] { finish(Outcome::NoWord, doc::notReachedSentence()); });
-    connect(m_session, &PlaySession::ended, this, [this](PlaySession::Ending ending, const QString &reason) {
-        finish(Outcome::NoWord, doc::endingSentence(ending, reason));
+    doc::hearWords(*m_session, this, m_start, [this](const doc::SessionWord &word) {
+        m_verdict = word.verdict;
+        switch (word.kind) {
+        case doc::SessionWord::Kind::Agrees:
+            return finish(Outcome::Agrees, word.sentence, word.shown);
+        case doc::SessionWord::Kind::Disagrees:
+            return finish(Outcome::Disagrees, word.sentence, word.shown);
+        case doc::SessionWord::Kind::NoWord:
+        case doc::SessionWord::Kind::Ended:
+            break;
+        }
+        finish(Outcome::NoWord, word.sentence);
     });
 }
 

@@ -20,9 +20,11 @@ constexpr std::chrono::milliseconds kSettlingTime{250};
 
 GameRuns::GameRuns(Document &document, GamePlaces &places)
     : QObject(&document), m_document(document), m_places(places), m_check(new GameCheck(this)),
-      m_settling(new QTimer(this)), m_preparation(new PlaySession(this)), m_toPrepare(new QTimer(this))
+      m_settling(new QTimer(this)), m_preparation(new PlaySession(this)), m_toPrepare(new QTimer(this)),
+      m_play(new PlaySession(this))
 {
     m_preparation->setObjectName(QStringLiteral("preparation"));
+    m_play->setObjectName(QStringLiteral("play"));
     m_settling->setSingleShot(true);
     m_settling->setInterval(kSettlingTime);
     connect(m_settling, &QTimer::timeout, this, &GameRuns::valuesSettled);
@@ -32,6 +34,7 @@ GameRuns::GameRuns(Document &document, GamePlaces &places)
     for (const auto over : {&PlaySession::prepared, &PlaySession::timedOut})
         connect(m_preparation, over, m_preparation, &PlaySession::stop);
     connect(m_check, &GameCheck::sentenceChanged, this, &GameRuns::say);
+    doc::hearWords(*m_play, this, m_playing, [this](const doc::SessionWord &word) { emit playSaid(word); });
     connect(&document, &Document::imageChanged, this, &GameRuns::imageChanged);
     connect(&document, &Document::valuesChanged, this, &GameRuns::valuesChanged);
     connect(&document, &Document::playerChanged, this, &GameRuns::valuesChanged);
@@ -76,9 +79,19 @@ std::optional<QString> GameRuns::checkInGame()
     return std::nullopt;
 }
 
-// Another image: the game of the one before ends, and its word goes.
+void GameRuns::play(doc::GameStart start)
+{
+    m_play->start(m_places.playProgram(), start.copy, play::Mode::Play, start.statePath,
+                  doc::playerInGame(start.player));
+    start.copy.bytes.clear();
+    m_playing = std::move(start);
+    emit playStarted(m_playing);
+}
+
+// Another image: the games of the one before end, and their word goes.
 void GameRuns::imageChanged()
 {
+    m_play->stop();
     m_check->dropUnless();
     endPreparation();
     m_preparedFor.reset();

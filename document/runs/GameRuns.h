@@ -2,6 +2,7 @@
 
 #include "GameStart.h"
 #include "Result.h"
+#include "SessionWord.h"
 
 #include <QObject>
 #include <QString>
@@ -15,9 +16,9 @@ class GamePlaces;
 class PlaySession;
 class QTimer;
 
-// Every run of the game for a document but Play's own: the state prepared unseen for the next game, Check in
-// the Game, and Check as You Go. The game's word stands for the values, hour and player it was asked for, and
-// goes with a change of any of them.
+// Every run of the game for a document: the state prepared unseen for the next game, Check in the Game, Check
+// as You Go, and Play. The game's word stands for the values, hour and player it was asked for, and goes with
+// a change of any of them; another image ends them all.
 class GameRuns : public QObject {
     Q_OBJECT
 
@@ -40,8 +41,15 @@ public:
     // What the game said of the values, or how far it has come; empty for nothing.
     const QString &word() const { return m_word; }
 
+    // Play: a game from gameToPlay, shown in the Play window, which listens to its session and its words.
+    void play(doc::GameStart start);
+    PlaySession &playSession() { return *m_play; }
+    const doc::GameStart &playing() const { return m_playing; }
+
 signals:
     void wordChanged(const QString &word);
+    void playStarted(const doc::GameStart &start);
+    void playSaid(const doc::SessionWord &word);
 
 private:
     void imageChanged();
@@ -63,4 +71,6 @@ private:
     std::optional<std::pair<maps::TimeOfDay, maps::Player>> m_preparedFor; // this image's last
     bool m_checkingAsYouGo = false;
     QString m_word;
+    PlaySession *m_play;
+    doc::GameStart m_playing; // without the bytes, which are with the game
 };

@@ -245,7 +245,7 @@ private slots:
         openCartridge(synthetic::game::cartridge());
         typeInto("xPos", QStringLiteral("5"));
         item("mnuPlay")->trigger();
-        auto *process = playWindow()->findChild<QProcess *>();
+        auto *process = m_window->findChild<PlaySession *>(QStringLiteral("play"))->findChild<QProcess *>();
         QVERIFY(process);
         QTRY_VERIFY(process->processId() > 0);
 
@@ -264,7 +264,7 @@ private slots:
         openCartridge(synthetic::game::cartridge());
         item("mnuPlay")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(status().contains(QStringLiteral("as predicted.")), kGameTime);
-        auto *process = playWindow()->findChild<QProcess *>();
+        auto *process = m_window->findChild<PlaySession *>(QStringLiteral("play"))->findChild<QProcess *>();
         QVERIFY(process);
         std::optional<std::pair<int, QProcess::ExitStatus>> ending;
         connect(process, &QProcess::finished, this,

@@ -48,19 +48,14 @@ void frmMain::play()
         return;
     }
     if (!m_playWindow) {
-        m_playWindow = new PlayWindow(this, m_desktop);
+        m_playWindow = new PlayWindow(this, m_desktop, *m_document);
         connect(m_playWindow, &PlayWindow::restartRequested, this, &frmMain::play);
         connect(m_playWindow, &PlayWindow::playerChosen, this, [this](maps::Player chosen) {
             m_document->setPlayer(chosen);
             play();
         });
-        // Another image: the game of the one before ends.
-        connect(m_document, &Document::imageChanged, m_playWindow, [this] {
-            m_playWindow->stop();
-            m_playWindow->close();
-        });
     }
-    m_playWindow->play(start.value());
+    m_document->runs().play(std::move(start.value()));
     m_playWindow->open(locationBoxesFrame());
 }
 

@@ -1,6 +1,8 @@
 #include "PlayWindow.h"
 
 #include "Desktop.h"
+#include "Document.h"
+#include "GameRuns.h"
 #include "GameScreen.h"
 #include "OwnedWindow.h"
 #include "PlayProtocol.h"
@@ -82,8 +84,9 @@ QWidget *PlayWindow::statusLines()
     return lines;
 }
 
-PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
-    : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop), m_session(new PlaySession(this))
+PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop, Document &document)
+    : QWidget(owner, kOwnedWindowFlags), m_desktop(desktop), m_runs(document.runs()),
+      m_session(m_runs.playSession())
 {
     setObjectName(QStringLiteral("PlayWindow"));
     setWindowTitle(QStringLiteral("Play"));
@@ -138,40 +141,33 @@ PlayWindow::PlayWindow(QWidget *owner, Desktop &desktop)
     connect(m_restart, &QPushButton::clicked, this, &PlayWindow::restartRequested);
     connect(m_pause, &QPushButton::toggled, this, [this](bool paused) {
         m_pausedByUser = paused;
-        m_session->setPaused(paused);
+        m_session.setPaused(paused);
     });
     connect(m_saveScreen, &QPushButton::clicked, this, [this] {
         savePicture(m_desktop, this, QStringLiteral("Save Screen"),
                     m_screen->frame().convertToFormat(QImage::Format_RGB888),
-                    besideImage(m_start.imagePath, QStringLiteral(" %1.png").arg(m_start.prediction.name)));
+                    besideImage(m_runs.playing().imagePath,
+                                QStringLiteral(" %1.png").arg(m_runs.playing().prediction.name)));
     });
-    connect(m_sound, &QCheckBox::toggled, m_session, &PlaySession::setSound);
+    connect(m_sound, &QCheckBox::toggled, &m_session, &PlaySession::setSound);
     connect(m_girl, &QRadioButton::toggled, this,
             [this](bool girl) { emit playerChosen(girl ? maps::Player::Girl : maps::Player::Boy); });
-    connectSession();
+    connectGame(document);
 }
 
-void PlayWindow::connectSession()
+void PlayWindow::connectGame(Document &document)
 {
-    connect(m_session, &PlaySession::progressed, m_progress, &QProgressBar::setValue);
-    connect(m_session, &PlaySession::framed, this, &PlayWindow::showFrame);
-    connect(m_session, &PlaySession::arrived, this, [this](const play::Arrival &arrival) {
-        m_status->setText(doc::arrivalSentence(
-            doc::judgeArrival(arrival, m_start.maps.get(), *m_start.release, m_start.time),
-            m_start.prediction));
-    });
-    connect(m_session, &PlaySession::frozen, this, [this] { m_status->setText(doc::frozenSentence()); });
-    connect(m_session, &PlaySession::undecided, this,
-            [this] { m_status->setText(doc::undecidedSentence()); });
-    connect(m_session, &PlaySession::timedOut, this,
-            [this] { m_status->setText(doc::notReachedSentence(true)); });
-    connect(m_session, &PlaySession::silent, this, &PlayWindow::hearNoSound);
-    connect(m_session, &PlaySession::ended, this, &PlayWindow::ended);
+    connect(&m_session, &PlaySession::progressed, m_progress, &QProgressBar::setValue);
+    connect(&m_session, &PlaySession::framed, this, &PlayWindow::showFrame);
+    connect(&m_session, &PlaySession::silent, this, &PlayWindow::hearNoSound);
+    connect(&m_runs, &GameRuns::playStarted, this, &PlayWindow::showStart);
+    connect(&m_runs, &GameRuns::playSaid, this, &PlayWindow::showWord);
+    connect(&document, &Document::imageChanged, this, &QWidget::close);
 }
 
-void PlayWindow::play(const doc::GameStart &start)
+// A new game, in place of the one before.
+void PlayWindow::showStart(const doc::GameStart &start)
 {
-    m_start = start;
     m_keys = 0;
     m_screen->clear();
     {
@@ -192,16 +188,17 @@ void PlayWindow::play(const doc::GameStart &start)
     }
     m_boy->setVisible(start.release->offersGirl());
     m_girl->setVisible(start.release->offersGirl());
-    m_session->start(m_desktop.playProgram(), start.copy, play::Mode::Play, start.statePath,
-                     doc::playerInGame(start.player));
-    m_session->setSound(m_sound->isChecked());
+    m_session.setSound(m_sound->isChecked());
     if (m_hidden)
-        m_session->setPaused(true);
+        m_session.setPaused(true);
 }
 
-void PlayWindow::stop()
+// Where the game put the player, or why it gives no word; an ending in a message as well.
+void PlayWindow::showWord(const doc::SessionWord &word)
 {
-    m_session->stop();
+    m_status->setText(word.shown);
+    if (word.kind == doc::SessionWord::Kind::Ended)
+        m_desktop.showMessage(this, Desktop::Icon::Critical, word.shown);
 }
 
 void PlayWindow::open(const QRect &keepClear)
@@ -216,13 +213,6 @@ void PlayWindow::showFrame(const QByteArray &screen)
     m_screen->showFrame(screen);
     m_pages->setCurrentIndex(1);
     m_saveScreen->setEnabled(true);
-}
-
-void PlayWindow::ended(PlaySession::Ending ending, const QString &reason)
-{
-    const QString sentence = doc::endingSentence(ending, reason);
-    m_status->setText(sentence);
-    m_desktop.showMessage(this, Desktop::Icon::Critical, sentence);
 }
 
 // On a line of its own, which the game's other words leave alone, until the next game.
@@ -240,7 +230,7 @@ bool PlayWindow::pressKey(QKeyEvent *event, bool down)
         return false;
     if (!event->isAutoRepeat()) {
         m_keys = down ? m_keys | button : m_keys & ~button;
-        m_session->setKeys(m_keys);
+        m_session.setKeys(m_keys);
     }
     return true;
 }
@@ -250,7 +240,7 @@ void PlayWindow::releaseKeys()
     if (m_keys == 0)
         return;
     m_keys = 0;
-    m_session->setKeys(0);
+    m_session.setKeys(0);
 }
 
 void PlayWindow::keyPressEvent(QKeyEvent *event)
@@ -284,7 +274,7 @@ void PlayWindow::followVisibility()
         releaseKeys();
     const QSignalBlocker quiet(m_pause);
     m_pause->setChecked(hidden || m_pausedByUser);
-    m_session->setPaused(hidden || m_pausedByUser);
+    m_session.setPaused(hidden || m_pausedByUser);
 }
 
 void PlayWindow::changeEvent(QEvent *event)
@@ -310,6 +300,6 @@ void PlayWindow::showEvent(QShowEvent *event)
 
 void PlayWindow::closeEvent(QCloseEvent *event)
 {
-    m_session->stop();
+    m_session.stop();
     QWidget::closeEvent(event);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
-#include "GameWord.h"
-#include "PlaySession.h"
+#include "GameStart.h"
+#include "SessionWord.h"
 
 #include <QWidget>
 
 class Desktop;
+class Document;
+class GameRuns;
+class PlaySession;
 class GameScreen;
 class QCheckBox;
 class QLabel;
@@ -14,20 +17,16 @@ class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-// The Play window: the game itself, run by a play session from a copy of the image, shown at an integer scale
-// once the intro has been pressed through, with the keys of the console; its status line says where the game
-// put the player, beside the prediction. The game pauses while the window is minimised or hidden, and no key
-// stays held in the game once the window has lost the keyboard.
+// The Play window: the document's game, which its runs play from a copy of the image, shown at an integer
+// scale once the intro has been pressed through, with the keys of the console; its status line says where the
+// game put the player, beside the prediction. Another image closes it. The game pauses while the window is
+// minimised or hidden, and no key stays held in the game once the window has lost the keyboard.
 class PlayWindow : public QWidget {
     Q_OBJECT
 
 public:
-    PlayWindow(QWidget *owner, Desktop &desktop);
+    PlayWindow(QWidget *owner, Desktop &desktop, Document &document);
 
-    // A new game; the one running ends first.
-    void play(const doc::GameStart &start);
-    // Ends the game and its program.
-    void stop();
     // Shows the window; the first time beside its owner, never over keepClear.
     void open(const QRect &keepClear);
 
@@ -48,17 +47,18 @@ protected:
 private:
     QWidget *startingPage();
     QWidget *statusLines();
-    void connectSession();
+    void connectGame(Document &document);
+    void showStart(const doc::GameStart &start);
+    void showWord(const doc::SessionWord &word);
     bool pressKey(QKeyEvent *event, bool down);
     void releaseKeys();
     void followVisibility();
     void showFrame(const QByteArray &screen);
-    void ended(PlaySession::Ending ending, const QString &reason);
     void hearNoSound();
 
     Desktop &m_desktop;
-    PlaySession *m_session;
-    doc::GameStart m_start;
+    GameRuns &m_runs;
+    PlaySession &m_session;
     std::uint8_t m_keys = 0;
     bool m_placed = false;
     bool m_pausedByUser = false;
