@@ -4,8 +4,10 @@
 # libmgba-dev and libpulse-dev: the emulator core that Play runs in verindel-play, and its sound; zlib1g-dev:
 # the patches' checksums.
 build_packages=(g++ cmake ninja-build qt6-base-dev zlib1g-dev fonts-liberation2 libmgba-dev libpulse-dev)
+# fonts-dejavu-core: the widget tests measure the windows in Debian's usual desktop font, whose sizes the
+# screens they are placed on were chosen for; a system without it gives its windows other sizes.
 test_packages=(xvfb xauth xdotool x11-utils x11-apps openbox imagemagick desktop-file-utils appstream dpkg-dev
-    file lintian man-db bash-completion clang libclang-rt-14-dev
+    fonts-dejavu-core file lintian man-db bash-completion clang libclang-rt-14-dev
     dbus-daemon at-spi2-core python3-pyatspi)
 package_packages=(dpkg-dev file)
 # The smallest Japanese font, for the location names of the Japanese releases where the system has none.

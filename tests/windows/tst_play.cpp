@@ -1,10 +1,10 @@
-#include "GameCheck.h"
+#include "Document.h"
 #include "MainWindowFixture.h"
 #include "PlaySession.h"
 #include "PlayWindow.h"
-#include "PreparationLifter.h"
 #include "SyntheticGame.h"
 #include "SyntheticImage.h"
+#include "SyntheticTownMap.h"
 
 #include "GameScreen.h"
 #include "MapWindow.h"
@@ -24,7 +24,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <array>
 
@@ -44,12 +43,8 @@ QByteArray bytesOf(const synthetic::game::Bytes &image)
 }
 
 // The longest a test waits for a game's word, which it takes as soon as it comes: a game runs on what the
-// processor has left on a busy machine, and a preparation, at the lowest priority, on far less.
-constexpr int kGameTime = 120'000;      // ms
-constexpr int kPreparingTime = 300'000; // ms
-// The play program keeps a state of the intro every so many frames; one that gives way keeps the last of
-// them.
-constexpr int kKeptEvery = 32;
+// processor has left on a busy machine.
+constexpr int kGameTime = 120'000; // ms
 
 using standin::hexOf;
 
@@ -480,78 +475,41 @@ private slots:
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 
-    // Unasked and unseen, the state the game starts from is prepared once an image opens and again for
-    // another hour; no word is said of it.
-    void openingPreparesTheStateOfTheHour()
+    // A change of the values, typed or undone, reaches the note, the Map window, the Town Map and Check as
+    // You Go through the document's one signal for it; each shows the values it brings.
+    void aChangeReachesEveryViewThroughTheDocument()
     {
-        QTemporaryDir states;
-        m_desktop->stateFolderPath = states.path();
-        const auto kept = [&] { return QDir(states.path()).entryList({QStringLiteral("*.state")}).size(); };
-        const PreparationLifter lifter(*m_window->findChild<PlaySession *>(QStringLiteral("preparation")));
+        item("mnuCheckAsYouGo")->trigger();
+        openCartridge(synthetic::town::withTownMap(synthetic::game::cartridge()));
+        item("mnuMap")->trigger();
+        item("mnuTownMap")->trigger();
+        const auto *note = control<QLabel>("lblMapName");
+        const auto *mapStatus = control<QLabel>("mapStatus", m_window->findChild<MapWindow *>());
+        const auto *townStatus = control<QLabel>("townMapStatus", m_window->findChild<TownMapWindow *>());
+        QTRY_VERIFY2_WITH_TIMEOUT(note->text().endsWith(QStringLiteral("\nThe game agrees.")),
+                                  qPrintable(note->text()), kGameTime);
+        const QStringList before{note->text(), mapStatus->text(), townStatus->text()};
+        QSignalSpy changes(m_window->findChild<Document *>(), &Document::valuesChanged);
 
-        openCartridge(synthetic::game::cartridge());
+        auto *number = control<QLineEdit>("mNum");
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, QStringLiteral("8"));
 
-        QTRY_COMPARE_WITH_TIMEOUT(kept(), 1, kPreparingTime);
-        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
-        auto *time = control<QComboBox>("timeOfDay", m_window->findChild<MapWindow *>());
-        time->setFocus();
-        QTest::keyClick(time, Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(kept(), 2, kPreparingTime);
-        QVERIFY(!playWindow());
-        QVERIFY(!control<QLabel>("lblMapName")->text().contains(QStringLiteral("The game")));
+        QCOMPARE(changes.size(), 1);
+        QVERIFY2(note->text().startsWith(QStringLiteral("No such map")), qPrintable(note->text()));
+        QVERIFY2(!mapStatus->text().contains(QStringLiteral("The game")), qPrintable(mapStatus->text()));
+        QVERIFY(mapStatus->text() != before[1]);
+        QVERIFY(townStatus->text() != before[2]);
+
+        item("mnuUndo")->trigger();
+
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(townStatus->text(), before[2]);
+        QTRY_VERIFY2_WITH_TIMEOUT(note->text() == before[0], qPrintable(note->text()), kGameTime);
+        QCOMPARE(mapStatus->text(), before[1]);
+        QCOMPARE(changes.size(), 2);
         QCOMPARE(synthetic::readFile(m_path), m_before);
-    }
-
-    // Check in the Game asked while the state is prepared takes over: the preparation keeps how far it got
-    // and the check goes on from there. This game never reaches the spawn, so the preparation is still
-    // running.
-    void aCheckAskedWhilePreparingGoesOnFromThere()
-    {
-        QTemporaryDir states;
-        m_desktop->stateFolderPath = states.path();
-        auto *preparation = m_window->findChild<PlaySession *>(QStringLiteral("preparation"));
-        QVERIFY(preparation);
-        const PreparationLifter lifter(*preparation);
-        openCartridge(synthetic::game::cartridge(synthetic::game::Scene::NoSpawn));
-        QSignalSpy progress(preparation, &PlaySession::progressed);
-        QTRY_VERIFY_WITH_TIMEOUT(!progress.isEmpty() && progress.constLast().constFirst().toInt() >= 500,
-                                 kPreparingTime);
-        QSignalSpy sentences(m_window->findChild<GameCheck *>(), &GameCheck::sentenceChanged);
-        // The preparation may run on a little before it hears the check; never less far than this.
-        const int reached = progress.constLast().constFirst().toInt();
-
-        QTest::keyClick(m_window.get(), Qt::Key_G, Qt::ControlModifier);
-
-        const QStringList kept = QDir(states.path()).entryList({QStringLiteral("*.state")});
-        QCOMPARE(kept.size(), 1);
-        QFile state(states.filePath(kept.constFirst()));
-        QVERIFY(state.open(QIODevice::ReadOnly));
-        const int frame = qFromLittleEndian<qint32>(state.read(4).constData());
-        QVERIFY2(frame > reached - kKeptEvery,
-                 qPrintable(QStringLiteral("%1 after %2").arg(frame).arg(reached)));
-        QTRY_VERIFY_WITH_TIMEOUT(sentences.size() >= 2, kGameTime);
-        QCOMPARE(
-            sentences.at(1).constFirst().toString(),
-            QStringLiteral("Checking in the game… frame %1").arg(QLocale(QLocale::English).toString(frame)));
-    }
-
-    // The preparation waits while the user types, and goes on once the values stand still.
-    void typingHoldsThePreparationBack()
-    {
-        m_desktop->stateFolderPath = m_dir.filePath(QStringLiteral("states"));
-        QVERIFY(QDir().mkpath(m_desktop->stateFolderPath));
-        qputenv("VERINDEL_STANDIN_SCRIPT", "listen");
-        qputenv("VERINDEL_STANDIN_RECORD", m_dir.filePath(QStringLiteral("received")).toLocal8Bit());
-        m_desktop->playProgramPath = QStringLiteral(VERINDEL_STANDIN_PLAYER);
-        openCartridge(synthetic::game::cartridge());
-        QTRY_COMPARE(sentToTheGame(play::Kind::Start).size(), 1);
-        QTRY_COMPARE(sentToTheGame(play::Kind::Pause), QStringList{QStringLiteral("P 0")});
-
-        typeInto("xPos", QStringLiteral("3")); // emptied, then typed
-
-        QTRY_COMPARE(sentToTheGame(play::Kind::Pause),
-                     (QStringList{QStringLiteral("P 0"), QStringLiteral("P 1"), QStringLiteral("P 1"),
-                                  QStringLiteral("P 0")}));
     }
 
     // On where the user never chose; off, as remembered, nothing runs until asked.
