@@ -12,8 +12,6 @@ using namespace layout;
 
 namespace {
 
-int decoded = 0;
-
 MapResult<std::vector<std::uint8_t>> collisionsOf(const ImageMaps &maps, const Tileset &tileset,
                                                   const BlockBuffer &buffer)
 {
@@ -30,11 +28,6 @@ MapResult<std::vector<std::uint8_t>> collisionsOf(const ImageMaps &maps, const T
 }
 
 } // namespace
-
-int decodedMapCount()
-{
-    return decoded;
-}
 
 std::uint8_t MapData::collisionAt(Step step) const
 {
@@ -53,7 +46,6 @@ std::uint8_t MapData::blockAt(Step step) const
 MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
                                const MapResult<NewGameFlags> &newGame)
 {
-    ++decoded;
     MapData map;
     map.group = group;
     map.number = number;

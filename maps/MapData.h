@@ -45,7 +45,5 @@ MapResult<MapData> readMapData(const ImageMaps &maps, int group, int number,
 // The map as the game holds it after its scripts ran: these blocks with the margin, as many as the map's own,
 // in their place.
 MapResult<MapData> withHeldBlocks(const ImageMaps &maps, const MapData &map, std::vector<std::uint8_t> cells);
-// How many maps this program has decoded so far, for those who check that a map is decoded once.
-int decodedMapCount();
 
 } // namespace maps

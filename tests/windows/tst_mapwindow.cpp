@@ -1,3 +1,4 @@
+#include "Document.h"
 #include "MainWindowFixture.h"
 #include "MapData.h"
 #include "MapReader.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +118,7 @@ private:
     MapWindow *mapWindow() const { return m_window->findChild<MapWindow *>(); }
     QString status() const { return control<QLabel>("mapStatus", mapWindow())->text(); }
     QLabel *picture() const { return control<QLabel>("mapPicture", mapWindow()); }
+    Document *document() const { return m_window->findChild<Document *>(); }
 
     QString open(const QByteArray &image, const char *command = "mnuOpen")
     {
@@ -428,42 +431,48 @@ private slots:
         QCOMPARE(mapWindow()->size(), chosen);
     }
 
-    // A new X on the same map decodes nothing again; a change of several boxes is one update.
-    void eachMapIsDecodedOnce()
+    // A new X on the same map draws nothing again; a change of several boxes is one update of the document,
+    // which every view follows: no map on the way is judged or drawn.
+    void eachMapIsDrawnOnce()
     {
         open(mapImage());
         item("mnuMap")->trigger();
-        const int decoded = maps::decodedMapCount();
+        const qint64 drawn = picture()->pixmap().cacheKey();
+        QSignalSpy changes(document(), &Document::valuesChanged);
 
-        typeInto("xPos", QStringLiteral("5"));
-        QCOMPARE(maps::decodedMapCount(), decoded);
+        typeInto("xPos", QStringLiteral("5")); // emptied, then typed
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(picture()->pixmap().cacheKey(), drawn);
 
-        // The picker sets both boxes: map 1/2 alone is decoded, not group 24's map 1 on the way.
+        // The picker sets both boxes: map 1/2 alone is shown, not group 24's map 1 on the way.
         auto *picker = control<QComboBox>("mapPicker", mapWindow());
         picker->lineEdit()->selectAll();
         QTest::keyClicks(picker->lineEdit(), QStringLiteral("Olivine Gym"));
         QTest::keyClick(picker->lineEdit(), Qt::Key_Return);
-        QCOMPARE(maps::decodedMapCount(), decoded + 1);
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(box("mBank")->text() + '/' + box("mNum")->text(), QStringLiteral("1/2"));
+        QVERIFY(picture()->pixmap().cacheKey() != drawn);
     }
 
-    // Default Location sets four boxes and decodes 24/7 alone; another image decodes its own start alone,
-    // not the old start from the new image first.
+    // Default Location sets four boxes in one update; another image shows its own start in one update, not
+    // the old start from the new image first.
     void aChangeOfSeveralBoxesIsOneUpdate()
     {
         QByteArray image = peopleAt();
         synthetic::putLocation(image, rom::layout::kLocationOffset, {1, 2, 1, 1});
         open(image);
         item("mnuMap")->trigger();
-        int decoded = maps::decodedMapCount();
+        QSignalSpy changes(document(), &Document::valuesChanged);
 
         QTest::mouseClick(control<QCheckBox>("Check1"), Qt::LeftButton);
-        QCOMPARE(maps::decodedMapCount(), decoded + 1);
+        QCOMPARE(changes.size(), 1);
         QCOMPARE(control<QComboBox>("mapPicker", mapWindow())->currentText(),
                  QStringLiteral("Player's House 2F"));
 
-        decoded = maps::decodedMapCount();
+        QSignalSpy images(document(), &Document::imageChanged);
         open(peopleAt(), "mnuNewROM");
-        QCOMPARE(maps::decodedMapCount(), decoded + 1);
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(changes.size(), 2);
     }
 
     // Hover and click name the same step, also at a pixel that halves to a step's last one.
