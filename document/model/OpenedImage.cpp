@@ -165,8 +165,9 @@ image::Result<doc::GameStart, std::string> OpenedImage::prepareGame(const fields
                                          QCryptographicHash::Sha256)
                     .toHex());
         }
-        start.statePath = stateFolder + QLatin1Char('/') + doc::keptStateName(*m_digest, hour, player);
-        doc::makeRoomForState(start.statePath);
+        start.state = {stateFolder + QLatin1Char('/') + doc::keptStateName(*m_digest, hour, player),
+                       *m_digest};
+        doc::makeRoomForState(start.state.path);
     }
     return start;
 }

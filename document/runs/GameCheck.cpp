@@ -47,8 +47,7 @@ void GameCheck::start(const QString &program, doc::GameStart start, const QStrin
         finish(Outcome::NoWord, doc::wordMissingSentence());
         return;
     }
-    m_session->start(program, start.copy, play::Mode::Check, start.statePath,
-                     doc::playerInGame(start.player));
+    m_session->start(program, start.copy, play::Mode::Check, start.state, doc::playerInGame(start.player));
     start.copy.bytes.clear();
     m_start = std::move(start);
     m_deadline->start();

@@ -81,7 +81,7 @@ std::optional<QString> GameRuns::checkInGame()
 
 void GameRuns::play(doc::GameStart start)
 {
-    m_play->start(m_places.playProgram(), start.copy, play::Mode::Play, start.statePath,
+    m_play->start(m_places.playProgram(), start.copy, play::Mode::Play, start.state,
                   doc::playerInGame(start.player));
     start.copy.bytes.clear();
     m_playing = std::move(start);
@@ -136,9 +136,9 @@ void GameRuns::prepareState()
     if (m_places.playProgram().isEmpty() || !m_document.image())
         return;
     const auto start = gameStart();
-    if (start.ok() && !start.value().statePath.isEmpty() && !QFile::exists(start.value().statePath))
+    if (start.ok() && !start.value().state.path.isEmpty() && !QFile::exists(start.value().state.path))
         m_preparation->start(m_places.playProgram(), start.value().copy, play::Mode::Prepare,
-                             start.value().statePath, doc::playerInGame(start.value().player));
+                             start.value().state, doc::playerInGame(start.value().player));
 }
 
 // Before a game: the preparation ends, keeping the state it got to, and the game goes on from there, keeping

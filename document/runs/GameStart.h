@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptStates.h"
 #include "MapReader.h"
 #include "PlayCopy.h"
 
@@ -29,7 +30,7 @@ struct GameStart {
     std::shared_ptr<const maps::MapReader> maps;
     const maps::Release *release = &maps::Release::goldSilver(); // the image's
     maps::TimeOfDay time = maps::TimeOfDay::Day;
-    QString statePath; // where a state from before the spawn is kept
+    KeptState state;
     maps::Player player = maps::Player::Boy;
     QString imagePath; // beside which the screen's pictures are proposed
 };

@@ -23,11 +23,6 @@ QString keptStateName(const QString &imageDigest, int hour, maps::Player player)
         .arg(player == maps::Player::Girl ? QStringLiteral("-girl") : QString());
 }
 
-QString imageOfKeptState(const QString &statePath)
-{
-    return QFileInfo(statePath).fileName().section(QLatin1Char('-'), 0, 0);
-}
-
 // Installed beside the editor, and built there.
 QString installedPlayProgram()
 {

@@ -8,11 +8,17 @@
 // and the play program that makes them.
 namespace doc {
 
+// Where a game keeps its state from shortly before the spawn, and the digest of the image that the state's
+// file records: a state of another image is never taken.
+struct KeptState {
+    QString path; // none: nothing is kept
+    QString imageDigest;
+    bool operator==(const KeptState &) const = default;
+};
+
 // The file a game's state from before the spawn is kept in: one for each image, hour and player, since the
 // intro chose all three before.
 QString keptStateName(const QString &imageDigest, int hour, maps::Player player);
-// The digest of the image whose state a kept state's file is named for.
-QString imageOfKeptState(const QString &statePath);
 // The play program installed beside this one, or an empty path where there is none.
 QString installedPlayProgram();
 // The user's cache folder for kept states, made where missing; an empty path where it cannot be.

@@ -46,17 +46,17 @@ PlaySession::~PlaySession()
 }
 
 void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play::Mode mode,
-                        const QString &statePath, play::Player player)
+                        const doc::KeptState &state, play::Player player)
 {
     // The program running takes the new game in place of its own, saving the time it takes to start one.
-    if (m_process && program == m_program && statePath == m_statePath) {
+    if (m_process && program == m_program && state == m_state) {
         ++m_givingWay;
     } else {
         stop();
         m_reader.clear();
         m_givingWay = 0;
         m_program = program;
-        m_statePath = statePath;
+        m_state = state;
         m_process = new QProcess(this);
         connect(m_process, &QProcess::readyReadStandardOutput, this, &PlaySession::readMessages);
         connect(m_process, &QProcess::finished, this, &PlaySession::processEnded);
@@ -65,9 +65,8 @@ void PlaySession::start(const QString &program, const rom::PlayCopy &copy, play:
                 end(Ending::CouldNotStart, m_process->errorString());
         });
         m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start(program, statePath.isEmpty()
-                                      ? QStringList()
-                                      : QStringList{statePath, doc::imageOfKeptState(statePath)});
+        m_process->start(program,
+                         state.path.isEmpty() ? QStringList() : QStringList{state.path, state.imageDigest});
     }
     m_shown = false;
     send(play::Kind::Start, startMessage(copy, mode, player));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeptStates.h"
 #include "MessageReader.h"
 #include "PlayCopy.h"
 
@@ -30,10 +31,10 @@ public:
     ~PlaySession() override;
 
     // A new game of these bytes by that program, shown or only asked for its word, in place of the one
-    // running. A state from shortly before the spawn is kept in statePath, where one is given, and taken from
+    // running. A state from shortly before the spawn is kept where state says, if anywhere, and taken from
     // there by the next game of the same image, hour and player.
     void start(const QString &program, const rom::PlayCopy &copy, play::Mode mode = play::Mode::Play,
-               const QString &statePath = {}, play::Player player = play::Player::Boy);
+               const doc::KeptState &state = {}, play::Player player = play::Player::Boy);
     // Ends the game and its program without a word: asked for, not a fault.
     void stop();
 
@@ -67,7 +68,8 @@ private:
 
     QProcess *m_process = nullptr;
     play::MessageReader m_reader{play::kFromPlayer};
-    QString m_program, m_statePath; // of the program running
-    int m_givingWay = 0;            // games it was asked to replace that have not yet given way
-    bool m_shown = false;           // a frame or the game's word has come: the game was running
+    QString m_program; // of the program running
+    doc::KeptState m_state;
+    int m_givingWay = 0;  // games it was asked to replace that have not yet given way
+    bool m_shown = false; // a frame or the game's word has come: the game was running
 };

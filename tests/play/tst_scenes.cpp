@@ -6,6 +6,7 @@
 #include "SyntheticGame.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -21,6 +22,12 @@ Q_DECLARE_METATYPE(synthetic::game::Game)
 Q_DECLARE_METATYPE(play::Player)
 
 namespace {
+
+// A state kept at path, for the image its name begins with: "one-10.state" is image one's.
+doc::KeptState keptAt(const QString &path)
+{
+    return {path, QFileInfo(path).fileName().section(QLatin1Char('-'), 0, 0)};
+}
 
 // The longest a test waits for a game's word, which it takes as soon as it comes: a game runs on what the
 // processor has left on a busy machine, and a preparation, at the lowest priority, on far less.
@@ -230,7 +237,7 @@ private slots:
             heard.words.clear();
             heard.firstProgress = -1;
             session->start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check,
-                           state);
+                           keptAt(state));
             QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
             words << heard.words;
             firstProgress << heard.firstProgress;
@@ -270,7 +277,7 @@ private slots:
         Heard heard(session);
 
         session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
-                      state);
+                      keptAt(state));
 
         QTRY_COMPARE_WITH_TIMEOUT(heard.words, QStringList{QStringLiteral("timed out")}, kGameTime);
         QVERIFY(!QFile::exists(state));
@@ -293,7 +300,8 @@ private slots:
         const QString kept = dir.filePath(QStringLiteral("one-10.state"));
         PlaySession first;
         Heard heardFirst(first);
-        first.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::None), play::Mode::Check, kept);
+        first.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::None), play::Mode::Check,
+                    keptAt(kept));
         QTRY_COMPARE_WITH_TIMEOUT(heardFirst.words.size(), 1, kGameTime);
         first.stop();
         QVERIFY(keptFrame(kept) > 0);
@@ -310,7 +318,8 @@ private slots:
 
         PlaySession next;
         Heard heardNext(next);
-        next.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::None), play::Mode::Check, state);
+        next.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::None), play::Mode::Check,
+                   keptAt(state));
 
         QTRY_COMPARE_WITH_TIMEOUT(heardNext.words.size(), 1, kGameTime);
         QCOMPARE(heardNext.words.constFirst(), heardFirst.words.constFirst());
@@ -336,7 +345,8 @@ private slots:
         const QString state = dir.filePath(QStringLiteral("game.state"));
         PlaySession first, next;
         Heard heardFirst(first), heardNext(next);
-        first.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check, state);
+        first.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
+                    keptAt(state));
         QTRY_VERIFY_WITH_TIMEOUT(heardFirst.lastProgress >= 1000, kGameTime);
 
         PlaySession &after = replaced ? first : next;
@@ -346,7 +356,8 @@ private slots:
         if (!replaced)
             first.stop();
         heardAfter.firstProgress = -1;
-        after.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check, state);
+        after.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
+                    keptAt(state));
 
         QTRY_VERIFY_WITH_TIMEOUT(heardAfter.firstProgress >= 0, kGameTime);
         QVERIFY2(heardAfter.firstProgress > reached - kKeptEvery,
@@ -363,7 +374,7 @@ private slots:
         PlaySession session;
         Heard heard(session);
         session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
-                      state);
+                      keptAt(state));
         QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 4000, kGameTime);
         session.stop();
         QFile kept(state);
@@ -374,7 +385,7 @@ private slots:
 
         heard.lastProgress = -1;
         session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::NoSpawn), play::Mode::Check,
-                      state);
+                      keptAt(state));
         QTRY_VERIFY_WITH_TIMEOUT(heard.lastProgress >= 100, kGameTime);
         QVERIFY(kept.open(QIODevice::WriteOnly));
         kept.write(further);
@@ -396,14 +407,15 @@ private slots:
         const PreparationLifter lifter(preparation);
 
         preparation.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Prepare,
-                          state);
+                          keptAt(state));
 
         QTRY_COMPARE_WITH_TIMEOUT(heardPreparation.words, QStringList{QStringLiteral("prepared")},
                                   kPreparingTime);
         // It took the lowest priority, which the test lifted.
         QVERIFY(lifter.lifted() > 0);
         QVERIFY(keptFrame(state) > 0);
-        check.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check, state);
+        check.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copyOf(Scene::Moves), play::Mode::Check,
+                    keptAt(state));
         QTRY_COMPARE_WITH_TIMEOUT(heardCheck.words.size(), 1, kGameTime);
         QCOMPARE(heardCheck.words.first(), QStringLiteral("control at 2, 3 with 952"));
         QCOMPARE(heardCheck.firstProgress, keptFrame(state));
@@ -438,7 +450,8 @@ private slots:
             QVERIFY(copy.ok());
             PlaySession session;
             Heard heard(session);
-            session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copy.value(), play::Mode::Check, state);
+            session.start(QStringLiteral(VERINDEL_PLAY_PROGRAM), copy.value(), play::Mode::Check,
+                          keptAt(state));
             QTRY_COMPARE_WITH_TIMEOUT(heard.words.size(), 1, kGameTime);
             words << heard.words;
         }
