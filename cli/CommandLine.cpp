@@ -6,6 +6,7 @@
 #include "MapNote.h"
 #include "Messages.h"
 #include "OpenedImage.h"
+#include "ProjectSources.h"
 #include "Request.h"
 #include "StartSentences.h"
 
@@ -39,6 +40,9 @@ Uses:
                                    runs the game unseen, as Check in the Game, at hour H (0-23, default
                                    10), and prints its word beside the prediction
       verindel --check --start 24,4,13,6 gold.gbc
+A disassembly's project folder stands wherever FILE does: its sources hold the start and the money, which
+--start and --money write there; its built image, newer than the sources, gives the maps and the game.
+      verindel --start 26,1,5,25 --money 1234 pokegold/ && make -C pokegold && verindel --check pokegold/
 Every option and value is checked before any file is opened.
 Exit codes: 0 done, 1 refused or failed (the file as it was), 2 usage.
 For --check, as cmp and diff: 0 the game agrees, 1 it disagrees, 2 it could not be checked (usage, a value
@@ -82,34 +86,56 @@ QJsonObject placeOf(int bank, int map, int x, int y, const QString &name)
             {QStringLiteral("name"), name}};
 }
 
-int print(const Request &request, const OpenedImage &document, const fields::FieldTexts &texts)
+QJsonValue orNull(const QString &sentence)
 {
-    const auto start = doc::judgedStart(texts, document.maps().get(), maps::TimeOfDay::Day);
-    const auto map = doc::namedMap(texts, document.release().catalogue, document.maps().get());
-    const rom::StartLocation &held = document.held().location;
-    const QString name = map ? map->name : QString();
-    const QString verdict = verdictOf(texts, document, start);
+    return sentence.isEmpty() ? QJsonValue() : QJsonValue(sentence);
+}
+
+// What --print shows of an image or a project's sources: its release, the start and the money held, judged
+// on the image's maps where there is an image; without one, no release, and the map named as the sources
+// name it.
+struct Held {
+    QString release;
+    rom::StartLocation start;
+    std::uint32_t money = 0;
+    const OpenedImage *image = nullptr;
+    QString mapName;
+};
+
+int print(const Request &request, const Held &held)
+{
+    const fields::FieldTexts texts{QString::number(held.start.bank), QString::number(held.start.number),
+                                   QString::number(held.start.x), QString::number(held.start.y),
+                                   QString::number(held.money)};
+    std::optional<maps::MapResult<maps::StartView>> start;
+    QString name = held.mapName, verdict;
+    if (held.image) {
+        start = doc::judgedStart(texts, held.image->maps().get(), maps::TimeOfDay::Day);
+        const auto map = doc::namedMap(texts, held.image->release().catalogue, held.image->maps().get());
+        name = map ? map->name : QString();
+        verdict = verdictOf(texts, *held.image, start);
+    }
+    const rom::StartLocation &at = held.start;
     QTextStream out(stdout);
     if (request.json) {
         const QJsonValue walksAway =
             start && start->ok() ? QJsonValue(start->value().walk.leaves()) : QJsonValue();
-        const QJsonObject printed{
-            {QStringLiteral("file"), request.file},
-            {QStringLiteral("release"), doc::kindName(document.kind())},
-            {QStringLiteral("start"), placeOf(held.bank, held.number, held.x, held.y, name)},
-            {QStringLiteral("money"), document.held().amount},
-            {QStringLiteral("verdict"), verdict},
-            {QStringLiteral("walksAway"), walksAway}};
+        const QJsonObject printed{{QStringLiteral("file"), request.file},
+                                  {QStringLiteral("release"), orNull(held.release)},
+                                  {QStringLiteral("start"), placeOf(at.bank, at.number, at.x, at.y, name)},
+                                  {QStringLiteral("money"), static_cast<qint64>(held.money)},
+                                  {QStringLiteral("verdict"), verdict},
+                                  {QStringLiteral("walksAway"), walksAway}};
         out << QJsonDocument(printed).toJson(QJsonDocument::Indented);
         return Done;
     }
-    out << "release: " << doc::kindName(document.kind()) << '\n'
-        << "bank: " << held.bank << '\n'
-        << "map: " << held.number << '\n'
-        << "x: " << held.x << '\n'
-        << "y: " << held.y << '\n'
+    out << "release: " << (held.release.isEmpty() ? QStringLiteral("not built") : held.release) << '\n'
+        << "bank: " << at.bank << '\n'
+        << "map: " << at.number << '\n'
+        << "x: " << at.x << '\n'
+        << "y: " << at.y << '\n'
         << "name: " << name << '\n'
-        << "money: " << document.held().amount << '\n'
+        << "money: " << held.money << '\n'
         << "verdict: " << verdict << '\n';
     return Done;
 }
@@ -119,11 +145,6 @@ int report(const doc::Said &said)
 {
     say(said.done ? stdout : stderr, said.sentence);
     return said.done ? Done : Refused;
-}
-
-QJsonValue orNull(const QString &sentence)
-{
-    return sentence.isEmpty() ? QJsonValue() : QJsonValue(sentence);
 }
 
 // The game's word and the prediction as one JSON object; "agrees" null where the game gave no word (verdict
@@ -205,8 +226,64 @@ int check(const Request &request, const OpenedImage &document, const fields::Fie
     return code;
 }
 
+// A disassembly's folder: the start and the money read from and written into its sources; its maps and its
+// game from its built image, where that is newer than the sources.
+int runOnProject(const Request &request)
+{
+    const QString folder = QFileInfo(request.file).absoluteFilePath();
+    if (!sources::isProject(folder)) {
+        say(stderr,
+            doc::loadFailure(request.file, "it is a folder but not a disassembly's project: it needs "
+                                               + (QStringList{sources::kSpawnPointsFile, sources::kMoneyFile,
+                                                              sources::kMapConstantsFile}
+                                                      .join(QStringLiteral(", ")))
+                                                     .toStdString()));
+        return request.refused();
+    }
+    auto project = sources::readProject(folder);
+    if (!project.ok()) {
+        say(stderr, doc::loadFailure(request.file, project.error().toStdString()));
+        return request.refused();
+    }
+    if (request.action == Request::Patch) {
+        say(stderr, doc::projectPatchRefusal(request.file));
+        return Refused;
+    }
+    const rom::StartLocation start = project.value().start;
+    const std::uint32_t money = project.value().money;
+    std::optional<OpenedImage> image;
+    if (const auto built = sources::currentImage(folder)) {
+        auto opening = OpenedImage::open(*built);
+        if (opening.document) {
+            image = std::move(opening.document);
+            image->holdFromSources(
+                {start, static_cast<std::uint16_t>(std::min<std::uint32_t>(money, 0xFFFF))});
+        }
+    }
+    switch (request.action) {
+    case Request::Print:
+        if (!image)
+            say(stderr, sources::kBuildFirst + QLatin1Char('.'));
+        return print(request, {image ? doc::kindName(image->kind()) : QString(), start, money,
+                               image ? &*image : nullptr, project.value().mapConstant});
+    case Request::Check:
+        if (!image) {
+            say(stderr, sources::kBuildFirst + QLatin1Char('.'));
+            return Usage;
+        }
+        return check(request, *image, textsOf(request, *image));
+    case Request::Save:
+    case Request::Patch:
+        break;
+    }
+    return report(doc::saveProject(project.value(), request.start.value_or(start),
+                                   request.money ? std::uint32_t{*request.money} : money));
+}
+
 int runOn(const Request &request)
 {
+    if (QFileInfo(request.file).isDir())
+        return runOnProject(request);
     OpenedImage::Opening opening =
         OpenedImage::open(QFileInfo(request.file).absoluteFilePath(), request.localFile);
     if (opening.outcome != rom::Outcome::Ok) {
@@ -226,7 +303,11 @@ int runOn(const Request &request)
     const fields::FieldTexts texts = textsOf(request, document);
     switch (request.action) {
     case Request::Print:
-        return print(request, document, texts);
+        return print(request, {doc::kindName(document.kind()),
+                               document.held().location,
+                               document.held().amount,
+                               &document,
+                               {}});
     case Request::Check:
         return check(request, document, texts);
     case Request::Save:

@@ -52,4 +52,17 @@ Said savePatch(const OpenedImage &document, const fields::StartValues &values, c
     return {true, QStringLiteral("The patch was saved to %1.").arg(patchPath)};
 }
 
+Said saveProject(sources::Project &project, const rom::StartLocation &start, std::uint32_t money)
+{
+    if (const auto failed = sources::writeProject(project, start, money))
+        return {false, failureMessage(QStringLiteral("Could not save"), project.folder, failed->toStdString())};
+    return {true, kSavedMessage};
+}
+
+QString projectPatchRefusal(const QString &folder)
+{
+    return failureMessage(QStringLiteral("Could not make a patch of"), folder,
+                          "a patch is made of a built image, not of a project's sources");
+}
+
 } // namespace doc

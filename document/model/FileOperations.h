@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OpenedImage.h"
+#include "ProjectSources.h"
 
 #include <QString>
 
@@ -26,5 +27,9 @@ std::optional<QString> patchRefusal(const OpenedImage &document);
 std::optional<QString> patchNameRefusal(const QString &patchPath);
 // Writes a patch of the values, in the format its name asks for, to patchPath.
 Said savePatch(const OpenedImage &document, const fields::StartValues &values, const QString &patchPath);
+// Writes the start and the money into a project's sources.
+Said saveProject(sources::Project &project, const rom::StartLocation &start, std::uint32_t money);
+// A project is its sources: a patch is made of an image.
+QString projectPatchRefusal(const QString &folder);
 
 } // namespace doc

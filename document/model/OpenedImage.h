@@ -27,6 +27,8 @@ public:
     std::uint64_t fileSize() const { return m_fileSize; }
     // The start and the money the image held when opened, or as last saved.
     const fields::StartValues &held() const { return m_held; }
+    // A project's built image plays the start and the money its sources hold.
+    void holdFromSources(const fields::StartValues &values) { m_held = values; }
     const maps::Release &release() const { return *m_release; }
     // Shared, so that a window drawing from them keeps them past a load of another image.
     const std::shared_ptr<const maps::MapReader> &maps() const { return m_maps; }

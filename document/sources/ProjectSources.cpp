@@ -1,10 +1,14 @@
 #include "ProjectSources.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <functional>
 
 namespace sources {
 
@@ -281,6 +285,38 @@ std::optional<QString> writeProject(Project &project, const rom::StartLocation &
     if (written.ok())
         project = std::move(written.value());
     return std::nullopt;
+}
+
+std::vector<QString> builtImages(const QString &folder)
+{
+    QFile makefile(QDir(folder).filePath(QStringLiteral("Makefile")));
+    if (!makefile.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression image(QStringLiteral(R"((?<![\w%$(])([\w.-]+\.gbc)\b(?!pal))"));
+    QFileInfoList built;
+    for (auto named = image.globalMatch(QString::fromUtf8(makefile.readAll())); named.hasNext();) {
+        const QFileInfo file(QDir(folder).filePath(named.next().captured(1)));
+        if (file.isFile() && !built.contains(file))
+            built << file;
+    }
+    std::ranges::sort(built, std::greater{}, &QFileInfo::lastModified);
+    std::vector<QString> paths;
+    for (const QFileInfo &file : built)
+        paths.push_back(file.filePath());
+    return paths;
+}
+
+std::optional<QString> currentImage(const QString &folder)
+{
+    const std::vector<QString> built = builtImages(folder);
+    if (built.empty())
+        return std::nullopt;
+    const QDateTime madeAt = QFileInfo(built.front()).lastModified();
+    for (const QString &source : {kSpawnPointsFile, kMoneyFile, kMapConstantsFile}) {
+        if (QFileInfo(QDir(folder).filePath(source)).lastModified() > madeAt)
+            return std::nullopt;
+    }
+    return built.front();
 }
 
 } // namespace sources

@@ -60,4 +60,12 @@ std::optional<QString> mapConstantOf(const Project &project, int group, int numb
 // cannot be written, the first is put back. The reason where it was not written.
 std::optional<QString> writeProject(Project &project, const rom::StartLocation &start, std::uint32_t money);
 
+// The images the project's Makefile names that are built, the newest first.
+std::vector<QString> builtImages(const QString &folder);
+// The newest built image, where it is newer than the start's and the money's sources; none where the project
+// must be built first.
+std::optional<QString> currentImage(const QString &folder);
+inline const QString kBuildFirst = QStringLiteral(
+    "Build the project (make) to see its maps and play it; the start and the money can be edited now");
+
 } // namespace sources

@@ -2,7 +2,9 @@
 #include "SyntheticGame.h"
 #include "SyntheticImage.h"
 #include "SyntheticMaps.h"
+#include "SyntheticProject.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -392,6 +394,79 @@ private slots:
 
     // The game's word through the real play program on the synthetic cartridge: it agrees (0), it does not
     // (1: a scene moves the player), or it gives none (3: a scene that never ends).
+    // A disassembly's folder stands wherever an image does: the start and the money from its sources, written
+    // there as two lines; its maps and its game from the image its Makefile names, where that is newer than
+    // the sources, and no patch.
+    void aProjectFolderStandsForAnImage()
+    {
+        using namespace synthetic::project;
+        const QString folder = m_dir.filePath(QStringLiteral("project"));
+        const QByteArray spawnLine = "\tspawn OLIVINE_GYM,          3,  3 ; the new game";
+        QVERIFY(write(folder,
+                      QByteArray(kSpawnPoints)
+                          .replace("\tspawn PLAYERS_HOUSE_2F,            3,  3 ; the new game", spawnLine)));
+        QVERIFY(writeFile(folder + QStringLiteral("/Makefile"), QByteArray("roms := \\\n\tgame.gbc\n")));
+        const auto source = [&](const QString &name) { return readFile(QDir(folder).filePath(name)); };
+        const QByteArray spawnPoints = source(sources::kSpawnPointsFile), money = source(sources::kMoneyFile);
+        const QString buildFirst = sources::kBuildFirst + QStringLiteral(".\n");
+
+        const Ran sourcesAlone = run({QStringLiteral("--print"), QStringLiteral("--json"), folder});
+        QCOMPARE(sourcesAlone.exitCode, 0);
+        QCOMPARE(sourcesAlone.err, buildFirst);
+        QJsonObject printed = QJsonDocument::fromJson(sourcesAlone.out.toUtf8()).object();
+        QCOMPARE(printed.value(QStringLiteral("file")).toString(), folder);
+        QCOMPARE(printed.value(QStringLiteral("release")), QJsonValue());
+        QCOMPARE(printed.value(QStringLiteral("start")).toObject(),
+                 (QJsonObject{{"bank", 1}, {"map", 2}, {"x", 3}, {"y", 3}, {"name", "OLIVINE_GYM"}}));
+        QCOMPARE(printed.value(QStringLiteral("money")), QJsonValue(3000));
+        const Ran unbuilt = run({QStringLiteral("--check"), folder});
+        QCOMPARE(unbuilt.exitCode, 2);
+        QCOMPARE(unbuilt.err, buildFirst);
+
+        // Built after the sources were last written.
+        for (const QString &name :
+             {sources::kSpawnPointsFile, sources::kMoneyFile, sources::kMapConstantsFile}) {
+            QFile file(QDir(folder).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadWrite)
+                    && file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                        QFileDevice::FileModificationTime));
+        }
+        const QString image = imageFile(imageWithMaps(), QStringLiteral("project/game.gbc"));
+        const QByteArray built = readFile(image);
+        const Ran withImage = run({QStringLiteral("--print"), QStringLiteral("--json"), folder});
+        QCOMPARE(withImage.err, QString());
+        printed = QJsonDocument::fromJson(withImage.out.toUtf8()).object();
+        QCOMPARE(printed.value(QStringLiteral("release")).toString(), QStringLiteral("Gold ROM"));
+        QCOMPARE(printed.value(QStringLiteral("start")).toObject().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Olivine Gym"));
+
+        const QString patch = m_dir.filePath(QStringLiteral("project.ips"));
+        const Ran noPatch = run(
+            {QStringLiteral("--start"), QStringLiteral("1,1,4,5"), QStringLiteral("--patch"), patch, folder});
+        QCOMPARE(noPatch.exitCode, 1);
+        QVERIFY2(noPatch.err.startsWith(QStringLiteral("Could not make a patch of ") + folder),
+                 qPrintable(noPatch.err));
+        QVERIFY(!QFile::exists(patch));
+
+        const Ran saved = run({QStringLiteral("--start"), QStringLiteral("1,1,4,5"),
+                               QStringLiteral("--money"), QStringLiteral("1234"), folder});
+        QCOMPARE(saved.exitCode, 0);
+        QCOMPARE(saved.out, QStringLiteral("Changes were successfully made\n"));
+        QCOMPARE(
+            source(sources::kSpawnPointsFile),
+            QByteArray(spawnPoints).replace(spawnLine, "\tspawn OLIVINE_POKECENTER_1F, 4, 5 ; the new game"));
+        QCOMPARE(source(sources::kMoneyFile), QByteArray(money).replace("EQU 3000", "EQU 1234"));
+        QCOMPARE(readFile(image), built);
+        // The sources are newer now: the image is another game until it is built again.
+        QCOMPARE(run({QStringLiteral("--check"), folder}).exitCode, 2);
+
+        const QString notAProjectFolder = m_dir.filePath(QStringLiteral("empty"));
+        QVERIFY(QDir().mkpath(notAProjectFolder));
+        const Ran notAProject = run({QStringLiteral("--print"), notAProjectFolder});
+        QCOMPARE(notAProject.exitCode, 1);
+        QVERIFY2(notAProject.err.startsWith(QStringLiteral("Could not load")), qPrintable(notAProject.err));
+    }
+
     void checksInTheGame_data()
     {
         QTest::addColumn<int>("scene");

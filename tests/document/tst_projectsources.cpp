@@ -1,4 +1,5 @@
 #include "ProjectSources.h"
+#include "SyntheticProject.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,37 +8,7 @@
 
 namespace {
 
-const QByteArray kSpawnPoints = "DEF NUM_SPAWNS EQU 2\n"
-                                "\n"
-                                "SpawnPoints:\n"
-                                "; entries correspond to SPAWN_* constants\n"
-                                "\ttable_width 4\n"
-                                "\n"
-                                "\tspawn PLAYERS_HOUSE_2F,            3,  3 ; the new game\n"
-                                "\tspawn OLIVINE_POKECENTER_1F,       5,  3\n"
-                                "\tassert_table_length NUM_SPAWNS\n";
-const QByteArray kMoney = "; significant money values\n"
-                          "DEF START_MONEY EQU 3000\n"
-                          "DEF MOM_MONEY   EQU 2300\n";
-const QByteArray kMaps = "MACRO newgroup\n"
-                         ";\\1: group id\n"
-                         "\tconst_skip\n"
-                         "ENDM\n"
-                         "\n"
-                         "MACRO map_const\n"
-                         "\tDEF GROUP_\\1 EQU const_value\n"
-                         "ENDM\n"
-                         "\n"
-                         "\tnewgroup OLIVINE                  ;  1\n"
-                         "\tmap_const OLIVINE_POKECENTER_1F,  5,  4 ;  1\n"
-                         "\tmap_const OLIVINE_GYM,            5,  8 ;  2\n"
-                         "\tendgroup\n"
-                         "\n"
-                         "\tnewgroup NEW_BARK                 ;  2\n"
-                         "\tmap_const PLAYERS_HOUSE_1F,       5,  4 ;  1\n"
-                         "\tmap_const PLAYERS_HOUSE_2F,       4,  3 ;  2\n"
-                         "\tmap_const A_ROUTE_WITH_A_VERY_LONG_CONSTANT_NAME, 10, 9 ;  3\n"
-                         "\tendgroup\n";
+using namespace synthetic::project;
 
 QByteArray readFile(const QString &path)
 {
@@ -57,16 +28,9 @@ private:
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
-    void makeProject(const QByteArray &spawnPoints = kSpawnPoints, const QByteArray &money = kMoney,
-                     const QByteArray &maps = kMaps)
+    void makeProject(const QByteArray &spawnPoints = kSpawnPoints, const QByteArray &money = kMoney)
     {
-        for (const auto &[name, text] :
-             {std::pair{sources::kSpawnPointsFile, spawnPoints}, std::pair{sources::kMoneyFile, money},
-              std::pair{sources::kMapConstantsFile, maps}}) {
-            QVERIFY(QDir().mkpath(QFileInfo(file(name)).path()));
-            QFile out(file(name));
-            QVERIFY(out.open(QIODevice::WriteOnly) && out.write(text) == text.size());
-        }
+        QVERIFY(write(m_dir.path(), spawnPoints, money));
     }
 
 private slots:
