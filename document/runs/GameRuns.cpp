@@ -153,6 +153,8 @@ void GameRuns::endPreparation()
 // The values, saved or not, at the hour; a value left empty plays the image's own.
 image::Result<doc::GameStart, std::string> GameRuns::gameStart() const
 {
+    if (!m_document.image())
+        return std::string("no image is open");
     return m_document.image()->prepareGame(m_document.values().texts, maps::hourOf(m_document.timeOfDay()),
                                            m_document.player(), m_places.stateFolder());
 }
