@@ -231,15 +231,6 @@ int check(const Request &request, const OpenedImage &document, const fields::Fie
 int runOnProject(const Request &request)
 {
     const QString folder = QFileInfo(request.file).absoluteFilePath();
-    if (!sources::isProject(folder)) {
-        say(stderr,
-            doc::loadFailure(request.file, "it is a folder but not a disassembly's project: it needs "
-                                               + (QStringList{sources::kSpawnPointsFile, sources::kMoneyFile,
-                                                              sources::kMapConstantsFile}
-                                                      .join(QStringLiteral(", ")))
-                                                     .toStdString()));
-        return request.refused();
-    }
     auto project = sources::readProject(folder);
     if (!project.ok()) {
         say(stderr, doc::loadFailure(request.file, project.error().toStdString()));

@@ -22,9 +22,24 @@ void Document::markSaved()
     emit saved();
 }
 
-const maps::MapReader *Document::maps() const
+std::shared_ptr<const maps::MapReader> Document::maps() const
 {
-    return m_image ? m_image->maps().get() : nullptr;
+    return m_image ? m_image->maps() : nullptr;
+}
+
+QString Document::mapsFailure() const
+{
+    return m_image ? m_image->mapsFailure() : QString();
+}
+
+QString Document::imagePath() const
+{
+    return m_image ? m_image->path() : QString();
+}
+
+std::vector<rom::StartLocation> Document::spawnPoints() const
+{
+    return m_image ? m_image->spawnPoints() : std::vector<rom::StartLocation>();
 }
 
 const maps::Release &Document::release() const
@@ -106,10 +121,8 @@ void Document::chooseStep(int x, int y)
 // With the start on a step of it from which he can walk away, where the map has one.
 void Document::chooseMap(int group, int number)
 {
-    const auto step =
-        m_image ? doc::startOnPickedMap(maps(), m_image->spawnPoints(), group, number,
-                                        doc::startStep(m_values.texts).value_or(maps::Step{}), m_time)
-                : std::nullopt;
+    const auto step = doc::startOnPickedMap(maps().get(), spawnPoints(), group, number,
+                                            doc::startStep(m_values.texts).value_or(maps::Step{}), m_time);
     if (step)
         setLocationTexts(group, number, step->x, step->y);
     else
@@ -185,7 +198,8 @@ void Document::setLocationTexts(std::optional<int> group, std::optional<int> num
 void Document::judge()
 {
     const fields::FieldTexts &texts = m_values.texts;
-    m_judged = doc::judgedStart(texts, maps(), m_time);
-    m_nearest = doc::nearestStart(texts, maps(), m_time, m_judged);
-    m_mapNote = doc::mapNote(texts, release().catalogue, maps(), m_judged, m_nearest);
+    const maps::MapReader *reader = maps().get();
+    m_judged = doc::judgedStart(texts, reader, m_time);
+    m_nearest = doc::nearestStart(texts, reader, m_time, m_judged);
+    m_mapNote = doc::mapNote(texts, release().catalogue, reader, m_judged, m_nearest);
 }

@@ -31,10 +31,14 @@ public:
     // The image as saved: the start it now holds.
     void markSaved();
 
-    // The loaded image's maps (none before a load or where they cannot be read), release, and the largest
-    // number the Map Number box takes.
-    const maps::MapReader *maps() const;
+    // The loaded image's maps (none before a load or where they cannot be read) or why they cannot be,
+    // release, path, spawn points (entry 0 the start as saved), and the largest number the Map Number box
+    // takes. Shared maps, so that a window drawing from them keeps them past a load of another image.
+    std::shared_ptr<const maps::MapReader> maps() const;
+    QString mapsFailure() const;
     const maps::Release &release() const;
+    QString imagePath() const;
+    std::vector<rom::StartLocation> spawnPoints() const;
     unsigned lastMap() const;
 
     const EditedValues &values() const { return m_values; }

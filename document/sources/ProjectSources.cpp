@@ -8,7 +8,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <functional>
 
 namespace sources {
 
@@ -184,6 +183,22 @@ std::optional<QString> writeFile(const QString &folder, const SourceFile &file, 
     return std::nullopt;
 }
 
+// The newest of the images the project's Makefile names; none where none is built.
+std::optional<QFileInfo> newestImage(const QString &folder)
+{
+    QFile makefile(QDir(folder).filePath(QStringLiteral("Makefile")));
+    if (!makefile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    static const QRegularExpression image(QStringLiteral(R"((?<![\w%$(])([\w.-]+\.gbc)\b(?!pal))"));
+    std::optional<QFileInfo> newest;
+    for (auto named = image.globalMatch(QString::fromUtf8(makefile.readAll())); named.hasNext();) {
+        const QFileInfo file(QDir(folder).filePath(named.next().captured(1)));
+        if (file.isFile() && (!newest || file.lastModified() > newest->lastModified()))
+            newest = file;
+    }
+    return newest;
+}
+
 } // namespace
 
 bool isProject(const QString &folder)
@@ -196,6 +211,9 @@ bool isProject(const QString &folder)
 
 image::Result<Project, QString> readProject(const QString &folder)
 {
+    if (!isProject(folder))
+        return QStringLiteral("it is not a disassembly's project folder: it needs %1, %2 and %3")
+            .arg(kSpawnPointsFile, kMoneyFile, kMapConstantsFile);
     auto mapText = readText(folder, kMapConstantsFile);
     if (!mapText.ok())
         return mapText.error();
@@ -287,36 +305,16 @@ std::optional<QString> writeProject(Project &project, const rom::StartLocation &
     return std::nullopt;
 }
 
-std::vector<QString> builtImages(const QString &folder)
-{
-    QFile makefile(QDir(folder).filePath(QStringLiteral("Makefile")));
-    if (!makefile.open(QIODevice::ReadOnly))
-        return {};
-    static const QRegularExpression image(QStringLiteral(R"((?<![\w%$(])([\w.-]+\.gbc)\b(?!pal))"));
-    QFileInfoList built;
-    for (auto named = image.globalMatch(QString::fromUtf8(makefile.readAll())); named.hasNext();) {
-        const QFileInfo file(QDir(folder).filePath(named.next().captured(1)));
-        if (file.isFile() && !built.contains(file))
-            built << file;
-    }
-    std::ranges::sort(built, std::greater{}, &QFileInfo::lastModified);
-    std::vector<QString> paths;
-    for (const QFileInfo &file : built)
-        paths.push_back(file.filePath());
-    return paths;
-}
-
 std::optional<QString> currentImage(const QString &folder)
 {
-    const std::vector<QString> built = builtImages(folder);
-    if (built.empty())
+    const auto built = newestImage(folder);
+    if (!built)
         return std::nullopt;
-    const QDateTime madeAt = QFileInfo(built.front()).lastModified();
     for (const QString &source : {kSpawnPointsFile, kMoneyFile, kMapConstantsFile}) {
-        if (QFileInfo(QDir(folder).filePath(source)).lastModified() > madeAt)
+        if (QFileInfo(QDir(folder).filePath(source)).lastModified() > built->lastModified())
             return std::nullopt;
     }
-    return built.front();
+    return built->filePath();
 }
 
 } // namespace sources

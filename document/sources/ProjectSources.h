@@ -47,8 +47,9 @@ struct Project {
     SourceFile spawnLine, moneyLine;
 };
 
-// The project in folder, or the sentence that says which file and line is not in the form expected: a spawn
-// entry written with a macro or an expression, a money that is not a plain number, an unknown map constant.
+// The project in folder, or the sentence that says why not: a folder without the three source files, or which
+// file and line is not in the form expected (a spawn entry written with a macro or an expression, a money
+// that is not a plain number, an unknown map constant).
 image::Result<Project, QString> readProject(const QString &folder);
 
 // The map constant that names group and number; none where the project has none.
@@ -60,8 +61,6 @@ std::optional<QString> mapConstantOf(const Project &project, int group, int numb
 // cannot be written, the first is put back. The reason where it was not written.
 std::optional<QString> writeProject(Project &project, const rom::StartLocation &start, std::uint32_t money);
 
-// The images the project's Makefile names that are built, the newest first.
-std::vector<QString> builtImages(const QString &folder);
 // The newest built image, where it is newer than the start's and the money's sources; none where the project
 // must be built first.
 std::optional<QString> currentImage(const QString &folder);

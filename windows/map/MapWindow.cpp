@@ -259,9 +259,7 @@ bool MapWindow::startOnMap() const
 void MapWindow::follow(Document &document)
 {
     const auto showImage = [this, &document] {
-        const OpenedImage *image = document.image();
-        setMaps(image ? image->maps() : nullptr, image ? image->mapsFailure() : QString(), document.release(),
-                image ? image->path() : QString());
+        setMaps(document.maps(), document.mapsFailure(), document.release(), document.imagePath());
     };
     const auto showValues = [this, &document] {
         showLocation(document.values().texts, document.judgedStart(), document.nearest());

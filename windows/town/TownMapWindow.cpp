@@ -350,10 +350,8 @@ void TownMapWindow::listSpawnPoints()
 void TownMapWindow::follow(Document &document)
 {
     const auto showImage = [this, &document] {
-        const OpenedImage *image = document.image();
-        setMaps(image ? image->maps() : nullptr, image ? image->mapsFailure() : QString(), document.release(),
-                image ? image->path() : QString(),
-                image ? image->spawnPoints() : std::vector<rom::StartLocation>());
+        setMaps(document.maps(), document.mapsFailure(), document.release(), document.imagePath(),
+                document.spawnPoints());
     };
     const auto showValues = [this, &document] {
         showLocation(document.values().texts, document.timeOfDay());
@@ -362,8 +360,7 @@ void TownMapWindow::follow(Document &document)
     setPlayer(document.player());
     showValues();
     connect(&document, &Document::imageChanged, this, showImage);
-    connect(&document, &Document::saved, this,
-            [this, &document] { setSpawnPoints(document.image()->spawnPoints()); });
+    connect(&document, &Document::saved, this, [this, &document] { setSpawnPoints(document.spawnPoints()); });
     connect(&document, &Document::valuesChanged, this, showValues);
     connect(&document, &Document::playerChanged, this, &TownMapWindow::setPlayer);
     connect(this, &TownMapWindow::mapChosen, &document, &Document::chooseMap);
