@@ -74,12 +74,11 @@ image::Result<std::vector<std::uint8_t>, LzFault> decompress(std::span<const std
 {
     std::vector<std::uint8_t> out;
     Stream input(stream);
-    const auto next = [&input](std::uint8_t &byte) { return input.next(byte); };
     constexpr LzFault truncated = LzFault::EndsEarly;
 
     for (;;) {
         std::uint8_t head = 0;
-        if (!next(head))
+        if (!input.next(head))
             return truncated;
         if (head == kEnd)
             return out;
@@ -87,7 +86,7 @@ image::Result<std::vector<std::uint8_t>, LzFault> decompress(std::span<const std
         std::size_t count = (head & 0x1F) + 1u;
         if (command == kLongForm) {
             std::uint8_t low = 0;
-            if (!next(low))
+            if (!input.next(low))
                 return truncated;
             command = (head >> 2) & 7;
             count = ((static_cast<std::size_t>(head & 3) << 8) | low) + 1;
@@ -101,7 +100,7 @@ image::Result<std::vector<std::uint8_t>, LzFault> decompress(std::span<const std
         case Literal:
             for (std::size_t i = 0; i < count; ++i) {
                 std::uint8_t byte = 0;
-                if (!next(byte))
+                if (!input.next(byte))
                     return truncated;
                 out.push_back(byte);
             }
@@ -109,7 +108,7 @@ image::Result<std::vector<std::uint8_t>, LzFault> decompress(std::span<const std
         case Repeat:
         case Alternate: {
             std::uint8_t pair[2] = {};
-            if (!next(pair[0]) || (command == Alternate && !next(pair[1])))
+            if (!input.next(pair[0]) || (command == Alternate && !input.next(pair[1])))
                 return truncated;
             for (std::size_t i = 0; i < count; ++i)
                 out.push_back(command == Repeat ? pair[0] : pair[i % 2]);
