@@ -243,23 +243,22 @@ int runOnProject(const Request &request)
     const rom::StartLocation start = project.value().start;
     const std::uint32_t money = project.value().money;
     std::optional<OpenedImage> image;
-    if (const auto built = sources::currentImage(folder)) {
-        auto opening = OpenedImage::open(*built);
-        if (opening.document) {
-            image = std::move(opening.document);
-            image->holdFromSources(
-                {start, static_cast<std::uint16_t>(std::min<std::uint32_t>(money, 0xFFFF))});
-        }
+    QString noImage = sources::kBuildFirst + QLatin1Char('.');
+    if (const QStringList built = sources::currentImages(folder); !built.isEmpty()) {
+        auto opening = doc::openBuiltImage(project.value(), built.first());
+        image = std::move(opening.document);
+        if (!image)
+            noImage = doc::loadFailure(built.first(), opening.reason);
     }
     switch (request.action) {
     case Request::Print:
         if (!image)
-            say(stderr, sources::kBuildFirst + QLatin1Char('.'));
+            say(stderr, noImage);
         return print(request, {image ? doc::kindName(image->kind()) : QString(), start, money,
                                image ? &*image : nullptr, project.value().mapConstant});
     case Request::Check:
         if (!image) {
-            say(stderr, sources::kBuildFirst + QLatin1Char('.'));
+            say(stderr, noImage);
             return Usage;
         }
         return check(request, *image, textsOf(request, *image));

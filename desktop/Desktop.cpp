@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImage>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -42,6 +43,19 @@ QString SystemDesktop::openFileName(QWidget *parent, const QString &title, const
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QString SystemDesktop::openFolderName(QWidget *parent, const QString &title)
+{
+    return QFileDialog::getExistingDirectory(parent, title);
+}
+
+QString SystemDesktop::chooseItem(QWidget *parent, const QString &title, const QString &label,
+                                  const QStringList &items)
+{
+    bool chosen = false;
+    const QString item = QInputDialog::getItem(parent, title, label, items, 0, false, &chosen);
+    return chosen ? item : QString();
 }
 
 Desktop::SaveChoice SystemDesktop::saveFileName(QWidget *parent, const QString &title, const QString &filters,

@@ -3,6 +3,7 @@
 #include "GamePlaces.h"
 
 #include <QString>
+#include <QStringList>
 
 class QImage;
 class QWidget;
@@ -17,6 +18,10 @@ public:
 
     // A full path, or an empty one when nothing was chosen.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    virtual QString openFolderName(QWidget *parent, const QString &title) = 0;
+    // One of the items, the first offered; an empty text when none was chosen.
+    virtual QString chooseItem(QWidget *parent, const QString &title, const QString &label,
+                               const QStringList &items) = 0;
     // Where to write a new file, and which of the filters (";;" apart) was chosen; an empty path when nothing
     // was chosen. It opens on the proposed path, where there is one; a name whose suffix is none of the
     // filters' gets the chosen filter's before the question whether to replace a file of that name, and
@@ -39,6 +44,9 @@ public:
 class SystemDesktop final : public Desktop {
 public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    QString openFolderName(QWidget *parent, const QString &title) override;
+    QString chooseItem(QWidget *parent, const QString &title, const QString &label,
+                       const QStringList &items) override;
     SaveChoice saveFileName(QWidget *parent, const QString &title, const QString &filters,
                             const QString &proposed) override;
     void showMessage(QWidget *parent, Icon icon, const QString &text) override;

@@ -1,6 +1,8 @@
 #include "Document.h"
 
+#include "FileOperations.h"
 #include "GameRuns.h"
+#include "Messages.h"
 
 Document::Document(GamePlaces &places, QObject *parent) : QObject(parent), m_runs(new GameRuns(*this, places))
 {
@@ -11,14 +13,48 @@ Document::Document(GamePlaces &places, QObject *parent) : QObject(parent), m_run
 void Document::setImage(OpenedImage image)
 {
     m_image = std::move(image);
+    m_project.reset();
+    setLoaded(m_image->held().location, std::nullopt);
+}
+
+void Document::setProject(sources::Project project, std::optional<OpenedImage> built, const QString &noImage)
+{
+    m_image = std::move(built);
+    m_project = std::move(project);
+    m_noImage = noImage;
+    setLoaded(m_project->start, m_project->money);
+}
+
+void Document::setLoaded(const rom::StartLocation &location, std::optional<std::uint32_t> money)
+{
     emit imageChanged();
-    setLocation(m_image->held().location);
+    if (money) {
+        const QString text = QString::number(*money);
+        m_values.texts.money = fields::limitedText(fields::Field::Money, lastMap(), text).value_or(text);
+    }
+    setLocation(location);
     m_history.restart(m_values);
     emit historyChanged();
 }
 
+QString Document::path() const
+{
+    return m_project ? m_project->folder : imagePath();
+}
+
+QString Document::kindName() const
+{
+    if (!m_project)
+        return m_image ? doc::kindName(m_image->kind()) : QString();
+    return doc::projectKindName(m_image ? std::optional(m_image->kind()) : std::nullopt,
+                                sources::namedImages(m_project->folder));
+}
+
+// A project's sources were read again as written: its built image plays what they hold now.
 void Document::markSaved()
 {
+    if (m_project && m_image)
+        m_image->holdFromSources(doc::heldBySources(*m_project));
     emit saved();
 }
 
@@ -27,9 +63,13 @@ std::shared_ptr<const maps::MapReader> Document::maps() const
     return m_image ? m_image->maps() : nullptr;
 }
 
-QString Document::mapsFailure() const
+QString Document::whyNoMaps() const
 {
-    return m_image ? m_image->mapsFailure() : QString();
+    if (!m_image)
+        return m_noImage;
+    if (m_image->maps())
+        return {};
+    return QStringLiteral("This image's maps cannot be shown: %1.").arg(m_image->mapsFailure());
 }
 
 QString Document::imagePath() const
@@ -47,9 +87,17 @@ const maps::Release &Document::release() const
     return m_image ? m_image->release() : maps::Release::goldSilver();
 }
 
+// A project without its image takes the maps its sources number.
 unsigned Document::lastMap() const
 {
-    return m_image ? m_image->lastMap() : fields::kGoldSilverLastMap;
+    if (m_image)
+        return m_image->lastMap();
+    if (!m_project)
+        return fields::kGoldSilverLastMap;
+    unsigned last = 0;
+    for (const auto &[name, map] : m_project->maps)
+        last = std::max(last, static_cast<unsigned>(map.number));
+    return std::min(last, fields::kLargestMapNumber);
 }
 
 void Document::setValues(const EditedValues &values)
@@ -69,7 +117,7 @@ void Document::setValues(const EditedValues &values)
 // Nothing is recorded before an image is opened: there is nothing to save yet.
 void Document::record()
 {
-    if (!m_image)
+    if (!isLoaded())
         return;
     m_history.record(m_values);
     emit historyChanged();
@@ -77,7 +125,7 @@ void Document::record()
 
 void Document::recordTyping(fields::Field box)
 {
-    if (!m_image)
+    if (!isLoaded())
         return;
     m_history.recordTyping(m_values, box);
     emit historyChanged();
@@ -90,12 +138,12 @@ void Document::endTyping()
 
 bool Document::canUndo() const
 {
-    return m_image && m_history.canUndo();
+    return isLoaded() && m_history.canUndo();
 }
 
 bool Document::canRedo() const
 {
-    return m_image && m_history.canRedo();
+    return isLoaded() && m_history.canRedo();
 }
 
 void Document::undo()
@@ -201,5 +249,6 @@ void Document::judge()
     const maps::MapReader *reader = maps().get();
     m_judged = doc::judgedStart(texts, reader, m_time);
     m_nearest = doc::nearestStart(texts, reader, m_time, m_judged);
-    m_mapNote = doc::mapNote(texts, release().catalogue, reader, m_judged, m_nearest);
+    m_mapNote = m_project && !m_image ? doc::projectNote(texts, *m_project, m_noImage)
+                                      : doc::mapNote(texts, release().catalogue, reader, m_judged, m_nearest);
 }

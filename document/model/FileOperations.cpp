@@ -52,10 +52,25 @@ Said savePatch(const OpenedImage &document, const fields::StartValues &values, c
     return {true, QStringLiteral("The patch was saved to %1.").arg(patchPath)};
 }
 
+fields::StartValues heldBySources(const sources::Project &project)
+{
+    const unsigned moneyLimit = fields::ruleFor(fields::Field::Money, 0).upperLimit;
+    return {project.start, static_cast<std::uint16_t>(std::min(project.money, moneyLimit))};
+}
+
+OpenedImage::Opening openBuiltImage(const sources::Project &project, const QString &imagePath)
+{
+    OpenedImage::Opening opening = OpenedImage::open(imagePath);
+    if (opening.document)
+        opening.document->holdFromSources(heldBySources(project));
+    return opening;
+}
+
 Said saveProject(sources::Project &project, const rom::StartLocation &start, std::uint32_t money)
 {
     if (const auto failed = sources::writeProject(project, start, money))
-        return {false, failureMessage(QStringLiteral("Could not save"), project.folder, failed->toStdString())};
+        return {false,
+                failureMessage(QStringLiteral("Could not save"), project.folder, failed->toStdString())};
     return {true, kSavedMessage};
 }
 

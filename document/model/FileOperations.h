@@ -27,6 +27,10 @@ std::optional<QString> patchRefusal(const OpenedImage &document);
 std::optional<QString> patchNameRefusal(const QString &patchPath);
 // Writes a patch of the values, in the format its name asks for, to patchPath.
 Said savePatch(const OpenedImage &document, const fields::StartValues &values, const QString &patchPath);
+// The start and the money of a project's sources, as the boxes take them.
+fields::StartValues heldBySources(const sources::Project &project);
+// A project's built image, holding its sources' values: its game plays them.
+OpenedImage::Opening openBuiltImage(const sources::Project &project, const QString &imagePath);
 // Writes the start and the money into a project's sources.
 Said saveProject(sources::Project &project, const rom::StartLocation &start, std::uint32_t money);
 // A project is its sources: a patch is made of an image.

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 
 namespace sources {
 
@@ -183,23 +184,37 @@ std::optional<QString> writeFile(const QString &folder, const SourceFile &file, 
     return std::nullopt;
 }
 
-// The newest of the images the project's Makefile names; none where none is built.
-std::optional<QFileInfo> newestImage(const QString &folder)
+// Newest first.
+QFileInfoList builtImages(const QString &folder)
 {
-    QFile makefile(QDir(folder).filePath(QStringLiteral("Makefile")));
-    if (!makefile.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    static const QRegularExpression image(QStringLiteral(R"((?<![\w%$(])([\w.-]+\.gbc)\b(?!pal))"));
-    std::optional<QFileInfo> newest;
-    for (auto named = image.globalMatch(QString::fromUtf8(makefile.readAll())); named.hasNext();) {
-        const QFileInfo file(QDir(folder).filePath(named.next().captured(1)));
-        if (file.isFile() && (!newest || file.lastModified() > newest->lastModified()))
-            newest = file;
+    QFileInfoList built;
+    for (const QString &name : namedImages(folder)) {
+        const QFileInfo file(QDir(folder).filePath(name));
+        if (file.isFile())
+            built.append(file);
     }
-    return newest;
+    std::stable_sort(built.begin(), built.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.lastModified() > b.lastModified();
+    });
+    return built;
 }
 
 } // namespace
+
+QStringList namedImages(const QString &folder)
+{
+    QFile makefile(QDir(folder).filePath(QStringLiteral("Makefile")));
+    if (!makefile.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression image(QStringLiteral(R"((?<![\w%$(])([\w.-]+\.gbc)\b(?!pal))"));
+    QStringList names;
+    for (auto named = image.globalMatch(QString::fromUtf8(makefile.readAll())); named.hasNext();) {
+        const QString name = named.next().captured(1);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
 
 bool isProject(const QString &folder)
 {
@@ -305,16 +320,18 @@ std::optional<QString> writeProject(Project &project, const rom::StartLocation &
     return std::nullopt;
 }
 
-std::optional<QString> currentImage(const QString &folder)
+QStringList currentImages(const QString &folder)
 {
-    const auto built = newestImage(folder);
-    if (!built)
-        return std::nullopt;
-    for (const QString &source : {kSpawnPointsFile, kMoneyFile, kMapConstantsFile}) {
-        if (QFileInfo(QDir(folder).filePath(source)).lastModified() > built->lastModified())
-            return std::nullopt;
+    QStringList current;
+    for (const QFileInfo &built : builtImages(folder)) {
+        const bool olderThanASource = std::ranges::any_of(
+            std::array{kSpawnPointsFile, kMoneyFile, kMapConstantsFile}, [&](const QString &source) {
+                return QFileInfo(QDir(folder).filePath(source)).lastModified() > built.lastModified();
+            });
+        if (!olderThanASource)
+            current.append(built.filePath());
     }
-    return built->filePath();
+    return current;
 }
 
 } // namespace sources

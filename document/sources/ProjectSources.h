@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <optional>
@@ -61,9 +62,11 @@ std::optional<QString> mapConstantOf(const Project &project, int group, int numb
 // cannot be written, the first is put back. The reason where it was not written.
 std::optional<QString> writeProject(Project &project, const rom::StartLocation &start, std::uint32_t money);
 
-// The newest built image, where it is newer than the start's and the money's sources; none where the project
-// must be built first.
-std::optional<QString> currentImage(const QString &folder);
+// The images the project's Makefile names, built or not.
+QStringList namedImages(const QString &folder);
+// The built images that are not older than the start's and the money's sources, newest first; none where the
+// project must be built first.
+QStringList currentImages(const QString &folder);
 inline const QString kBuildFirst = QStringLiteral(
     "Build the project (make) to see its maps and play it; the start and the money can be edited now");
 

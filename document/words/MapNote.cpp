@@ -123,4 +123,13 @@ QString mapNote(const fields::FieldTexts &texts, const maps::MapCatalogue &catal
     return note;
 }
 
+QString projectNote(const fields::FieldTexts &texts, const sources::Project &project, const QString &noImage)
+{
+    const fields::BoxValues values = fields::valuesOf(texts);
+    if (!values.bank || !values.number)
+        return noImage;
+    return sources::mapConstantOf(project, *values.bank, *values.number).value_or(kNoSuchMap)
+           + QLatin1Char('\n') + noImage;
+}
+
 } // namespace doc

@@ -3,6 +3,7 @@
 #include "FieldRules.h"
 #include "MapCatalogue.h"
 #include "MapReader.h"
+#include "ProjectSources.h"
 
 #include <QString>
 
@@ -65,5 +66,8 @@ std::optional<maps::Step> startOnPickedMap(const maps::MapReader *image,
 QString mapNote(const fields::FieldTexts &texts, const maps::MapCatalogue &catalogue,
                 const maps::MapReader *image, const std::optional<maps::MapResult<maps::StartView>> &start,
                 const std::optional<NearestStart> &nearest = std::nullopt);
+// What it says of a project's start while no built image shows its maps: the map as the sources name it, or
+// "No such map", and why no more is known.
+QString projectNote(const fields::FieldTexts &texts, const sources::Project &project, const QString &noImage);
 
 } // namespace doc

@@ -2,17 +2,40 @@
 
 namespace doc {
 
-QString kindName(rom::RomKind kind)
+namespace {
+
+QString gameName(rom::RomKind kind)
 {
     switch (kind) {
     case rom::RomKind::Gold:
-        return QStringLiteral("Gold ROM");
+        return QStringLiteral("Gold");
     case rom::RomKind::Silver:
-        return QStringLiteral("Silver ROM");
+        return QStringLiteral("Silver");
     case rom::RomKind::Crystal:
         break;
     }
-    return QStringLiteral("Crystal ROM");
+    return QStringLiteral("Crystal");
+}
+
+} // namespace
+
+QString kindName(rom::RomKind kind)
+{
+    return gameName(kind) + QStringLiteral(" ROM");
+}
+
+QString projectKindName(std::optional<rom::RomKind> built, const QStringList &namedImages)
+{
+    QStringList games;
+    if (built)
+        games.append(gameName(*built));
+    for (const rom::RomKind kind : {rom::RomKind::Gold, rom::RomKind::Silver, rom::RomKind::Crystal}) {
+        const QString game = gameName(kind);
+        if (!built && !namedImages.filter(game, Qt::CaseInsensitive).isEmpty())
+            games.append(game);
+    }
+    return games.isEmpty() ? QStringLiteral("Project")
+                           : games.join(QLatin1Char('/')) + QStringLiteral(" project");
 }
 
 QString failureMessage(const QString &action, const QString &path, const std::string &reason)

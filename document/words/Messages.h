@@ -4,6 +4,9 @@
 #include "RomPatcher.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 #include <string>
 
@@ -12,6 +15,9 @@ namespace doc {
 
 // As the main window names the loaded kind: "Gold ROM".
 QString kindName(rom::RomKind kind);
+// A project's: its built image's game, where one is loaded, else the games its Makefile names images of:
+// "Gold/Silver project"; "Project" where it names none of them.
+QString projectKindName(std::optional<rom::RomKind> built, const QStringList &namedImages);
 inline const QString kSavedMessage = QStringLiteral("Changes were successfully made");
 // "Could not save /path\n\nReason: ...".
 QString failureMessage(const QString &action, const QString &path, const std::string &reason);

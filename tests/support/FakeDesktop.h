@@ -19,6 +19,8 @@ public:
     QStringList dialogFilters;
     QStringList proposedPaths; // by save dialog
     QString saveFilterToChoose;
+    QStringList itemsToChoose;       // taken one per choice; none left means the choice is cancelled
+    QList<QStringList> offeredItems; // by choice
     QList<Message> messages;
     QStringList openedTextFiles;
     bool textEditorStarts = true;
@@ -36,6 +38,17 @@ public:
         dialogTitles.append(title);
         dialogFilters.append(filter);
         return fileNamesToChoose.isEmpty() ? QString() : fileNamesToChoose.takeFirst();
+    }
+
+    QString openFolderName(QWidget *parent, const QString &title) override
+    {
+        return openFileName(parent, title, {});
+    }
+
+    QString chooseItem(QWidget *, const QString &, const QString &, const QStringList &items) override
+    {
+        offeredItems.append(items);
+        return itemsToChoose.isEmpty() ? QString() : itemsToChoose.takeFirst();
     }
 
     // The first filter unless saveFilterToChoose names another.

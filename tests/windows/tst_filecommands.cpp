@@ -2,6 +2,7 @@
 #include "FakeDesktop.h"
 #include "FileCommands.h"
 #include "SyntheticImage.h"
+#include "SyntheticProject.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -229,7 +230,7 @@ private slots:
         QTest::addColumn<QString>("message");
         const QByteArray tagOnly = QByteArray(0x13F, '\0').replace(0x13C, 3, "GLD");
         QTest::newRow("missing") << "missing.gbc" << QByteArray() << "No such file";
-        QTest::newRow("folder") << "folder" << QByteArray() << "it is a folder";
+        QTest::newRow("folder") << "folder" << QByteArray() << "not a disassembly's project folder";
         QTest::newRow("FIFO") << "fifo" << QByteArray() << "not a regular file";
         QTest::newRow("/dev/null") << "/dev/null" << QByteArray() << "not a regular file";
         QTest::newRow("dangling symlink") << "dangling.gbc" << QByteArray() << "No such file";
@@ -264,6 +265,155 @@ private slots:
         QCOMPARE(m_desktop.endRequests, message == QStringLiteral("unsupported") ? 1 : 0);
         if (!contents.isNull())
             QCOMPARE(readFile(path), contents);
+    }
+
+    // The images a project's build made, oldest first, where each is a Gold image or no image at all; the
+    // one the user chooses where several are current; the one the document then holds, none, or, with
+    // "not opened", nothing at all.
+    void aProjectOpensWithTheImageItsBuildMade_data()
+    {
+        QTest::addColumn<QStringList>("built");
+        QTest::addColumn<bool>("builtBeforeTheSources");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("held");
+        const QStringList gold{"pokegold.gbc"}, both{"pokegold.gbc", "pokesilver.gbc"};
+        QTest::newRow("not built") << QStringList() << false << "" << QStringList() << "";
+        QTest::newRow("built before the sources") << gold << true << "" << QStringList() << "";
+        QTest::newRow("built") << gold << false << "" << QStringList() << "pokegold.gbc";
+        QTest::newRow("two built, the older chosen")
+            << both << false << "pokegold.gbc" << QStringList{"pokesilver.gbc", "pokegold.gbc"}
+            << "pokegold.gbc";
+        QTest::newRow("two built, none chosen")
+            << both << false << "" << QStringList{"pokesilver.gbc", "pokegold.gbc"} << "not opened";
+        QTest::newRow("built, but no image")
+            << QStringList{"broken.gbc"} << false << "" << QStringList() << "";
+    }
+
+    void aProjectOpensWithTheImageItsBuildMade()
+    {
+        QFETCH(QStringList, built);
+        QFETCH(bool, builtBeforeTheSources);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, held);
+        const QString folder = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(synthetic::project::write(folder));
+        QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("Makefile")),
+                          "roms := pokegold.gbc pokesilver.gbc broken.gbc\n"));
+        const QDateTime sourcesWritten = QDateTime::currentDateTime();
+        for (qsizetype i = 0; i < built.size(); ++i) {
+            QFile image(QDir(folder).filePath(built[i]));
+            QVERIFY(image.open(QIODevice::WriteOnly));
+            const QByteArray bytes = built[i] == QStringLiteral("broken.gbc") ? "no image" : usImage("GLD");
+            QVERIFY(image.write(bytes) == bytes.size());
+            const qint64 after = builtBeforeTheSources ? -3600 : 60 * (i + 1);
+            QVERIFY(image.setFileTime(sourcesWritten.addSecs(after), QFileDevice::FileModificationTime));
+        }
+        if (!chosen.isEmpty())
+            m_desktop.itemsToChoose << chosen;
+        m_desktop.fileNamesToChoose << folder;
+
+        m_commands->openProject();
+
+        QCOMPARE(m_desktop.offeredItems,
+                 offered.isEmpty() ? QList<QStringList>() : QList<QStringList>{offered});
+        if (held == QStringLiteral("not opened")) {
+            QVERIFY(!m_document->isLoaded());
+            QVERIFY(m_desktop.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(m_document->path(), folder);
+        QCOMPARE(m_document->values().texts,
+                 (fields::FieldTexts{"2", "2", "3", "3", "3000"})); // PLAYERS_HOUSE_2F, 3, 3
+        QCOMPARE(m_document->image() ? QFileInfo(m_document->image()->path()).fileName() : QString(), held);
+        if (held.isEmpty()) {
+            QVERIFY(m_document->whyNoMaps().startsWith(built.contains(QStringLiteral("broken.gbc"))
+                                                           ? QStringLiteral("Could not load")
+                                                           : sources::kBuildFirst));
+            QVERIFY(m_document->mapNote().startsWith(QStringLiteral("PLAYERS_HOUSE_2F\n")));
+        } else {
+            QCOMPARE(m_document->image()->held().location, (rom::StartLocation{2, 2, 3, 3}));
+            QCOMPARE(m_document->image()->held().amount, 3000);
+        }
+        // A built image that would not load is said at once; a missing one in the note alone.
+        QCOMPARE(m_desktop.messages.size(), built.contains(QStringLiteral("broken.gbc")) ? 1 : 0);
+    }
+
+    void aFolderThatIsNoProjectIsRefusedWithTheFileAndLine_data()
+    {
+        QTest::addColumn<QByteArray>("spawnPoints");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not a project") << QByteArray() << "not a disassembly's project folder";
+        QTest::newRow("a start written with a macro")
+            << QByteArray("SpawnPoints:\n\tspawn_macro PLAYERS_HOUSE_2F, 3, 3\n")
+            << "data/maps/spawn_points.asm, line 2";
+    }
+
+    void aFolderThatIsNoProjectIsRefusedWithTheFileAndLine()
+    {
+        QFETCH(QByteArray, spawnPoints);
+        QFETCH(QString, message);
+        const QString folder = m_dir.filePath(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        if (!spawnPoints.isEmpty())
+            QVERIFY(synthetic::project::write(folder, spawnPoints));
+        open(folder);
+
+        QCOMPARE(m_desktop.messages.size(), 1);
+        QCOMPARE(m_desktop.messages.first().icon, Desktop::Icon::Critical);
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("Could not load ") + folder),
+                 qPrintable(lastMessage()));
+        QVERIFY2(lastMessage().contains(message), qPrintable(lastMessage()));
+        QVERIFY(!m_document->isLoaded());
+    }
+
+    // Save ROM writes the two lines into the sources, and the built image plays them; the image itself, and
+    // a patch of the sources, are never written.
+    void saveRomOnAProjectWritesItsSources()
+    {
+        using namespace synthetic::project;
+        const QString folder = m_dir.filePath(QStringLiteral("project"));
+        QVERIFY(write(folder));
+        const QString image = QDir(folder).filePath(QStringLiteral("pokegold.gbc"));
+        QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("Makefile")), "roms := pokegold.gbc\n"));
+        const QByteArray built = usImage("GLD");
+        QVERIFY(writeFile(image, built));
+        const auto source = [&](const QString &name) { return readFile(QDir(folder).filePath(name)); };
+        open(folder);
+        QVERIFY(m_document->image());
+        m_document->setValues({{"1", "1", "4", "5", "1234"}, {}});
+
+        m_commands->saveRom();
+
+        QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
+        const QByteArray spawnPoints =
+            QByteArray(kSpawnPoints)
+                .replace("PLAYERS_HOUSE_2F,            3,  3", "OLIVINE_POKECENTER_1F,       4,  5");
+        const QByteArray money = QByteArray(kMoney).replace("EQU 3000", "EQU 1234");
+        QCOMPARE(source(sources::kSpawnPointsFile), spawnPoints);
+        QCOMPARE(source(sources::kMoneyFile), money);
+        QCOMPARE(source(sources::kMapConstantsFile), kMaps);
+        QCOMPARE(readFile(image), built);
+        QCOMPARE(m_document->image()->held().location, (rom::StartLocation{1, 1, 4, 5}));
+        QCOMPARE(m_document->image()->held().amount, 1234);
+
+        // Changed on disk by another program: nothing is written over it.
+        const QByteArray changedElsewhere = QByteArray(spawnPoints).append("; edited elsewhere\n");
+        QVERIFY(writeFile(QDir(folder).filePath(sources::kSpawnPointsFile), changedElsewhere));
+        m_document->setValues({{"1", "2", "4", "5", "99"}, {}});
+        m_commands->saveRom();
+        QCOMPARE(m_desktop.messages.last().icon, Desktop::Icon::Critical);
+        QVERIFY2(lastMessage().contains(QStringLiteral("changed on disk")), qPrintable(lastMessage()));
+        QCOMPARE(source(sources::kSpawnPointsFile), changedElsewhere);
+        QCOMPARE(source(sources::kMoneyFile), money);
+
+        m_commands->savePatch();
+        QVERIFY2(lastMessage().startsWith(QStringLiteral("Could not make a patch of ") + folder),
+                 qPrintable(lastMessage()));
+        QCOMPARE(m_desktop.dialogTitles.size(), 1); // the one that opened the folder
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.ips"), QStringLiteral("*.bps")}),
+                 QStringList());
     }
 
     // A sparse image on a full tmpfs: the start location's page is there, the money's is a hole that needs a

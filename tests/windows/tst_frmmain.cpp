@@ -2,6 +2,7 @@
 #include "MapCatalogue.h"
 #include "PatchApplier.h"
 #include "SyntheticImage.h"
+#include "SyntheticProject.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -145,6 +146,8 @@ private slots:
         QTest::newRow("mnuOpen") << "mnuOpen"
                                  << "Open ROM" << QKeySequence(QStringLiteral("Ctrl+O")) << true << false;
         QTest::newRow("mnuNewROM") << "mnuNewROM" << "Open New ROM" << QKeySequence() << false << true;
+        QTest::newRow("mnuOpenProject") << "mnuOpenProject" << "Open Project Folder…"
+                                        << QKeySequence(QStringLiteral("Ctrl+Shift+O")) << true << true;
         QTest::newRow("mnuSave") << "mnuSave"
                                  << "Save ROM" << QKeySequence(QStringLiteral("Ctrl+S")) << false << true;
         QTest::newRow("mnuSavePatch") << "mnuSavePatch" << "Save Patch…"
@@ -187,7 +190,8 @@ private slots:
             return list;
         };
         QCOMPARE(names(control<QMenu>("mnuFile")),
-                 QStringList({"mnuOpen", "mnuNewROM", "mnuSave", "mnuSavePatch", "mnuSeperate", "mnuExit"}));
+                 QStringList({"mnuOpen", "mnuNewROM", "mnuOpenProject", "mnuSave", "mnuSavePatch",
+                              "mnuSeperate", "mnuExit"}));
         QCOMPARE(names(control<QMenu>("mnuAbout")),
                  QStringList({"mnuCredits", "mnuBugs", "mnuHelp", "mnuSep", "mnuSend"}));
     }
@@ -1118,6 +1122,65 @@ private slots:
         QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Silver ROM"));
         QCOMPARE(box("Text1")->text(), QStringLiteral("65535"));
         QVERIFY(m_desktop->messages.isEmpty());
+        QVERIFY(m_desktop->dialogTitles.isEmpty());
+    }
+
+    // Without a build, the sources alone: the start and the money are edited and saved into them, the note
+    // names the map as they do and says what a build would bring.
+    void aProjectFolderOpensAndSavesItsSources()
+    {
+        using namespace synthetic::project;
+        const QString folder = m_dir.filePath(QStringLiteral("project"));
+        QVERIFY(write(folder));
+        QVERIFY(writeFile(QDir(folder).filePath(QStringLiteral("Makefile")),
+                          "roms := pokegold.gbc pokesilver.gbc\n"));
+        m_desktop->fileNamesToChoose << folder;
+
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+
+        QCOMPARE(m_window->windowTitle(), QLatin1Char('[') + folder + QLatin1Char(']'));
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Gold/Silver project"));
+        QVERIFY(control<QLabel>("Label11")->sizeHint().width() <= control<QLabel>("Label11")->width());
+        QCOMPARE(control<QLabel>("Label10")->text(), QString());
+        QCOMPARE(box("mBank")->text() + box("mNum")->text() + box("xPos")->text() + box("yPos")->text(),
+                 QStringLiteral("2233"));
+        QCOMPARE(box("Text1")->text(), QStringLiteral("3000"));
+        QCOMPARE(control<QLabel>("lblMapName")->text(),
+                 QStringLiteral("PLAYERS_HOUSE_2F\n") + sources::kBuildFirst + QLatin1Char('.'));
+        QVERIFY(!item("mnuSavePatch")->isEnabled());
+        QVERIFY(!item("mnuPlay")->isEnabled());
+        QVERIFY(item("mnuSave")->isEnabled());
+        QVERIFY(m_desktop->messages.isEmpty());
+
+        box("mNum")->clear();
+        typeInto("mNum", QStringLiteral("3"));
+        QCOMPARE(control<QLabel>("lblMapName")->text(),
+                 QStringLiteral("A_ROUTE_WITH_A_VERY_LONG_CONSTANT_NAME\n") + sources::kBuildFirst
+                     + QLatin1Char('.'));
+        QTest::mouseClick(box("Text1"), Qt::LeftButton);
+        typeInto("Text1", QStringLiteral("99999"));
+        QTest::keyClick(box("Text1"), Qt::Key_S, Qt::ControlModifier);
+
+        QCOMPARE(lastMessage(), QStringLiteral("Changes were successfully made"));
+        const auto source = [&](const QString &name) { return readFile(QDir(folder).filePath(name)); };
+        QCOMPARE(source(sources::kSpawnPointsFile),
+                 QByteArray(kSpawnPoints)
+                     .replace("PLAYERS_HOUSE_2F,            3,  3",
+                              "A_ROUTE_WITH_A_VERY_LONG_CONSTANT_NAME, 3, 3"));
+        QCOMPARE(source(sources::kMoneyFile), QByteArray(kMoney).replace("EQU 3000", "EQU 65535"));
+        QCOMPARE(source(sources::kMapConstantsFile), kMaps);
+    }
+
+    void droppingAProjectFolderOpensIt()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("dropped"));
+        QVERIFY(synthetic::project::write(folder));
+
+        QVERIFY(drop({folder}, box("mBank")));
+
+        QTRY_COMPARE(m_window->windowTitle(), QLatin1Char('[') + folder + QLatin1Char(']'));
+        QCOMPARE(box("mBank")->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Project")); // no Makefile
         QVERIFY(m_desktop->dialogTitles.isEmpty());
     }
 

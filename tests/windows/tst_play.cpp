@@ -4,6 +4,7 @@
 #include "PlayWindow.h"
 #include "SyntheticGame.h"
 #include "SyntheticImage.h"
+#include "SyntheticProject.h"
 #include "SyntheticTownMap.h"
 
 #include "GameScreen.h"
@@ -509,6 +510,44 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(note->text() == before[0], qPrintable(note->text()), kGameTime);
         QCOMPARE(mapStatus->text(), before[1]);
         QCOMPARE(changes.size(), 2);
+        QCOMPARE(synthetic::readFile(m_path), m_before);
+    }
+
+    // A project folder whose build made an image: the Map window, the Town Map and the game show the start
+    // and the money of the sources, put into a copy of the image; the image on disk stays as it was built.
+    void aProjectPlaysItsSourcesOnTheImageItsBuildMade()
+    {
+        using namespace synthetic::project;
+        const QString folder = m_dir.filePath(QStringLiteral("project"));
+        QVERIFY(write(folder,
+                      QByteArray(kSpawnPoints)
+                          .replace("PLAYERS_HOUSE_2F,            3,  3", "OLIVINE_POKECENTER_1F, 3, 2"),
+                      QByteArray(kMoney).replace("EQU 3000", "EQU 1234")));
+        QVERIFY(synthetic::writeFile(QDir(folder).filePath(QStringLiteral("Makefile")),
+                                     "roms := pokegold.gbc\n"));
+        m_path = QDir(folder).filePath(QStringLiteral("pokegold.gbc"));
+        m_before = bytesOf(synthetic::town::withTownMap(synthetic::game::cartridge()));
+        QVERIFY(synthetic::writeFile(m_path, m_before));
+        m_desktop->fileNamesToChoose << folder;
+
+        QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(control<QLabel>("Label11")->text(), QStringLiteral("Gold project"));
+        QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier);
+        QTest::keyClick(m_window.get(), Qt::Key_T, Qt::ControlModifier);
+
+        const auto *mapStatus = control<QLabel>("mapStatus", m_window->findChild<MapWindow *>());
+        QVERIFY2(mapStatus->text().startsWith(QStringLiteral("Olivine Pokecenter 1F")),
+                 qPrintable(mapStatus->text()));
+        const auto *townMap = m_window->findChild<TownMapWindow *>();
+        QVERIFY(!control<QLabel>("townMapUnreadable", townMap)->isVisible());
+        QVERIFY(!control<QLabel>("townMapStatus", townMap)->text().isEmpty());
+        QTest::keyClick(m_window.get(), Qt::Key_F5);
+        QVERIFY(playWindow());
+        QTRY_COMPARE_WITH_TIMEOUT(status(),
+                                  QStringLiteral("The game put the player on Olivine Pokecenter 1F, X 3, Y "
+                                                 "2, with 1234 money, as predicted. From there "
+                                                 "he can walk away to Olivine Gym."),
+                                  kGameTime);
         QCOMPARE(synthetic::readFile(m_path), m_before);
     }
 

@@ -5,6 +5,7 @@
 #include "FileOperations.h"
 #include "Messages.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QMimeDatabase>
@@ -18,6 +19,9 @@ const QString kUnsupportedMessage =
     QStringLiteral("You are using a ROM that is unsupported by this program.\r\n"
                    "Please Open a new Gold/Silver ROM, once you open the program "
                    "again.");
+const QString kProjectTitle = QStringLiteral("Open Project Folder");
+const QString kChooseImageLabel =
+    QStringLiteral("The project has several built images. Which one shows its maps and plays its game?");
 const QString kFillMessage = QStringLiteral("Please fill all textboxes in.");
 const QString kPatchTitle = QStringLiteral("Save Patch");
 const QString kIpsFilter = QStringLiteral("IPS patches (*.ips)");
@@ -43,8 +47,19 @@ void FileCommands::openRom()
         load(path);
 }
 
+void FileCommands::openProject()
+{
+    const QString folder = m_desktop.openFolderName(m_dialogParent, kProjectTitle);
+    if (!folder.isEmpty())
+        load(folder);
+}
+
 void FileCommands::load(const QString &path, const std::string &localPath)
 {
+    if (QFileInfo(path).isDir()) {
+        loadProject(path);
+        return;
+    }
     OpenedImage::Opening opening = OpenedImage::open(path, localPath);
     switch (opening.outcome) {
     case rom::Outcome::Unsupported:
@@ -62,6 +77,45 @@ void FileCommands::load(const QString &path, const std::string &localPath)
     m_document.setImage(std::move(*opening.document));
     if (const QString warning = m_document.image()->shortImageWarning(); !warning.isEmpty())
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, warning);
+}
+
+// An unbuilt project still opens: its start and money are edited in the sources alone.
+void FileCommands::loadProject(const QString &folder)
+{
+    auto project = sources::readProject(folder);
+    if (!project.ok()) {
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
+                              doc::loadFailure(folder, project.error().toStdString()));
+        return;
+    }
+    const auto chosen = chosenImage(folder);
+    if (!chosen)
+        return;
+    std::optional<OpenedImage> image;
+    QString noImage = sources::kBuildFirst + QLatin1Char('.');
+    if (!chosen->isEmpty()) {
+        auto opening = doc::openBuiltImage(project.value(), *chosen);
+        image = std::move(opening.document);
+        if (!image) {
+            noImage = doc::loadFailure(*chosen, opening.reason);
+            m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, noImage);
+        }
+    }
+    m_document.setProject(std::move(project.value()), std::move(image), noImage);
+}
+
+std::optional<QString> FileCommands::chosenImage(const QString &folder)
+{
+    const QStringList current = sources::currentImages(folder);
+    if (current.size() < 2)
+        return current.value(0);
+    QStringList names;
+    for (const QString &image : current)
+        names.append(QDir(folder).relativeFilePath(image));
+    const QString name = m_desktop.chooseItem(m_dialogParent, kProjectTitle, kChooseImageLabel, names);
+    if (name.isEmpty())
+        return std::nullopt;
+    return QDir(folder).filePath(name);
 }
 
 std::optional<fields::StartValues> FileCommands::valuesToWrite()
@@ -85,7 +139,9 @@ void FileCommands::saveRom()
     const auto values = valuesToWrite();
     if (!values)
         return;
-    const doc::Said saved = doc::saveImage(*m_document.image(), *values);
+    const doc::Said saved = m_document.isProject()
+                                ? doc::saveProject(*m_document.project(), values->location, values->amount)
+                                : doc::saveImage(*m_document.image(), *values);
     if (!saved.done) {
         m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, saved.sentence);
         return;
@@ -96,6 +152,11 @@ void FileCommands::saveRom()
 
 void FileCommands::savePatch()
 {
+    if (m_document.isProject()) {
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical,
+                              doc::projectPatchRefusal(m_document.path()));
+        return;
+    }
     const auto values = valuesToWrite();
     if (!values)
         return;
@@ -118,13 +179,14 @@ void FileCommands::exitProgram()
     m_desktop.endProgram();
 }
 
-// The one local file dropped, where the desktop takes it for a Game Boy image; otherwise none.
-QString FileCommands::droppedImage(const QMimeData &dropped)
+QString FileCommands::droppedFile(const QMimeData &dropped)
 {
     const QList<QUrl> urls = dropped.urls();
     if (urls.size() != 1 || !urls.constFirst().isLocalFile())
         return {};
     const QString path = urls.constFirst().toLocalFile();
+    if (sources::isProject(path))
+        return path;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
     const bool image = type.inherits(QStringLiteral("application/x-gameboy-rom"))
                        || type.inherits(QStringLiteral("application/x-gameboy-color-rom"));

@@ -104,14 +104,14 @@ void frmMain::openFile(const QString &path, const std::string &localPath)
 
 void frmMain::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!FileCommands::droppedImage(*event->mimeData()).isEmpty())
+    if (!FileCommands::droppedFile(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 // Opened once the drop is over: a message box inside it would hold up the program it came from.
 void frmMain::dropEvent(QDropEvent *event)
 {
-    const QString path = FileCommands::droppedImage(*event->mimeData());
+    const QString path = FileCommands::droppedFile(*event->mimeData());
     if (path.isEmpty())
         return;
     event->acceptProposedAction();
@@ -119,19 +119,21 @@ void frmMain::dropEvent(QDropEvent *event)
         this, [this, path] { m_fileCommands.openFile(path); }, Qt::QueuedConnection);
 }
 
+// A project shows its built image's kind and size, where it has one.
 void frmMain::showImage()
 {
-    const OpenedImage &image = *m_document->image();
-    Label10->setText(QString::number(image.fileSize()) + QStringLiteral("(bytes)"));
-    setWindowTitle(QLatin1Char('[') + image.path() + QLatin1Char(']'));
-    for (QAction *item : {mnuSave, mnuSavePatch, mnuBugs, mnuSend, mnuNewROM, mnuMap, mnuTownMap})
+    const OpenedImage *image = m_document->image();
+    Label10->setText(image ? QString::number(image->fileSize()) + QStringLiteral("(bytes)") : QString());
+    setWindowTitle(QLatin1Char('[') + m_document->path() + QLatin1Char(']'));
+    for (QAction *item : {mnuSave, mnuBugs, mnuSend, mnuNewROM, mnuMap, mnuTownMap})
         item->setEnabled(true);
+    mnuSavePatch->setEnabled(!m_document->isProject());
     mnuOpen->setEnabled(false);
     for (QWidget *control :
          std::initializer_list<QWidget *>{mBank, mNum, tBank, tNum, txPos, tyPos, xPos, yPos, Check1, Check2,
                                           Check3, Text1, lblMoney, Frame1, Romload, lblSize})
         control->setEnabled(true);
-    Label11->setText(doc::kindName(image.kind()));
+    Label11->setText(m_document->kindName());
 }
 
 EditedValues frmMain::values() const

@@ -32,7 +32,7 @@ class frmMain : public QMainWindow {
 public:
     explicit frmMain(Desktop &desktop);
 
-    // An image named when the program starts, opened as File › Open ROM would.
+    // An image or a project folder named when the program starts, opened as the File menu would.
     void openFile(const QString &path, const std::string &localPath = {});
 
 protected:
@@ -89,6 +89,7 @@ private:
     QMenu *mnuFile;
     QAction *mnuOpen;
     QAction *mnuNewROM;
+    QAction *mnuOpenProject;
     QAction *mnuSave;
     QAction *mnuSavePatch;
     QAction *mnuSeperate;

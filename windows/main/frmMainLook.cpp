@@ -43,6 +43,8 @@ void frmMain::createMenus()
     mnuOpen =
         addItem(mnuFile, "mnuOpen", QStringLiteral("Open ROM"), QKeySequence(Qt::CTRL | Qt::Key_O), true);
     mnuNewROM = addItem(mnuFile, "mnuNewROM", QStringLiteral("Open New ROM"), {}, false);
+    mnuOpenProject = addItem(mnuFile, "mnuOpenProject", QStringLiteral("Open Project Folder…"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), true);
     mnuSave =
         addItem(mnuFile, "mnuSave", QStringLiteral("Save ROM"), QKeySequence(Qt::CTRL | Qt::Key_S), false);
     mnuSavePatch = addItem(mnuFile, "mnuSavePatch", QStringLiteral("Save Patch…"),
@@ -86,6 +88,7 @@ void frmMain::connectMenus()
 {
     connect(mnuOpen, &QAction::triggered, this, [this] { m_fileCommands.openRom(); });
     connect(mnuNewROM, &QAction::triggered, this, [this] { m_fileCommands.openRom(); });
+    connect(mnuOpenProject, &QAction::triggered, this, [this] { m_fileCommands.openProject(); });
     connect(mnuSave, &QAction::triggered, this, [this] { m_fileCommands.saveRom(); });
     connect(mnuSavePatch, &QAction::triggered, this, [this] { m_fileCommands.savePatch(); });
     connect(mnuExit, &QAction::triggered, this, [this] { m_fileCommands.exitProgram(); });

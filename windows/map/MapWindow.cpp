@@ -154,15 +154,13 @@ void MapWindow::connectControls()
     });
 }
 
-void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
+void MapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &whyNoMaps,
                         const maps::Release &release, const QString &imagePath)
 {
     m_reader = std::move(reader);
     m_release = &release;
     m_imagePath = imagePath;
-    m_unreadable->setText(failure.isEmpty()
-                              ? QString()
-                              : QStringLiteral("This image's maps cannot be shown: %1.").arg(failure));
+    m_unreadable->setText(whyNoMaps);
     m_unreadable->setVisible(!m_reader);
     for (QWidget *control : std::initializer_list<QWidget *>{
              m_picker, m_zoom, m_time, m_people, m_marks, m_firstScreen, m_reach, m_starts, m_view, m_status})
@@ -259,7 +257,7 @@ bool MapWindow::startOnMap() const
 void MapWindow::follow(Document &document)
 {
     const auto showImage = [this, &document] {
-        setMaps(document.maps(), document.mapsFailure(), document.release(), document.imagePath());
+        setMaps(document.maps(), document.whyNoMaps(), document.release(), document.imagePath());
     };
     const auto showValues = [this, &document] {
         showLocation(document.values().texts, document.judgedStart(), document.nearest());

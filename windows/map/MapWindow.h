@@ -33,10 +33,10 @@ public:
     // and the game's word; a step, a map or an hour chosen here goes to it.
     void follow(Document &document);
 
-    // The loaded image's maps, or null and why they cannot be read, its release, and its path, beside which
-    // pictures are proposed; shown with the next location. Shared, so that a load replacing them never leaves
-    // this window drawing from freed ones.
-    void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
+    // The loaded image's maps, or null and the sentence that says why there are none, its release, and its
+    // path, beside which pictures are proposed; shown with the next location. Shared, so that a load
+    // replacing them never leaves this window drawing from freed ones.
+    void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &whyNoMaps,
                  const maps::Release &release, const QString &imagePath);
     // The boxes' texts, what a new game does with the start they hold (none without a step of the map), and
     // the nearest start that works where it does not.

@@ -184,7 +184,7 @@ const maps::TownMap *TownMapWindow::town() const
     return read.ok() ? &read.value() : nullptr;
 }
 
-void TownMapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
+void TownMapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &whyNoMaps,
                             const maps::Release &release, const QString &imagePath,
                             std::vector<rom::StartLocation> spawnPoints)
 {
@@ -199,7 +199,7 @@ void TownMapWindow::setMaps(std::shared_ptr<const maps::MapReader> reader, const
     // Read here, once the window shows it: opening an image reads none of it.
     QString why;
     if (!m_reader)
-        why = QStringLiteral("This image's maps cannot be shown: %1.").arg(failure);
+        why = whyNoMaps;
     else if (const auto &read = m_reader->townMap(); !read.ok())
         why = QStringLiteral("The Town Map cannot be drawn for this image: %1.")
                   .arg(QString::fromStdString(read.error().reason));
@@ -350,7 +350,7 @@ void TownMapWindow::listSpawnPoints()
 void TownMapWindow::follow(Document &document)
 {
     const auto showImage = [this, &document] {
-        setMaps(document.maps(), document.mapsFailure(), document.release(), document.imagePath(),
+        setMaps(document.maps(), document.whyNoMaps(), document.release(), document.imagePath(),
                 document.spawnPoints());
     };
     const auto showValues = [this, &document] {

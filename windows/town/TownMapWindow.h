@@ -41,9 +41,9 @@ signals:
     void spawnPointChosen(const rom::StartLocation &point);
 
 private:
-    // The loaded image's maps, or null and why they cannot be read, its release, its path, beside which
-    // pictures are proposed, and its spawn points; shown with the next location.
-    void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &failure,
+    // The loaded image's maps, or null and the sentence that says why there are none, its release, its path,
+    // beside which pictures are proposed, and its spawn points; shown with the next location.
+    void setMaps(std::shared_ptr<const maps::MapReader> reader, const QString &whyNoMaps,
                  const maps::Release &release, const QString &imagePath,
                  std::vector<rom::StartLocation> spawnPoints);
     // The values' texts, and the hour at which the spawn points are judged.
