@@ -27,7 +27,7 @@ namespace {
 
 const QString kUses = QStringLiteral(R"(
 Uses:
-  verindel [file]                  the window, with the image open
+  verindel [file]                  the window, with the image or project folder open
   verindel --print [--json] FILE   the release, the start, the money and what a new game does there
       verindel --print --json gold.gbc
   verindel --start BANK,MAP,X,Y [--money N|default|max] FILE

@@ -44,6 +44,8 @@ for type in application/x-gameboy-rom application/x-gameboy-color-rom; do
     grep -q "<mediatype>$type</mediatype>" "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
         fail "the metainfo does not name $type"
 done
+# A disassembly's project folder opens from the file manager's "Open With".
+grep -q "^MimeType=.*inode/directory;" "$desktop_file" || fail "the desktop entry does not open a folder"
 grep -qx "Icon=$app_id" "$desktop_file" || fail "the desktop entry does not name the installed icon"
 appstreamcli validate --no-net "$stage/usr/share/metainfo/$app_id.metainfo.xml" ||
     fail "the metainfo does not validate"
