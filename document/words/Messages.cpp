@@ -26,16 +26,15 @@ QString kindName(rom::RomKind kind)
 
 QString projectKindName(std::optional<rom::RomKind> built, const QStringList &namedImages)
 {
-    QStringList games;
+    const QString project = QStringLiteral(" project");
     if (built)
-        games.append(gameName(*built));
+        return gameName(*built) + project;
+    QStringList games;
     for (const rom::RomKind kind : {rom::RomKind::Gold, rom::RomKind::Silver, rom::RomKind::Crystal}) {
-        const QString game = gameName(kind);
-        if (!built && !namedImages.filter(game, Qt::CaseInsensitive).isEmpty())
-            games.append(game);
+        if (!namedImages.filter(gameName(kind), Qt::CaseInsensitive).isEmpty())
+            games.append(gameName(kind));
     }
-    return games.isEmpty() ? QStringLiteral("Project")
-                           : games.join(QLatin1Char('/')) + QStringLiteral(" project");
+    return games.isEmpty() ? QStringLiteral("Project") : games.join(QLatin1Char('/')) + project;
 }
 
 QString failureMessage(const QString &action, const QString &path, const std::string &reason)

@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <optional>
-
 #include <string>
 
 // The sentences of the image and its values that both faces show, the window and the command line.
