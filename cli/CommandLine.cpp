@@ -261,6 +261,9 @@ int runOnProject(const Request &request)
             say(stderr, noImage);
             return Usage;
         }
+        if (const QString warning = doc::moneyOverTheBox(project.value());
+            !warning.isEmpty() && !request.money)
+            say(stderr, warning);
         return check(request, *image, textsOf(request, *image));
     case Request::Save:
     case Request::Patch:

@@ -52,10 +52,30 @@ Said savePatch(const OpenedImage &document, const fields::StartValues &values, c
     return {true, QStringLiteral("The patch was saved to %1.").arg(patchPath)};
 }
 
+namespace {
+
+unsigned moneyLimit()
+{
+    return fields::ruleFor(fields::Field::Money, 0).upperLimit;
+}
+
+} // namespace
+
 fields::StartValues heldBySources(const sources::Project &project)
 {
-    const unsigned moneyLimit = fields::ruleFor(fields::Field::Money, 0).upperLimit;
-    return {project.start, static_cast<std::uint16_t>(std::min(project.money, moneyLimit))};
+    return {project.start, static_cast<std::uint16_t>(std::min(project.money, moneyLimit()))};
+}
+
+QString moneyOverTheBox(const sources::Project &project)
+{
+    if (project.money <= moneyLimit())
+        return {};
+    return QStringLiteral(
+               "START_MONEY is %1 in %2, more than the money box holds: it takes %3, which the game "
+               "plays and Save ROM writes.")
+        .arg(project.money)
+        .arg(sources::kMoneyFile)
+        .arg(moneyLimit());
 }
 
 OpenedImage::Opening openBuiltImage(const sources::Project &project, const QString &imagePath)

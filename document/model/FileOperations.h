@@ -29,6 +29,9 @@ std::optional<QString> patchNameRefusal(const QString &patchPath);
 Said savePatch(const OpenedImage &document, const fields::StartValues &values, const QString &patchPath);
 // The start and the money of a project's sources, as the boxes take them.
 fields::StartValues heldBySources(const sources::Project &project);
+// Where the sources' money is more than the money box holds, the sentence that says what it holds instead;
+// empty elsewhere.
+QString moneyOverTheBox(const sources::Project &project);
 // A project's built image, holding its sources' values: its game plays them.
 OpenedImage::Opening openBuiltImage(const sources::Project &project, const QString &imagePath);
 // Writes the start and the money into a project's sources.

@@ -368,6 +368,25 @@ private slots:
         QVERIFY(!m_document->isLoaded());
     }
 
+    // The box's limit holds for a fork's larger amount, and the user is told before anything is saved.
+    void moneyAboveTheBoxIsSaidAtOpening()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("rich"));
+        QVERIFY(synthetic::project::write(folder, synthetic::project::kSpawnPoints,
+                                          "DEF START_MONEY EQU $186A0 ; 100000\n"));
+        m_desktop.fileNamesToChoose << folder;
+
+        m_commands->openProject();
+
+        QCOMPARE(m_document->values().texts.money, QStringLiteral("65535"));
+        QCOMPARE(m_desktop.messages.size(), 1);
+        QCOMPARE(m_desktop.messages.first().icon, Desktop::Icon::Information);
+        QCOMPARE(lastMessage(),
+                 QStringLiteral("START_MONEY is 100000 in constants/misc_constants.asm, more than "
+                                "the money box holds: it takes 65535, which the game plays and "
+                                "Save ROM writes."));
+    }
+
     // Save ROM writes the two lines into the sources, and the built image plays them; the image itself, and
     // a patch of the sources, are never written.
     void saveRomOnAProjectWritesItsSources()

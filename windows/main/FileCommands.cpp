@@ -101,7 +101,10 @@ void FileCommands::loadProject(const QString &folder)
             m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, noImage);
         }
     }
+    const QString moneyWarning = doc::moneyOverTheBox(project.value());
     m_document.setProject(std::move(project.value()), std::move(image), noImage);
+    if (!moneyWarning.isEmpty())
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Information, moneyWarning);
 }
 
 std::optional<QString> FileCommands::chosenImage(const QString &folder)
