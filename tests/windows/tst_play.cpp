@@ -538,9 +538,9 @@ private slots:
         const auto *mapStatus = control<QLabel>("mapStatus", m_window->findChild<MapWindow *>());
         QVERIFY2(mapStatus->text().startsWith(QStringLiteral("Olivine Pokecenter 1F")),
                  qPrintable(mapStatus->text()));
-        const auto *townMap = m_window->findChild<TownMapWindow *>();
-        QVERIFY(!control<QLabel>("townMapUnreadable", townMap)->isVisible());
-        QVERIFY(!control<QLabel>("townMapStatus", townMap)->text().isEmpty());
+        const QString townStatus =
+            control<QLabel>("townMapStatus", m_window->findChild<TownMapWindow *>())->text();
+        QVERIFY2(townStatus.startsWith(QStringLiteral("Landmark: ")), qPrintable(townStatus));
         QTest::keyClick(m_window.get(), Qt::Key_F5);
         QVERIFY(playWindow());
         QTRY_COMPARE_WITH_TIMEOUT(status(),
