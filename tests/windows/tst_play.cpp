@@ -342,14 +342,16 @@ private slots:
             const auto *box = control<QLineEdit>(name);
             boxes |= QRect(box->mapToGlobal(QPoint()), box->size());
         }
+        // A window manager may show a window where it first framed it a moment before it moves it where it
+        // was put: each check waits for where the window comes to stand.
         for (const QWidget *window : windows) {
             QTRY_VERIFY2(screen.contains(window->frameGeometry()), qPrintable(where(window)));
-            QVERIFY2(window == m_window.get() || !window->frameGeometry().intersects(boxes),
-                     qPrintable(where(window)));
+            QTRY_VERIFY2(window == m_window.get() || !window->frameGeometry().intersects(boxes),
+                         qPrintable(where(window)));
             for (const QWidget *other : windows)
-                QVERIFY2(!roomy || window == other
-                             || !window->frameGeometry().intersects(other->frameGeometry()),
-                         qPrintable(where(window) + " " + where(other)));
+                QTRY_VERIFY2(!roomy || window == other
+                                 || !window->frameGeometry().intersects(other->frameGeometry()),
+                             qPrintable(where(window) + " " + where(other)));
         }
     }
 
