@@ -242,14 +242,7 @@ int runOnProject(const Request &request)
     }
     const rom::StartLocation start = project.value().start;
     const std::uint32_t money = project.value().money;
-    std::optional<OpenedImage> image;
-    QString noImage = sources::kBuildFirst + QLatin1Char('.');
-    if (const QStringList built = sources::currentImages(folder); !built.isEmpty()) {
-        auto opening = doc::openBuiltImage(project.value(), built.first());
-        image = std::move(opening.document);
-        if (!image)
-            noImage = doc::loadFailure(built.first(), opening.reason);
-    }
+    auto [image, noImage] = doc::openBuiltImage(project.value(), sources::currentImages(folder).value(0));
     switch (request.action) {
     case Request::Print:
         if (!image)

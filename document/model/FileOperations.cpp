@@ -78,12 +78,15 @@ QString moneyOverTheBox(const sources::Project &project)
         .arg(moneyLimit());
 }
 
-OpenedImage::Opening openBuiltImage(const sources::Project &project, const QString &imagePath)
+BuiltImage openBuiltImage(const sources::Project &project, const QString &imagePath)
 {
+    if (imagePath.isEmpty())
+        return {std::nullopt, sources::kBuildFirst + QLatin1Char('.')};
     OpenedImage::Opening opening = OpenedImage::open(imagePath);
-    if (opening.document)
-        opening.document->holdFromSources(heldBySources(project));
-    return opening;
+    if (!opening.document)
+        return {std::nullopt, loadFailure(imagePath, opening.reason)};
+    opening.document->holdFromSources(heldBySources(project));
+    return {std::move(opening.document), {}};
 }
 
 Said saveProject(sources::Project &project, const rom::StartLocation &start, std::uint32_t money)

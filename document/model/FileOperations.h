@@ -32,8 +32,13 @@ fields::StartValues heldBySources(const sources::Project &project);
 // Where the sources' money is more than the money box holds, the sentence that says what it holds instead;
 // empty elsewhere.
 QString moneyOverTheBox(const sources::Project &project);
-// A project's built image, holding its sources' values: its game plays them.
-OpenedImage::Opening openBuiltImage(const sources::Project &project, const QString &imagePath);
+// A project's built image, holding its sources' values so that its game plays them; or none, with the
+// sentence that says why: nothing current was built (an empty path), or the image would not load.
+struct BuiltImage {
+    std::optional<OpenedImage> image;
+    QString whyNone;
+};
+BuiltImage openBuiltImage(const sources::Project &project, const QString &imagePath);
 // Writes the start and the money into a project's sources.
 Said saveProject(sources::Project &project, const rom::StartLocation &start, std::uint32_t money);
 // A project is its sources: a patch is made of an image.

@@ -8,7 +8,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <array>
 
 namespace sources {
 
@@ -322,13 +321,14 @@ std::optional<QString> writeProject(Project &project, const rom::StartLocation &
 
 QStringList currentImages(const QString &folder)
 {
+    const auto writtenAt = [&](const QString &source) {
+        return QFileInfo(QDir(folder).filePath(source)).lastModified();
+    };
+    const QDateTime sourcesWritten =
+        std::max({writtenAt(kSpawnPointsFile), writtenAt(kMoneyFile), writtenAt(kMapConstantsFile)});
     QStringList current;
     for (const QFileInfo &built : builtImages(folder)) {
-        const bool olderThanASource = std::ranges::any_of(
-            std::array{kSpawnPointsFile, kMoneyFile, kMapConstantsFile}, [&](const QString &source) {
-                return QFileInfo(QDir(folder).filePath(source)).lastModified() > built.lastModified();
-            });
-        if (!olderThanASource)
+        if (built.lastModified() >= sourcesWritten)
             current.append(built.filePath());
     }
     return current;

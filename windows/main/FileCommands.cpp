@@ -91,16 +91,9 @@ void FileCommands::loadProject(const QString &folder)
     const auto chosen = chosenImage(folder);
     if (!chosen)
         return;
-    std::optional<OpenedImage> image;
-    QString noImage = sources::kBuildFirst + QLatin1Char('.');
-    if (!chosen->isEmpty()) {
-        auto opening = doc::openBuiltImage(project.value(), *chosen);
-        image = std::move(opening.document);
-        if (!image) {
-            noImage = doc::loadFailure(*chosen, opening.reason);
-            m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, noImage);
-        }
-    }
+    auto [image, noImage] = doc::openBuiltImage(project.value(), *chosen);
+    if (!image && !chosen->isEmpty())
+        m_desktop.showMessage(m_dialogParent, Desktop::Icon::Critical, noImage);
     const QString moneyWarning = doc::moneyOverTheBox(project.value());
     m_document.setProject(std::move(project.value()), std::move(image), noImage);
     if (!moneyWarning.isEmpty())
